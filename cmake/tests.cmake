@@ -1,0 +1,27 @@
+# One GoogleTest executable per test folder; every .cpp in it is a test file.
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(vexalo_test_suite name dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    VEXALO_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+    VEXALO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    VEXALO_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "LANG=C.UTF-8;TERM=xterm-256color")
+endfunction()
+
+vexalo_test_suite(kit_tests kit vexalo_kit)
+vexalo_test_suite(platform_tests platform vexalo_platform)
+vexalo_test_suite(printer_tests printer vexalo_printer vexalo_ui)
+vexalo_test_suite(config_tests config vexalo_config vexalo_ui)
+vexalo_test_suite(print_tests print vexalo_print vexalo_ui)
+vexalo_test_suite(help_tests help vexalo_help vexalo_ui)
+vexalo_test_suite(ui_tests ui vexalo_ui)

@@ -1,0 +1,43 @@
+// The 80 x 25 PC text screen held in memory: a CP437 character and a PC
+// attribute per cell, and the cursor. Backends only present it.
+#pragma once
+
+#include <cstdint>
+
+constexpr int SCREEN_ROWS = 25;
+constexpr int SCREEN_COLS = 80;
+
+struct Cell {
+    uint8_t ch;
+    uint8_t attr;
+    bool operator==(const Cell&) const = default;
+};
+
+struct ScreenImage;  // a saved copy of the whole screen and cursor
+
+// Raw access to the screen model (windows draw through these).
+Cell screen_cell(int row, int col);
+void screen_put(int row, int col, Cell cell);  // ignores cells off the screen
+
+// Marks the screen for presenting and hands it to the backend now.
+void screen_refresh();
+
+void videoinit();
+int setvparam(int param);  // 1 BIOS writing, 2 snow checking, 3 monochrome mapping
+bool mono_mapping();
+void set_mono_mapping(bool on);
+// The attribute as the kit shows it: the monochrome mapping when it is on.
+uint8_t mapattr(int attr);
+
+void gotoxy_(int row, int col);
+void readcur(int* row, int* col);
+void hidecur();
+void showcur();
+bool cursor_visible();
+void setcurshape(int shape);  // 0 = normal underline, 1 = block
+int curshape();
+
+void cclrscrn(int attr);  // clears the whole screen to blanks in attr
+
+ScreenImage* ssave();          // nullptr when memory runs out
+void srestore(ScreenImage* image);  // gives the image back and frees it

@@ -1,0 +1,38 @@
+// The kit's last-error code and its texts.
+#pragma once
+
+enum WError : int {
+    W_NOERROR = 0,
+    W_ESCPRESS = 1,
+    W_ALLOCERR = 2,
+    W_NOTFOUND = 3,
+    W_NOACTIVE = 4,
+    W_INVCOORD = 5,
+    W_INVFORMT = 6,
+    W_NOINPDEF = 7,
+    W_STRLONG = 8,
+    W_INVBTYPE = 9,
+    W_NOBORDER = 10,
+    W_NOHIDDEN = 11,
+    W_NOTHIDD = 12,
+    W_NOSELECT = 13,
+    W_NOITEMS = 14,
+    W_NOMNUEND = 15,
+    W_NOMNUDEF = 16,
+    W_NOMNUBEG = 17,
+    W_NOFRMDEF = 18,
+    W_NOFRMBEG = 19,
+    W_NOHLPREC = 20,
+    W_HLPSTKOV = 21,
+    W_HLPSTKUN = 22,
+    W_DOSERROR = 23,
+};
+
+int werrno();
+void set_werrno(int code);
+const char* werrmsg();              // text of the current code
+const char* werrmsg_of(int code);   // "" is never returned; unknown codes say so
+
+// The error box: "[ Error ]" in bright white on red, the message in yellow,
+// the bell, a wait for a key, then it closes.
+void wperror(const char* message);
