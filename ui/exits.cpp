@@ -1,0 +1,46 @@
+// The two ways out: giving the user's screen back, or a one-line message
+// with a non-zero exit code.
+#include "ui/exits.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "kit/mouse.h"
+#include "kit/screen.h"
+#include "kit/werror.h"
+#include "ui/startup.h"
+
+namespace {
+
+const char* const SYNTAX_TEXT =
+    "Syntax:  VEXALO [-switches]\n"
+    "\n"
+    "\t -c = CGA snow elimination\n"
+    "\t -b = BIOS screen writing\n"
+    "\t -m = force monochrome text attributes";
+
+}  // namespace
+
+void normal_exit() {
+    if (savescrn) {
+        srestore(savescrn);
+        savescrn = nullptr;
+    }
+    gotoxy_(crow, ccol);
+    if (msmode()) mshidecur();
+    showcur();
+    screen_refresh();
+    std::exit(0);
+}
+
+void error_exit(int status) {
+    if (status == 0) return;
+    const char* message = status == 1   ? werrmsg()
+                          : status == 2 ? SYNTAX_TEXT
+                                        : "Memory allocation error";
+    std::fputs("\n", stdout);
+    std::fputs(message, stdout);
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+    std::exit(status);
+}
