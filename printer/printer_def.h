@@ -14,7 +14,7 @@ constexpr int PRN_COMMAND_MAX = 24;  // bytes a command slot can hold
 constexpr int XLAT_TO_MAX = 4;       // bytes a translation can send instead
 constexpr int XLAT_ENTRIES = 5;
 constexpr int PRINTER_NAME_MAX = 30;
-constexpr int GRAPHICS_CMDS = 8;     // end-of-job, then one per pictures count 1..7
+constexpr int GRAPHICS_CMDS = 8;  // end-of-job, then one per pictures count 1..7
 constexpr int MAX_PICS_PER_ROW = 7;
 
 #pragma pack(push, 1)
@@ -75,3 +75,40 @@ static_assert(offsetof(printer_def, xlat) == 524);
 
 // Writes the built-in Epson FX 80/100+ definition into def.
 void initepson(printer_def* def);
+
+constexpr int COMMAND_SLOTS = 11;  // graphics_spacing .. graphics_line_end
+
+// Command slot i (0..10) in record order.
+inline prn_command& command_slot(printer_def& def, int i) {
+    static constexpr prn_command printer_def::*slots[COMMAND_SLOTS] = {
+        &printer_def::graphics_spacing, &printer_def::text_spacing,      &printer_def::form_feed,
+        &printer_def::bold_on,          &printer_def::bold_off,          &printer_def::condensed_on,
+        &printer_def::condensed_off,    &printer_def::elite_pitch,       &printer_def::pica_pitch,
+        &printer_def::caption_gap,      &printer_def::graphics_line_end,
+    };
+    return def.*slots[i];
+}
+inline const prn_command& command_slot(const printer_def& def, int i) {
+    return command_slot(const_cast<printer_def&>(def), i);
+}
+
+// What a definition read from a file may hold is bounded here before it
+// indexes anything: the bytes of a command (its count taken as signed, at
+// most 24), the translations in use (0..5), the bytes of a translation (at
+// most 4) and the pictures of a row (1..7).
+inline int command_length(const prn_command& c) {
+    const int n = static_cast<int8_t>(c.count);
+    return n < 0 ? 0 : (n > PRN_COMMAND_MAX ? PRN_COMMAND_MAX : n);
+}
+inline int xlat_entries_used(const printer_def& def) {
+    return def.xlat_count < 0 ? 0 : (def.xlat_count > XLAT_ENTRIES ? XLAT_ENTRIES : def.xlat_count);
+}
+inline int xlat_length(const xlat_entry& e) {
+    const int n = static_cast<int8_t>(e.to[0]);
+    return n < 0 ? 0 : (n > XLAT_TO_MAX ? XLAT_TO_MAX : n);
+}
+inline int pics_per_row_used(const printer_def& def) {
+    return def.pics_per_row < 1
+               ? 1
+               : (def.pics_per_row > MAX_PICS_PER_ROW ? MAX_PICS_PER_ROW : def.pics_per_row);
+}
