@@ -1,16 +1,16 @@
 // Loading and saving VEXALO.CFG: "v", version 3, then the record byte for
 // byte; the two older layouts are upgraded on loading.
-#include <cstdio>
-
 #include "config/config_rec.h"
-#include "config/config_storage.h"
 #include "config/config_upgrade.h"
 #include "kit/werror.h"
+#include "platform/dos_file.h"
+#include "platform/safe_replace.h"
 
 namespace {
 
-constexpr char MARK = 'v';
-constexpr int VERSION = 3;
+const char* const CONFIG_NAME = "VEXALO.CFG";
+constexpr unsigned char MARK = 'v';
+constexpr unsigned char VERSION = 3;
 
 const char* const MSG_NOT_FOUND = "Configuration file not found, default configuration created";
 const char* const MSG_READ_ERROR =
@@ -19,11 +19,15 @@ const char* const MSG_UPGRADED =
     "Older version of configuration file was found and automatically upgraded";
 const char* const MSG_INVALID = "Invalid configuration file, default configuration created";
 
+const char* const MSG_OPEN = "Error Opening Configuration File";
+const char* const MSG_WRITE_VERSION = "Error Writing Configuration File Version";
+const char* const MSG_WRITE = "Error Writing Configuration File";
+
 // Reads the opened file into cfg; on failure *why is the message to show
 // before the defaults go in (an upgrade has shown its own before it).
-int read_config(std::FILE* file, config_rec* cfg, const char** why) {
+int read_config(DosFile& file, config_rec* cfg, const char** why) {
     unsigned char header[2];
-    if (std::fread(header, 1, 2, file) != 2) {
+    if (file.read(header, 2) != 2) {
         *why = MSG_READ_ERROR;
         return -1;
     }
@@ -32,7 +36,7 @@ int read_config(std::FILE* file, config_rec* cfg, const char** why) {
         cfgchanged = 1;
         upgraded = get_configv01(file, cfg);
     } else if (header[1] == VERSION) {
-        if (std::fread(cfg, 1, sizeof *cfg, file) != sizeof *cfg) {
+        if (file.read(cfg, sizeof *cfg) != sizeof *cfg) {
             *why = MSG_READ_ERROR;
             return -1;
         }
@@ -53,15 +57,25 @@ int read_config(std::FILE* file, config_rec* cfg, const char** why) {
     return 0;
 }
 
+// The file is replaced only once header and record are both written, so a
+// failed save leaves the previous one whole.
+const char* write_config(const config_rec* cfg) {
+    const unsigned char header[2] = {MARK, VERSION};
+    SafeReplace out;
+    if (!out.create(CONFIG_NAME)) return MSG_OPEN;
+    if (!out.write(header, sizeof header)) return MSG_WRITE_VERSION;
+    if (!out.write(cfg, sizeof *cfg) || !out.commit()) return MSG_WRITE;
+    return nullptr;
+}
+
 }  // namespace
 
 int get_config(config_rec* cfg) {
-    std::FILE* file = open_config_file();
     const char* why = MSG_NOT_FOUND;
     int result = -1;
-    if (file) {
-        result = read_config(file, cfg, &why);
-        std::fclose(file);
+    {
+        DosFile file;
+        if (file.open_read(CONFIG_NAME)) result = read_config(file, cfg, &why);
     }
     if (result == 0) return 0;
     wperror(why);
@@ -70,9 +84,7 @@ int get_config(config_rec* cfg) {
 }
 
 int put_config(config_rec* cfg) {
-    const unsigned char header[2] = {MARK, VERSION};
-    const char* failure = write_config_file(header, sizeof header, cfg, sizeof *cfg);
-    if (failure) {
+    if (const char* failure = write_config(cfg)) {
         wperror(failure);
         return -1;
     }

@@ -60,8 +60,12 @@ static_assert(offsetof(config_rec, prn_port) == 271);
 static_assert(offsetof(config_rec, printer) == 273);
 
 // The normal and highlight attributes of a window kind.
-inline int normal_attr(const window_color& c) { return (c.bg | c.fg) & 0xFF; }
-inline int hilight_attr(const window_color& c) { return (c.bg | c.hilight) & 0xFF; }
+inline int normal_attr(const window_color& c) {
+    return (c.bg | c.fg) & 0xFF;
+}
+inline int hilight_attr(const window_color& c) {
+    return (c.bg | c.hilight) & 0xFF;
+}
 
 extern config_rec vexalo_cfg;
 extern int cfgchanged;

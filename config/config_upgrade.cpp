@@ -95,17 +95,17 @@ void copy_xlat(printer_def* def, const uint8_t* old, int count_offset, int entri
     }
 }
 
-bool read_old(std::FILE* file, uint8_t* old, size_t size) {
-    if (std::fread(old, 1, size, file) == size) return true;
+bool read_old(DosFile& file, uint8_t* old, size_t size) {
+    if (file.read(old, size) == size) return true;
     wperror(MSG_READ);
     return false;
 }
 
 }  // namespace
 
-int get_configv01(std::FILE* file, config_rec* cfg) {
+int get_configv01(DosFile& file, config_rec* cfg) {
     using L = V1Layout;
-    if (std::fseek(file, 0, SEEK_SET) != 0) {
+    if (!file.rewind()) {
         wperror(MSG_READ);
         init_config(cfg);
         return -1;
@@ -144,7 +144,7 @@ int get_configv01(std::FILE* file, config_rec* cfg) {
     return 0;
 }
 
-int get_configv02(std::FILE* file, config_rec* cfg) {
+int get_configv02(DosFile& file, config_rec* cfg) {
     using L = V2Layout;
     uint8_t old[L::size];
     if (!read_old(file, old, sizeof old)) return -1;

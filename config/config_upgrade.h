@@ -3,11 +3,10 @@
 // fields an old layout lacks keep what the record held.
 #pragma once
 
-#include <cstdio>
-
 #include "config/config_rec.h"
+#include "platform/dos_file.h"
 
 // The whole file from its first byte.
-int get_configv01(std::FILE* file, config_rec* cfg);
+int get_configv01(DosFile& file, config_rec* cfg);
 // The file positioned just after its two header bytes.
-int get_configv02(std::FILE* file, config_rec* cfg);
+int get_configv02(DosFile& file, config_rec* cfg);
