@@ -1,0 +1,77 @@
+// vexalo-hlp: compiles the readable help source into VEXALO.HLP, and prints
+// an existing VEXALO.HLP back as source.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "help/help_source.h"
+
+static int usage() {
+    std::cerr << "usage: vexalo-hlp SOURCE -o VEXALO.HLP   compile a help source\n"
+                 "       vexalo-hlp -d VEXALO.HLP          print a help file as source\n";
+    return 2;
+}
+
+static bool read_all(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    bytes = s.str();
+    return !in.bad();
+}
+
+// Writes beside the target and renames over it, so a failed build never
+// leaves half a help file.
+static bool write_all(const std::string& path, const std::string& bytes) {
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush())
+            return false;
+    }
+    return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+static int compile(const std::string& source_path, const std::string& out_path) {
+    std::string text, error;
+    if (!read_all(source_path, text)) {
+        std::cerr << "vexalo-hlp: cannot read " << source_path << ": " << std::strerror(errno)
+                  << "\n";
+        return 1;
+    }
+    HelpSource source;
+    if (!help_source_parse(text, source_path, source, error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    if (!write_all(out_path, help_file_build(source))) {
+        std::cerr << "vexalo-hlp: cannot write " << out_path << ": " << std::strerror(errno)
+                  << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+static int decompile(const std::string& path) {
+    std::string bytes, text, error;
+    if (!read_all(path, bytes)) {
+        std::cerr << "vexalo-hlp: cannot read " << path << ": " << std::strerror(errno) << "\n";
+        return 1;
+    }
+    if (!help_file_to_source(bytes, text, error)) {
+        std::cerr << path << ": " << error << "\n";
+        return 1;
+    }
+    std::cout << text;
+    return std::cout.flush() ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "-d") == 0) return decompile(argv[2]);
+    if (argc == 4 && std::strcmp(argv[2], "-o") == 0) return compile(argv[1], argv[3]);
+    return usage();
+}
