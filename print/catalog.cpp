@@ -1,0 +1,110 @@
+#include "print/catalog.h"
+
+#include <cstring>
+
+#include "platform/dos_names.h"
+#include "print/limits.h"
+#include "print/output.h"
+#include "print/pagehead.h"
+#include "print/pause.h"
+#include "print/rowprint.h"
+#include "printer/prn_channel.h"
+
+const library_family family_newsmaster = {
+    "NewsMaster(tm)", ".SDR", ".SHP", 0, getpixrownm, &config_rec::newsmaster_dir};
+const library_family family_printmaster = {
+    "PrintMaster(tm)", ".SDR", ".SHP", 0, getpixrownm, &config_rec::printmaster_dir};
+const library_family family_printshop = {"Print Shop(tm)",          ".NAM", ".DAT", 0, getpixrowps,
+                                         &config_rec::printshop_dir};
+const library_family family_printshop_pog = {"New Print Shop(tm) \"Original\" Style",
+                                             ".PNM",
+                                             ".POG",
+                                             NEW_PS_HEADER_BYTES,
+                                             getpixrowps,
+                                             &config_rec::printshop_dir};
+const library_family family_printshop_png = {
+    "New Print Shop(tm) \"New\" Style", ".PNM", ".PNG", NEW_PS_HEADER_BYTES, getpixrowps,
+    &config_rec::printshop_dir};
+
+std::string family_directory(const library_family& family) {
+    const char* field = vexalo_cfg.*family.directory;
+    return std::string(field, strnlen(field, DIR_MAX));
+}
+
+LibraryFiles::~LibraryFiles() {
+    if (names) std::fclose(names);
+    if (pictures) std::fclose(pictures);
+}
+
+static std::FILE* open_raw(const std::string& dos_path) {
+    const std::optional<std::string> host = dos_resolve(dos_path);
+    return host ? std::fopen(host->c_str(), "rb") : nullptr;
+}
+
+std::optional<std::string> open_library(const library_family& family, const char* library_path,
+                                        LibraryFiles& files) {
+    const std::string names_path = std::string(library_path) + family.names_ext;
+    const std::string pictures_path = std::string(library_path) + family.pictures_ext;
+    files.names = open_raw(names_path);
+    if (!files.names) return names_path;
+    files.pictures = open_raw(pictures_path);
+    if (!files.pictures) {
+        std::fclose(files.names);
+        files.names = nullptr;
+        return pictures_path;
+    }
+    return std::nullopt;
+}
+
+std::string catalog_title(const library_family& family) {
+    return std::string(family.kind) + " Graphics Catalog";
+}
+
+static bool skip_header(const library_family& family, std::FILE* pictures) {
+    uint8_t header[NEW_PS_HEADER_BYTES];
+    const size_t n = static_cast<size_t>(std::min(family.header_bytes, NEW_PS_HEADER_BYTES));
+    return std::fread(header, 1, n, pictures) == n;
+}
+
+long print_catalog_stream(const library_family& family, const char* library_path,
+                          LibraryFiles& files, pic_cell* const* cells, CatalogObserver& observer) {
+    const std::string title = catalog_title(family);
+    const printer_def& def = vexalo_cfg.printer;
+    abortprint = 0;
+    bool end = !skip_header(family, files.pictures);
+    long number = 1;
+    do {
+        printpagehead(title.c_str(), library_path);
+        observer.poll();
+        const int rows = bounded_rows_per_page(vexalo_cfg.rows_per_page);
+        for (int row = 0; row < rows && !abortprint && !end; ++row) {
+            observer.row_starting();
+            int count = 0;
+            end = family.reader(files.names, files.pictures, &count, cells) != 0;
+            if (count <= 0) {
+                end = true;
+                continue;
+            }
+            observer.row_listed(count, cells, static_cast<int>(number));
+            number += count;
+            printpixrow(count, cells, observer);
+        }
+        if (!abortprint) send_command(def.form_feed);
+    } while (!end && !abortprint);
+    send_command(def.text_spacing);
+    send_command(def.graphics_cmd[0]);
+    return number - 1;
+}
+
+int print_catalog(const library_family& family, const char* library_path, CatalogObserver& observer,
+                  std::string* failed_path) {
+    init_picptr();
+    LibraryFiles files;
+    if (const std::optional<std::string> failed = open_library(family, library_path, files)) {
+        if (failed_path) *failed_path = *failed;
+        return -1;
+    }
+    PrnJob job;
+    print_catalog_stream(family, library_path, files, picptr, observer);
+    return 0;
+}

@@ -1,0 +1,84 @@
+// The catalogue of one library: the byte stream that goes to the printer
+// (page headers, picture rows, form feeds, then text_spacing and the
+// end-of-job command), produced by one core that the screen's print run and
+// the command-line catalogue printer share. What the user sees of the run,
+// and where the run polls for a pause, belong to an observer.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "config/config_rec.h"
+#include "print/pictable.h"
+#include "print/poll.h"
+#include "print/readers.h"
+
+// One product family: what it is called, where its libraries live and how
+// they are read.
+struct library_family {
+    const char* kind;          // shown to the user and printed in the header
+    const char* names_ext;     // ".SDR", ".NAM", ".PNM"
+    const char* pictures_ext;  // ".SHP", ".DAT", ".POG", ".PNG"
+    int header_bytes;          // skipped at the start of the pictures file
+    row_reader reader;
+    char (config_rec::*directory)[DIR_MAX + 1];
+};
+
+extern const library_family family_newsmaster;
+extern const library_family family_printmaster;
+extern const library_family family_printshop;
+extern const library_family family_printshop_pog;  // New Print Shop "Original" style
+extern const library_family family_printshop_png;  // New Print Shop "New" style
+
+// The directory text of a family in the configuration, bounded to its field.
+std::string family_directory(const library_family& family);
+
+// What a catalogue run shows and when it may pause. Every member has a
+// default that does nothing, so a caller overrides only what it shows.
+class CatalogObserver : public PrintPoll {
+  public:
+    // A row is about to be read ("Formatting Pictures").
+    virtual void row_starting() {}
+    // A row of count pictures was read and is about to be printed; the first
+    // of them has the picture number first_number (1 for the library's first).
+    virtual void row_listed(int count, pic_cell* const* cells, int first_number) {
+        (void)count, (void)cells, (void)first_number;
+    }
+    // A polling point (after each page header, graphics line and caption).
+    void poll() override {}
+};
+
+// The two files of a library, open for reading as raw bytes; closed when
+// this goes away.
+class LibraryFiles {
+  public:
+    LibraryFiles() = default;
+    LibraryFiles(const LibraryFiles&) = delete;
+    LibraryFiles& operator=(const LibraryFiles&) = delete;
+    ~LibraryFiles();
+    std::FILE* names = nullptr;
+    std::FILE* pictures = nullptr;
+};
+
+// Opens the names file, then the pictures file, of the library path (a DOS
+// path: directory text and base name). On failure, nothing stays open and
+// the result is the path (library path and extension) that could not be
+// opened.
+std::optional<std::string> open_library(const library_family& family, const char* library_path,
+                                        LibraryFiles& files);
+
+// The title printed in the header: the kind followed by " Graphics Catalog".
+std::string catalog_title(const library_family& family);
+
+// Prints the whole catalogue of the open library on the configured port, as
+// the current printing operation: abortprint is cleared, then pages until the
+// library ends or abortprint is set, then text_spacing and the end-of-job
+// command. Returns the number of pictures printed.
+long print_catalog_stream(const library_family& family, const char* library_path,
+                          LibraryFiles& files, pic_cell* const* cells, CatalogObserver& observer);
+
+// Opens the library and prints its catalogue as one printing operation of its
+// own; -1 with *failed_path set when a file cannot be opened, else 0.
+int print_catalog(const library_family& family, const char* library_path, CatalogObserver& observer,
+                  std::string* failed_path = nullptr);

@@ -1,0 +1,63 @@
+#include "print/pagehead.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "config/config_rec.h"
+#include "print/output.h"
+#include "print/rowprint.h"
+#include "printer/prn_channel.h"
+
+namespace {
+
+char centred[CENTERSTR_MAX + 1];
+
+bool is_white(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+void send_header_line(const char* text, const char* line_end) {
+    const printer_def& def = vexalo_cfg.printer;
+    send_command(def.condensed_on);
+    send_blanks(LEFT_MARGIN_BLANKS);
+    send_command(def.condensed_off);
+    send_text(centerstr(text, HEADER_WIDTH));
+    send_text(line_end);
+}
+
+}  // namespace
+
+const char* centerstr(const char* text, int width) {
+    size_t begin = 0, end = std::strlen(text);
+    while (begin < end && is_white(text[begin])) ++begin;
+    while (end > begin && is_white(text[end - 1])) --end;
+    size_t len = std::min<size_t>(end - begin, CENTERSTR_MAX);
+    const size_t target = static_cast<size_t>(std::clamp(width, 0, CENTERSTR_MAX));
+    const size_t front = len < target ? (target - len) / 2 : 0;
+    std::memset(centred, ' ', front);
+    std::memcpy(centred + front, text + begin, len);
+    len += front;
+    while (len < target) centred[len++] = ' ';
+    centred[len] = '\0';
+    return centred;
+}
+
+void printpagehead(const char* title, const char* library_path) {
+    const std::string library_line = std::string("For Library ") + library_path;
+    send_command(vexalo_cfg.printer.text_spacing);
+    send_text("\r\n");
+    send_header_line(VERSION_LINE, "\r\n");
+    send_header_line(title, "\r\n\r\n");
+    send_header_line(library_line.c_str(), "\r\n\r\n");
+}
+
+void print_formfeed() {
+    PrnJob job;
+    send_command(vexalo_cfg.printer.form_feed);
+}
+
+void print_linefeed() {
+    PrnJob job;
+    send_text("\r\n");
+}

@@ -1,0 +1,64 @@
+// The picture row table: one printed row of up to seven pictures, each centred
+// in a cell of 120 x 64 dots already laid out in the printer's graphics byte
+// order, so that printing a row is a plain walk over the cells.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "printer/printer_def.h"
+
+constexpr int CELL_COLS = 120;        // dot columns of a cell
+constexpr int CELL_ROWS = 64;         // dot rows of a cell
+constexpr int CELL_BITS = 2160;       // bytes of a cell's layout buffer
+constexpr int CELL_PRINTED = 1080;    // bytes a row reader clears and printing may use
+constexpr int RASTER_ROW_BYTES = 15;  // bytes of one dot row in raster graphics
+constexpr int PIC_NAME_MAX = 16;
+
+#pragma pack(push, 1)
+struct pic_cell {
+    uint8_t row_bytes;
+    uint8_t dot_width;
+    uint8_t dot_height;
+    uint8_t top_margin;
+    uint8_t left_margin;
+    char pic_name[PIC_NAME_MAX + 1];
+    uint8_t cell_bits[CELL_BITS];
+};
+#pragma pack(pop)
+
+static_assert(offsetof(pic_cell, pic_name) == 5);
+static_assert(offsetof(pic_cell, cell_bits) == 22);
+static_assert(sizeof(pic_cell) == 2182);
+
+extern pic_cell pictable[MAX_PICS_PER_ROW];
+extern pic_cell* picptr[MAX_PICS_PER_ROW];
+
+// The source bit masks: entry j selects dot j of a library byte, leftmost first.
+extern const uint8_t inbit[8];
+
+// Points the seven entries of picptr at the seven cells of pictable.
+void init_picptr();
+
+// Sets the cell's geometry and centres it: a picture larger than the cell gets
+// a margin of 0 and is clipped at the cell's right and bottom edges.
+void set_cell_geometry(pic_cell* cell, int row_bytes, int dot_width, int dot_height);
+
+// Clears the printed part of the cells' layout buffers.
+void clear_cells(pic_cell* const* cells);
+
+// Places the set dots of the first n picture bytes into the cell, in the
+// layout of the configured printer definition.
+void movepictotable(int n, const uint8_t* bytes, pic_cell* cell);
+
+// The placement itself, for a part of a picture: the n bytes are picture bytes
+// first, first + 1, ... (a reader whose picture is larger than its buffer
+// places it in pieces). Dots that fall outside the cell are dropped.
+struct placement_geometry {
+    bool column;        // column graphics (graphics_mode 1)
+    int dots_per_byte;  // 1..8
+    uint8_t dot_mask[8];
+};
+placement_geometry configured_geometry();
+void place_dots(const placement_geometry& geo, long first, int n, const uint8_t* bytes,
+                pic_cell* cell);

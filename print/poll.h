@@ -1,0 +1,14 @@
+// The polling points of a print run: after every page header, graphics line
+// and caption the printing code asks its poller whether the user wants to
+// pause; the poller may set abortprint.
+#pragma once
+
+class PrintPoll {
+  public:
+    virtual ~PrintPoll() = default;
+    virtual void poll() = 0;
+};
+
+// The screen's poller: when the kit's kbmhit reports a key or a button, the
+// pause check confirm_abort_print.
+PrintPoll& keyboard_poll();

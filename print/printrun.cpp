@@ -1,0 +1,207 @@
+#include "print/printrun.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "config/config_rec.h"
+#include "config/directories.h"
+#include "kit/keys.h"
+#include "kit/pick.h"
+#include "kit/werror.h"
+#include "kit/window.h"
+#include "print/catalog.h"
+#include "print/liblist.h"
+#include "print/pagehead.h"
+#include "print/pause.h"
+#include "printer/prn_channel.h"
+#include "ui/exits.h"
+#include "ui/prompts.h"
+
+char dirname[DIRNAME_MAX + 1];
+
+namespace {
+
+int status_attr() {
+    return normal_attr(vexalo_cfg.status_color);
+}
+
+std::string bounded_text(const char* field, size_t max) {
+    return std::string(field, strnlen(field, max));
+}
+
+// The screen's side of a catalogue: the status window's lines and the
+// keyboard check at every polling point.
+class ScreenCatalog : public CatalogObserver {
+  public:
+    void row_starting() override {
+        wcclear(status_attr());
+        wprints(1, 1, status_attr(), "Formatting Pictures");
+    }
+    void row_listed(int count, pic_cell* const* cells, int first_number) override {
+        int number = first_number;
+        listpics(count, cells, &number);
+    }
+    void poll() override { keyboard_poll().poll(); }
+};
+
+int print_cat(const library_family& family, const char* library_path, pic_cell* const* cells) {
+    LibraryFiles files;
+    if (const std::optional<std::string> failed = open_library(family, library_path, files)) {
+        wperror(("Unable to open file " + *failed).c_str());
+        return -1;
+    }
+    openwind_printstat(library_path);
+    {
+        PrnJob job;
+        ScreenCatalog screen;
+        print_catalog_stream(family, library_path, files, cells, screen);
+    }
+    wclose();
+    return 0;
+}
+
+using catalog_proc = int (*)(const library_family&, const char*, pic_cell* const*);
+
+// The loop of picks from one family's library list.
+void library_loop(const library_family& family, char* directory_field, void (*prepick)(),
+                  catalog_proc print) {
+    init_picptr();
+    init_filelist();
+    openwind_printtitle(family.kind);
+    const auto directory = [&] { return bounded_text(directory_field, DIR_MAX); };
+    get_library_list(directory().c_str(), filelist, family.names_ext, family.pictures_ext);
+    int selection = 1;
+    for (;;) {
+        const int menu = normal_attr(vexalo_cfg.menu_color);
+        const int chosen =
+            wpickstr(7, 5, 19, 72, BOX_DOUBLE, menu, menu, normal_attr(vexalo_cfg.menu_bar_color),
+                     filelist, selection, prepick);
+        if (chosen < 0) {
+            if (werrno() != W_ESCPRESS) error_exit(1);
+            break;
+        }
+        if (chosen == 0) {
+            set_one_directory(family.kind, directory_field);
+            init_filelist();
+            selection = 1;
+            get_library_list(directory().c_str(), filelist, family.names_ext, family.pictures_ext);
+            continue;
+        }
+        std::snprintf(dirname, sizeof dirname, "%s%s", directory().c_str(), filelist[chosen]);
+        print(family, dirname, picptr);
+        selection = chosen;
+    }
+    wclose();
+}
+
+library_family with_kind(library_family family, const char* kind) {
+    family.kind = kind;
+    return family;
+}
+
+library_family with_files(library_family family, const char* kind, const char* names_ext,
+                          const char* pictures_ext) {
+    family.kind = kind;
+    family.names_ext = names_ext;
+    family.pictures_ext = pictures_ext;
+    return family;
+}
+
+}  // namespace
+
+void openwind_printtitle(const char* kind) {
+    const int attr = status_attr();
+    if (!wopen(1, 12, 5, 66, BOX_SINGLE, attr, attr)) error_exit(1);
+    wtitle("[ Print Graphics Catalog ]", TCENTER, attr);
+    add_shadow();
+    wcenters(0, attr, (std::string("For ") + kind + " Library(s)").c_str());
+    const std::string printer = "Using " + bounded_text(vexalo_cfg.printer.name, PRINTER_NAME_MAX);
+    wcenters(1, attr, centerstr(printer.c_str(), 40));
+    const char* port = prnport_name(vexalo_cfg.prn_port);
+    const std::string attached = std::string("attached to printer port ") + (port ? port : "");
+    wcenters(2, attr, centerstr(attached.c_str(), 40));
+}
+
+void openwind_printstat(const char* library_path) {
+    const int attr = status_attr();
+    if (!wopen(7, 5, 19, 72, BOX_DOUBLE, attr, attr)) error_exit(1);
+    add_shadow();
+    wtitle((std::string("[ Printing ") + library_path + " ]").c_str(), TCENTER, attr);
+    wmessage(" [Esc]=Pause Printing ", BBOTTOM, 2, attr);
+}
+
+void listpics(int count, pic_cell* const* cells, int* number) {
+    const int attr = status_attr();
+    wprints(3, 1, attr, "Printing Pictures:");
+    int row = 4, col = 2;
+    for (int i = 0; i < count && i < MAX_PICS_PER_ROW; ++i) {
+        if (row > 7) {
+            row = 4;
+            col += 25;
+        }
+        char line[40];
+        std::snprintf(line, sizeof line, "%5i: %.16s", *number, cells[i]->pic_name);
+        wprints(row, col, attr, line);
+        ++*number;
+        ++row;
+    }
+}
+
+int print_cat_nm(const char* kind, const char* library_path, pic_cell* const* cells) {
+    return print_cat(with_kind(family_newsmaster, kind), library_path, cells);
+}
+
+int print_cat_ps(const char* library_path, pic_cell* const* cells, const char* kind,
+                 const char* names_ext, const char* pictures_ext) {
+    return print_cat(with_files(family_printshop, kind, names_ext, pictures_ext), library_path,
+                     cells);
+}
+
+int print_cat_ps_new(const char* library_path, pic_cell* const* cells, const char* kind,
+                     const char* names_ext, const char* pictures_ext) {
+    return print_cat(with_files(family_printshop_pog, kind, names_ext, pictures_ext), library_path,
+                     cells);
+}
+
+void print_old_newsmast(const char* kind, char* directory, void (*prepick)()) {
+    library_loop(with_kind(family_newsmaster, kind), directory, prepick,
+                 [](const library_family& f, const char* path, pic_cell* const* cells) {
+                     return print_cat_nm(f.kind, path, cells);
+                 });
+}
+
+void print_old_printshop(const char* kind, const char* names_ext, const char* pictures_ext) {
+    library_loop(with_files(family_printshop, kind, names_ext, pictures_ext),
+                 vexalo_cfg.printshop_dir, prepick_pslibs,
+                 [](const library_family& f, const char* path, pic_cell* const* cells) {
+                     return print_cat_ps(path, cells, f.kind, f.names_ext, f.pictures_ext);
+                 });
+}
+
+void print_new_printshop(const char* kind, const char* names_ext, const char* pictures_ext) {
+    library_loop(with_files(family_printshop_pog, kind, names_ext, pictures_ext),
+                 vexalo_cfg.printshop_dir, prepick_pslibs,
+                 [](const library_family& f, const char* path, pic_cell* const* cells) {
+                     return print_cat_ps_new(path, cells, f.kind, f.names_ext, f.pictures_ext);
+                 });
+}
+
+void print_newsmast() {
+    print_old_newsmast(family_newsmaster.kind, vexalo_cfg.newsmaster_dir, prepick_nmlibs);
+}
+void print_printmast() {
+    print_old_newsmast(family_printmaster.kind, vexalo_cfg.printmaster_dir, prepick_pmlibs);
+}
+void print_printshop() {
+    print_old_printshop(family_printshop.kind, family_printshop.names_ext,
+                        family_printshop.pictures_ext);
+}
+void print_printshop_pog() {
+    print_new_printshop(family_printshop_pog.kind, family_printshop_pog.names_ext,
+                        family_printshop_pog.pictures_ext);
+}
+void print_printshop_png() {
+    print_new_printshop(family_printshop_png.kind, family_printshop_png.names_ext,
+                        family_printshop_png.pictures_ext);
+}
