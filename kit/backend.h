@@ -6,13 +6,13 @@
 
 struct InputEvent {
     enum Kind { NONE, KEY, CLICK, RESIZE } kind = NONE;
-    int key = 0;            // BIOS code for KEY
-    int row = 0, col = 0;   // screen cell for CLICK
-    int button = 0;         // 1 = left, 3 = right
+    int key = 0;           // BIOS code for KEY
+    int row = 0, col = 0;  // screen cell for CLICK
+    int button = 0;        // 1 = left, 3 = right
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Shows the screen model and the cursor.
     virtual void present() = 0;
@@ -24,7 +24,11 @@ public:
     // Hands the terminal to another program and takes it back.
     virtual void suspend() = 0;
     virtual void resume() = 0;
+    // Throws away keys the user typed before now (the type-ahead). The
+    // default drains read_input(0) until it reports NONE; a backend with a
+    // cheaper way (flushinp) may override it.
+    virtual void discard_typeahead();
 };
 
 void kit_set_backend(Backend* backend);  // the kit does not own it
-Backend* kit_backend();
+Backend* kit_backend();                  // nullptr until one is set

@@ -7,7 +7,14 @@
 
 using WINDOW_HANDLE = int;  // 0 = none
 
-enum BoxType { BOX_SINGLE = 0, BOX_DOUBLE = 1, BOX_SNGDBL = 2, BOX_DBLSNG = 3, BOX_BLOCK = 4, BOX_NONE = 5 };
+enum BoxType {
+    BOX_SINGLE = 0,
+    BOX_DOUBLE = 1,
+    BOX_SNGDBL = 2,
+    BOX_DBLSNG = 3,
+    BOX_BLOCK = 4,
+    BOX_NONE = 5
+};
 enum TitlePos { TLEFT = 0, TCENTER = 1, TRIGHT = 2 };
 enum BorderSide { BTOP = 0, BBOTTOM = 1 };
 
@@ -36,9 +43,16 @@ int wcenters(int row, int attr, const char* text);
 int wprints(int row, int col, int attr, const char* text);  // no control characters interpreted
 
 // The active window's geometry, for those that lay text out in it.
-int wrows();  // interior rows
-int wcols();  // interior columns
+int wrows();                              // interior rows
+int wcols();                              // interior columns
 void wscreen_origin(int* row, int* col);  // screen position of the interior's first cell
+
+// The CP437 characters of a box type's border (nullptr for BOX_NONE or an
+// unknown type); the solid box has different top and bottom lines.
+struct BoxChars {
+    unsigned char tl, tr, bl, br, top, bottom, left, right;
+};
+const BoxChars* box_chars(int btype);
 
 void setfillch(int ch);  // the fill character of windows opened from now on
 int fillch();

@@ -1,0 +1,50 @@
+// The error box. It opens two rows below the screen cursor (four rows above
+// it from row 21 on), as wide as the message with a blank on each side and
+// centred across the screen; a message wider than the screen is cut. The
+// hot keys are off while it waits, so neither help nor the quit prompt can
+// open over it; any key or mouse button closes it.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "kit/backend.h"
+#include "kit/keys.h"
+#include "kit/screen_internal.h"
+#include "kit/werror.h"
+#include "kit/window.h"
+
+namespace {
+
+constexpr int BOX_ATTR = 0x4F;      // bright white on red
+constexpr int MESSAGE_ATTR = 0x4E;  // yellow on red
+constexpr char TITLE[] = "[ Error ]";
+
+}  // namespace
+
+void wperror(const char* message) {
+    std::string text = message ? message : "";
+    const int widest = SCREEN_COLS - 4;
+    if (static_cast<int>(text.size()) > widest) text.resize(static_cast<size_t>(widest));
+    const int width =
+        std::max(static_cast<int>(text.size()), static_cast<int>(sizeof TITLE) - 1) + 4;
+    const int scol = (SCREEN_COLS - width) / 2;
+
+    int crow = 0;
+    readcur(&crow, nullptr);
+    const int srow = crow >= 21 ? crow - 4 : crow + 2;
+
+    const CursorState cursor = cursor_state();
+    if (!wopen(srow, scol, srow + 2, scol + width - 1, BOX_SINGLE, BOX_ATTR, BOX_ATTR)) return;
+    wtitle(TITLE, TCENTER, BOX_ATTR);
+    wprints(0, 1, MESSAGE_ATTR, text.c_str());
+    hidecur();
+    if (Backend* backend = kit_backend()) backend->beep();
+
+    OnKeyList* hotkeys = chgonkey(nullptr);
+    waitkey();
+    chgonkey(hotkeys);
+
+    wclose();
+    set_cursor_state(cursor);
+    set_werrno(W_NOERROR);
+}

@@ -1,0 +1,3 @@
+#pragma once
+
+void mouse_reset();  // mode 0, pointer hidden
