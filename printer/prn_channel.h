@@ -39,7 +39,7 @@ void prn_end_job();
 
 // One printing command's job, from its construction to its end.
 class PrnJob {
-public:
+  public:
     PrnJob() { prn_begin_job(); }
     ~PrnJob() { prn_end_job(); }
     PrnJob(const PrnJob&) = delete;

@@ -1,0 +1,166 @@
+// Printer selection from the printer definition file.
+#include "printer/printer_select.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "config/config_rec.h"
+#include "kit/helpstack.h"
+#include "kit/pick.h"
+#include "kit/screen.h"
+#include "kit/werror.h"
+#include "kit/window.h"
+#include "platform/dos_file.h"
+#include "ui/exits.h"
+#include "ui/prompts.h"
+
+printer_def printerlist[PRINTERLIST_MAX];
+
+namespace {
+
+const char* const CFP_NAME = "VEXALO.CFP";
+constexpr unsigned char CFP_MARK = 'v';
+constexpr int CFP_VERSION = 3;
+constexpr int HELP_PRINTER = 9;
+
+// The window of the list, also the pick list's own rectangle.
+constexpr int TOP = 7, LEFT = 5, BOTTOM = 21, RIGHT = 72;
+
+// A name as the file holds it, never read past its field.
+std::string_view name_of(const printer_def& def) {
+    return {def.name, strnlen(def.name, sizeof def.name)};
+}
+
+// Reads VEXALO.CFP into printerlist; the number of complete records, or -1
+// after the message of a file that cannot be used.
+int read_printer_file() {
+    DosFile file;
+    if (!file.open_data(CFP_NAME)) {
+        wperror("Printer Configuration File Not Found");
+        return -1;
+    }
+    unsigned char header[2];
+    if (file.read(header, 2) != 2) {
+        wperror("Error reading Printer Configuration File");
+        return -1;
+    }
+    const int version = static_cast<signed char>(header[1]);
+    if (header[0] != CFP_MARK || version < CFP_VERSION) {
+        wperror("Obsolete Printer Configuration File");
+        return -1;
+    }
+    if (version > CFP_VERSION) {
+        wperror("Printer Configuration File may be for a newer version");
+        return -1;
+    }
+    int n = 0;
+    printer_def record;
+    while (n < PRINTERLIST_MAX && file.read(&record, sizeof record) == sizeof record)
+        printerlist[n++] = record;
+    return n;
+}
+
+// The names of the list's entries, each ended within its field.
+struct NameList {
+    char names[PRINTERLIST_MAX][PRINTER_NAME_MAX + 1];
+    const char* entries[PRINTERLIST_MAX + 1];
+
+    explicit NameList(int n) {
+        for (int i = 0; i < n; ++i) {
+            const std::string_view name = name_of(printerlist[i]);
+            const size_t len = name.size() < PRINTER_NAME_MAX ? name.size() : PRINTER_NAME_MAX;
+            std::memcpy(names[i], name.data(), len);
+            names[i][len] = 0;
+            entries[i] = names[i];
+        }
+        entries[n] = nullptr;
+    }
+};
+
+// The list opens on the last entry named as the current printer, else the
+// first.
+int current_printer_index(int n) {
+    const std::string_view current = name_of(vexalo_cfg.printer);
+    int found = 0;
+    for (int i = 0; i < n; ++i)
+        if (name_of(printerlist[i]) == current) found = i;
+    return found;
+}
+
+// What the pick list left: the chosen printer, or the one kept.
+void show_choice(int chosen, const NameList& list) {
+    const int attr = normal_attr(vexalo_cfg.menu_color);
+    for (int row : {3, 5}) {
+        wgotoxy(row, 0);
+        wclreol();
+    }
+    wgotoxy(3, 2);
+    if (chosen >= 0) {
+        wprintf("You selected: %s", list.entries[chosen]);
+        return;
+    }
+    wprintf("You selected: (none)  Original printer setting retained:");
+    char current[PRINTER_NAME_MAX + 1];
+    const std::string_view name = name_of(vexalo_cfg.printer);
+    const size_t len = name.size() < PRINTER_NAME_MAX ? name.size() : PRINTER_NAME_MAX;
+    std::memcpy(current, name.data(), len);
+    current[len] = 0;
+    wcenters(5, attr, current);
+}
+
+// Until the user confirms: the list, then what was chosen. The index
+// confirmed, or -1 when the user confirmed keeping the current printer.
+int choose_printer(const NameList& list, int initial) {
+    const config_rec& cfg = vexalo_cfg;
+    const int menu = normal_attr(cfg.menu_color);
+    for (;;) {
+        const int chosen =
+            wpickstr(TOP, LEFT, BOTTOM, RIGHT, BOX_DOUBLE, menu, menu,
+                     normal_attr(cfg.menu_bar_color), list.entries, initial, pre_printer);
+        if (chosen < 0 && werrno() != W_ESCPRESS) error_exit(1);
+        show_choice(chosen, list);
+        if (confirm_update() == 'Y') return chosen;
+    }
+}
+
+void install_printer(const printer_def& def) {
+    vexalo_cfg.printer = def;
+    vexalo_cfg.pics_per_row = def.pics_per_row;
+    vexalo_cfg.rows_per_page = def.rows_per_page;
+    cfgchanged = 1;
+}
+
+}  // namespace
+
+void pre_printer() {
+    const int attr = normal_attr(vexalo_cfg.menu_color);
+    wtitle("[ Use Arrows To Move To Printer, Press Enter to Select It ]", TCENTER, attr);
+    add_shadow();
+    wmessage(" [Enter]=Select ", BBOTTOM, 2, attr);
+    wmessage(" [Esc]=Cancel ", BBOTTOM, 52, attr);
+}
+
+void get_printer() {
+    const int n = read_printer_file();
+    if (n < 0) return;
+    if (n == 0) {
+        // A file with its header and no whole record offers nothing to choose.
+        wperror("No Printers Found in Printer Configuration File");
+        return;
+    }
+    const NameList list(n);
+    const int initial = current_printer_index(n);
+
+    ScreenImage* saved = ssave();
+    if (!saved) error_exit(3);
+    const int menu = normal_attr(vexalo_cfg.menu_color);
+    if (!wopen(TOP, LEFT, BOTTOM, RIGHT, BOX_DOUBLE, menu, menu)) error_exit(1);
+    add_shadow();
+    whelpcat(HELP_PRINTER);
+
+    const int chosen = choose_printer(list, initial);
+    if (chosen >= 0) install_printer(printerlist[chosen]);
+
+    wclose();
+    srestore(saved);
+}
