@@ -7,6 +7,7 @@
 
 #include "kit/mouse.h"
 #include "kit/screen.h"
+#include "kit/terminal_restore.h"
 #include "kit/werror.h"
 #include "ui/startup.h"
 
@@ -30,6 +31,8 @@ void normal_exit() {
     if (msmode()) mshidecur();
     showcur();
     screen_refresh();
+    // Leaving the alternate screen gives the user's own screen back.
+    terminal_restore();
     std::exit(0);
 }
 
@@ -38,6 +41,9 @@ void error_exit(int status) {
     const char* message = status == 1   ? werrmsg()
                           : status == 2 ? SYNTAX_TEXT
                                         : "Memory allocation error";
+    // A terminal left in raw mode could not show the line, nor take the
+    // next command.
+    terminal_restore();
     std::fputs("\n", stdout);
     std::fputs(message, stdout);
     std::fputs("\n", stdout);

@@ -1,5 +1,95 @@
 // Start-up in its fixed order, and the command line.
 #include "ui/startup.h"
 
+#include <cctype>
+
+#include "config/config_rec.h"
+#include "help/help_window.h"
+#include "kit/helpstack.h"
+#include "kit/keys.h"
+#include "kit/mouse.h"
+#include "kit/screen.h"
+#include "ui/exits.h"
+#include "ui/frame.h"
+#include "ui/main_menu.h"
+#include "ui/prompts.h"
+
 ScreenImage* savescrn = nullptr;
 int crow = 0, ccol = 0;
+
+namespace {
+
+// The kit's video parameter of a switch letter, 0 for none.
+int video_param(char letter) {
+    switch (std::tolower(static_cast<unsigned char>(letter))) {
+        case 'b':
+            return 1;
+        case 'c':
+            return 2;
+        case 'm':
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+bool switch_valid(const char* arg) {
+    if (arg[0] != '-' && arg[0] != '/') return false;
+    for (const char* p = arg + 1; *p; ++p)
+        if (video_param(*p) == 0) return false;
+    return true;
+}
+
+}  // namespace
+
+bool cmd_line_valid(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i)
+        if (!switch_valid(argv[i])) return false;
+    return true;
+}
+
+void parse_cmd_line(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (!switch_valid(argv[i])) error_exit(2);
+        // A parameter the screen cannot use is simply without effect.
+        for (const char* p = argv[i] + 1; *p; ++p) setvparam(video_param(*p));
+    }
+}
+
+void define_help() {
+    const int help_attr = normal_attr(vexalo_cfg.help_color);
+    static char help_file[] = "VEXALO.HLP";
+    whelpdef(help_file, KEY_F1, help_attr, help_attr, normal_attr(vexalo_cfg.help_inactive_color),
+             normal_attr(vexalo_cfg.help_see_also_color), pre_help, help_key_handler);
+}
+
+void redefine_help() {
+    whelpdef(nullptr, 0, 0, 0, 0, 0, nullptr, nullptr);
+    define_help();
+}
+
+void initialize() {
+    videoinit();
+    readcur(&crow, &ccol);
+    savescrn = ssave();
+    if (!savescrn) error_exit(3);
+    if (msinit()) {
+        mssupport(MS_CURS | MS_KEYS);
+        msgotoxy(12, 49);
+    }
+    setonkey(KEY_ALT_X, confirm_quit, 0);
+    init_config(&vexalo_cfg);
+    define_help();
+}
+
+void run_vexalo(int argc, const char* const* argv) {
+    cfgchanged = 0;
+    initialize();
+    parse_cmd_line(argc, argv);
+    get_config(&vexalo_cfg);
+    open_back_wind();
+    open_stat_wind();
+    redefine_help();
+    main_menu();
+    normal_exit();
+}

@@ -1,0 +1,189 @@
+// The main menu tree is data: one table per menu, each item naming its
+// pull-down; defining walks the tables in order, handing out the tags.
+#include "ui/main_menu.h"
+
+#include <span>
+
+#include "config/config_rec.h"
+#include "config/directories.h"
+#include "kit/helpstack.h"
+#include "kit/keys.h"
+#include "kit/menu.h"
+#include "kit/screen.h"
+#include "kit/werror.h"
+#include "kit/window.h"
+#include "print/pagehead.h"
+#include "print/printrun.h"
+#include "ui/exits.h"
+#include "ui/frame.h"
+#include "ui/overview.h"
+#include "ui/prompts.h"
+#include "ui/startup.h"
+
+int resetcolors = 0;
+
+namespace {
+
+// Stand-ins for the dialogues still to come; each is replaced by the real
+// function when its module provides it.
+void placeholder_get_colors() {}
+void placeholder_get_printer() {}
+void placeholder_get_prnport() {}
+void placeholder_os_shell() {}
+
+void save_config_action() {
+    save_config();
+}
+
+struct MenuDef;
+
+struct ItemDef {
+    int row, col;
+    const char* text;
+    char hot;
+    int flags;
+    MenuFunc action;
+    int help;
+    const char* description = nullptr;  // bar items: shown on the row below
+    const MenuDef* pulldown = nullptr;
+    MenuFunc arrive = nullptr;
+};
+
+struct MenuDef {
+    int srow, scol, erow, ecol;
+    MenuFunc open;
+    int type;
+    int barwidth;
+    int textpos;
+    std::span<const ItemDef> items;
+};
+
+constexpr int PULLDOWN = MT_VERTICAL | MT_REMEMBER;
+
+const ItemDef INFORMATION_ITEMS[] = {
+    {0, 0, "Product Overview ", 'O', 0, vexalo_info, 0},
+    {1, 0, "Exit [Esc]       ", 'E', 0, nullptr, 0},
+};
+const MenuDef INFORMATION_MENU{10, 3, 13, 23, pre_menu2, PULLDOWN, 19, 1, INFORMATION_ITEMS};
+
+const ItemDef NEW_PRINTSHOP_ITEMS[] = {
+    {0, 0, "Original Style Library(s)", 'O', 0, print_printshop_pog, 4},
+    {1, 0, "New Style Library(s)     ", 'N', 0, print_printshop_png, 4},
+    {2, 0, "Form Feed                ", 'F', 0, print_formfeed, 14},
+    {3, 0, "Line Feed                ", 'L', 0, print_linefeed, 15},
+    {4, 0, "Exit [Esc]               ", 'E', 0, nullptr, 3},
+};
+const MenuDef NEW_PRINTSHOP_MENU{13, 38, 19, 66, pre_menu2, PULLDOWN, 27, 1, NEW_PRINTSHOP_ITEMS};
+
+const ItemDef PRINT_ITEMS[] = {
+    {0, 0, "NewsMaster(tm) Library(s) ", 'N', 0, print_newsmast, 4},
+    {1, 0, "PrintMaster(tm) Library(s)", 'P', 0, print_printmast, 4},
+    {2, 0, "Print Shop(tm) Library(s) ", 'S', 0, print_printshop, 4},
+    {3, 0, "NeW Print Shop(tm)        ", 'W', 0, nullptr, 4, nullptr, &NEW_PRINTSHOP_MENU},
+    {4, 0, "Form Feed                 ", 'F', 0, print_formfeed, 14},
+    {5, 0, "Line Feed                 ", 'L', 0, print_linefeed, 15},
+    {6, 0, "Exit [Esc]                ", 'E', 0, nullptr, 3},
+};
+const MenuDef PRINT_MENU{10, 16, 18, 45, pre_menu2, PULLDOWN, 28, 1, PRINT_ITEMS};
+
+const ItemDef CONFIG_ITEMS[] = {
+    {0, 0, "Color selection   ", 'C', MI_CLOSE, placeholder_get_colors, 8, nullptr, nullptr,
+     resetcolorsoff},
+    {1, 0, "Printer selection ", 'P', 0, placeholder_get_printer, 9, nullptr, nullptr,
+     resetcolorsoff},
+    {2, 0, "Printer Port selection", 'o', 0, placeholder_get_prnport, 32, nullptr, nullptr,
+     resetcolorsoff},
+    {3, 0, "Directories       ", 'D', 0, set_directories, 6, nullptr, nullptr, resetcolorsoff},
+    {4, 0, "Save configuration", 'S', 0, save_config_action, 13, nullptr, nullptr, resetcolorsoff},
+    {5, 0, "Exit [Esc]        ", 'E', 0, nullptr, 0, nullptr, nullptr, resetcolorsoff},
+};
+const MenuDef CONFIG_MENU{10, 23, 17, 48, pre_menu2, PULLDOWN, 24, 1, CONFIG_ITEMS};
+
+const ItemDef BAR_ITEMS[] = {
+    {0, 0, " Information ", 'I', 0, nullptr, 0, " Product Overview", &INFORMATION_MENU},
+    {0, 13, " Print ", 'P', 0, nullptr, 4, " Print Catalog of Graphics", &PRINT_MENU},
+    {0, 20, " Config ", 'C', MI_RETURN, nullptr, 7,
+     " Revise Configuration Parameters (Colors, Printer, Directories)", &CONFIG_MENU},
+    {0, 28, " OS Shell ", 'O', 0, placeholder_os_shell, 11,
+     " Execute DOS commands  (this requires file COMMAND.COM)"},
+    {0, 38, " Exit ", 'E', 0, confirm_quit, 12, " Exit Vexalo, Return to DOS"},
+};
+const MenuDef BAR_MENU{7, 3, 10, 76, pre_menu1, MT_HORIZONTAL, 0, 0, BAR_ITEMS};
+
+// Defines menu and, depth first, the pull-downs of its items; the bar
+// starts on start_tag, every pull-down on its first item.
+void define_menu(const MenuDef& menu, int* next_tag, int start_tag) {
+    const int attr = normal_attr(vexalo_cfg.menu_color);
+    wmenubeg(menu.srow, menu.scol, menu.erow, menu.ecol, BOX_SINGLE, attr, attr, menu.open);
+    const int first_tag = *next_tag;
+    for (const ItemDef& item : menu.items) {
+        wmenuitem(item.row, item.col, item.text, item.hot, (*next_tag)++, item.flags, item.action,
+                  0, item.help);
+        if (item.description)
+            wmenuitxt(1, 0, normal_attr(vexalo_cfg.menu_bar_color), item.description);
+        if (item.arrive) wmenuiba(item.arrive, nullptr);
+        if (item.pulldown) define_menu(*item.pulldown, next_tag, 0);
+    }
+    wmenuend(start_tag ? start_tag : first_tag, menu.type, menu.barwidth, menu.textpos, attr,
+             hilight_attr(vexalo_cfg.menu_color), hilight_attr(vexalo_cfg.menu_disabled_color),
+             normal_attr(vexalo_cfg.menu_bar_color));
+}
+
+// After the colour dialogue: the frame and help in the new colours, and the
+// Config pull-down opened again by a queued Down arrow.
+void redraw_frame() {
+    wclose();
+    wclose();
+    open_back_wind();
+    open_stat_wind();
+    redefine_help();
+    kbput(KEY_DOWN);
+    whelpushc(1);
+    resetcolors = 0;
+}
+
+}  // namespace
+
+void define_main_menu(int start_tag) {
+    int next_tag = TAG_INFORMATION;
+    define_menu(BAR_MENU, &next_tag, start_tag);
+}
+
+void pre_menu1() {
+    hidecur();
+    wtitle("[ Select Processing Option ]", TCENTER, normal_attr(vexalo_cfg.menu_color));
+    add_shadow();
+}
+
+void pre_menu2() {
+    hidecur();
+    add_shadow();
+}
+
+void resetcolorsoff() {
+    resetcolors = 0;
+}
+
+void main_menu() {
+    whelpushc(1);
+    resetcolors = 0;
+    int start = TAG_INFORMATION;
+    while (werrno() == W_NOERROR || werrno() == W_ESCPRESS) {
+        resetcolors = 0;
+        define_main_menu(start);
+        const int result = wmenuget();
+        if (result == -1) {
+            if (werrno() > W_ESCPRESS) error_exit(1);
+            confirm_quit();
+        }
+        if (result == TAG_CONFIG) {
+            if (resetcolors == 1) redraw_frame();
+            start = TAG_CONFIG;
+        } else if (result == TAG_OS_SHELL || result == TAG_EXIT) {
+            start = result;
+        } else {
+            start = TAG_INFORMATION;
+        }
+    }
+    whelpopc();
+}
