@@ -1,0 +1,226 @@
+#include "kit/terminal.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "kit/cp437.h"
+#include "kit/terminal_curses.h"
+#include "kit/terminal_restore.h"
+
+namespace {
+
+constexpr int kEscDelayMs = 25;
+TerminalBackend* g_backend = nullptr;
+SCREEN* g_screen = nullptr;
+
+// PC colours are blue 1, green 2, red 4; curses has red 1, green 2, blue 4.
+short curses_color(int pc) { return static_cast<short>((pc & 8) | (pc & 2) | (pc & 1) << 2 | (pc & 4) >> 2); }
+
+bool no_color_requested() {
+    const char* v = getenv("NO_COLOR");
+    return v != nullptr && *v != '\0';
+}
+
+// Chooses the colour mode and builds its fixed pair table: 1 + bg*16 + fg
+// for 16 colours, 1 + bg*8 + fg for 8 (whose 64th pair does not exist).
+TerminalBackend::ColorMode start_colors() {
+    if (no_color_requested() || !has_colors() || start_color() == ERR) return TerminalBackend::MONO;
+    if (COLORS >= 16 && COLOR_PAIRS > 128) {
+        for (int bg = 0; bg < 8; ++bg)
+            for (int fg = 0; fg < 16; ++fg)
+                init_pair(static_cast<short>(1 + bg * 16 + fg), curses_color(fg), curses_color(bg));
+        return TerminalBackend::COLOR16;
+    }
+    if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+        for (int bg = 0; bg < 8; ++bg)
+            for (int fg = 0; fg < 8; ++fg)
+                if (1 + bg * 8 + fg < COLOR_PAIRS)
+                    init_pair(static_cast<short>(1 + bg * 8 + fg), curses_color(fg), curses_color(bg));
+        return TerminalBackend::COLOR8;
+    }
+    return TerminalBackend::MONO;
+}
+
+struct Rendition {
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    bool hide_glyph = false;
+};
+
+Rendition rendition(TerminalBackend::ColorMode mode, uint8_t attr) {
+    Rendition r;
+    int fg = attr & 0x0F, bg = attr >> 4 & 7;
+    if (attr & 0x80) r.attrs |= A_BLINK;
+    switch (mode) {
+        case TerminalBackend::COLOR16: r.pair = static_cast<short>(1 + bg * 16 + fg); break;
+        case TerminalBackend::COLOR8:
+            if (fg & 8) r.attrs |= A_BOLD;
+            fg &= 7;
+            // Light grey on light grey has no pair here: black on light grey
+            // keeps a bright text readable, a dim one is invisible anyway.
+            if (fg == 7 && bg == 7) {
+                r.hide_glyph = !(attr & 8);
+                fg = 0;
+            }
+            r.pair = static_cast<short>(1 + bg * 8 + fg);
+            break;
+        case TerminalBackend::MONO:
+            if (attr & 8) r.attrs |= A_BOLD;
+            // Green, cyan, brown and light grey are the light backgrounds.
+            if (bg == 2 || bg == 3 || bg == 6 || bg == 7) r.attrs |= A_REVERSE;
+            break;
+    }
+    return r;
+}
+
+bool locale_is_utf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && strcmp(codeset, "UTF-8") == 0;
+}
+
+void learn_modified_keys(KeyDecoder& decoder) {
+    for (int i = 0; i < kModifiedKeyCount; ++i) {
+        const char* seq = tigetstr(const_cast<char*>(kModifiedKeys[i].name));
+        if (seq == nullptr || seq == reinterpret_cast<const char*>(-1)) continue;
+        int code = key_defined(seq);
+        if (code > 0) decoder.add_key(code, kModifiedKeys[i].bios);
+    }
+}
+
+}  // namespace
+
+TerminalBackend::TerminalBackend() {
+    utf8_ = locale_is_utf8();
+    colors_ = start_colors();
+    mouse_ = mousemask(BUTTON1_CLICKED | BUTTON3_CLICKED, nullptr) != 0;
+    learn_modified_keys(decoder_);
+    check_size();
+}
+
+void TerminalBackend::draw_cell(int row, int col, Cell cell) {
+    Rendition r = rendition(colors_, cell.attr);
+    uint8_t ch = r.hide_glyph ? ' ' : cell.ch;
+    if (utf8_) {
+        wchar_t wide[2] = {static_cast<wchar_t>(cp437_to_unicode(ch)), L'\0'};
+        cchar_t cc;
+        setcchar(&cc, wide, r.attrs, r.pair, nullptr);
+        // The bottom-right cell reports ERR with scrolling off, but is drawn.
+        mvadd_wch(row, col, &cc);
+        return;
+    }
+    NarrowGlyph g = cp437_narrow(ch);
+    chtype c = static_cast<unsigned char>(g.ch);
+    if (g.kind == NarrowGlyph::ACS) c = NCURSES_ACS(g.ch);
+    if (g.kind == NarrowGlyph::REVERSE_BLANK) r.attrs ^= A_REVERSE;
+    attr_set(r.attrs, r.pair, nullptr);
+    mvaddch(row, col, c);
+}
+
+void TerminalBackend::place_cursor() {
+    int row = 0, col = 0;
+    readcur(&row, &col);
+    bool on = cursor_visible() && row >= 0 && row < SCREEN_ROWS && col >= 0 && col < SCREEN_COLS;
+    curs_set(on ? (curshape() == 1 ? 2 : 1) : 0);
+    if (on) move(row, col);
+}
+
+void TerminalBackend::check_size() {
+    bool small = LINES < SCREEN_ROWS || COLS < SCREEN_COLS;
+    if (small == too_small_ && !small) return;
+    too_small_ = small;
+    redraw_ = true;
+    erase();
+    if (small) {
+        char notice[96];
+        snprintf(notice, sizeof notice, "Please enlarge the terminal to 80 x 25 (it is %d x %d).",
+                 COLS, LINES);
+        attr_set(A_NORMAL, 0, nullptr);
+        mvaddnstr(0, 0, notice, COLS);
+        curs_set(0);
+        refresh();
+    }
+}
+
+void TerminalBackend::redraw_all() {
+    clearok(curscr, TRUE);
+    redraw_ = true;
+    present();
+}
+
+void TerminalBackend::present() {
+    if (!terminal_active() || suspended_ || too_small_) return;
+    for (int row = 0; row < SCREEN_ROWS; ++row) {
+        for (int col = 0; col < SCREEN_COLS; ++col) {
+            Cell cell = screen_cell(row, col);
+            Cell& seen = shadow_[row * SCREEN_COLS + col];
+            if (!redraw_ && cell == seen) continue;
+            draw_cell(row, col, cell);
+            seen = cell;
+        }
+    }
+    redraw_ = false;
+    place_cursor();
+    refresh();
+}
+
+void TerminalBackend::beep() {
+    if (terminal_active() && !suspended_) ::beep();
+}
+
+void TerminalBackend::suspend() {
+    if (!terminal_active() || suspended_) return;
+    suspended_ = true;
+    def_prog_mode();
+    endwin();
+    if (terminal_is_xterm()) terminal_write("\033[?1036r");
+}
+
+void TerminalBackend::resume() {
+    if (!terminal_active() || !suspended_) return;
+    suspended_ = false;
+    if (terminal_is_xterm()) terminal_write("\033[?1036s\033[?1036h");
+    reset_prog_mode();
+    refresh();
+    check_size();
+    redraw_all();
+}
+
+bool terminal_start() {
+    if (g_backend != nullptr) return true;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+    setlocale(LC_ALL, "");
+    terminal_restore_install();
+    if (terminal_is_xterm()) terminal_write("\033[?1036s\033[?1036h");
+    if (g_screen == nullptr) g_screen = newterm(nullptr, stdout, stdin);
+    if (g_screen == nullptr) {
+        if (terminal_is_xterm()) terminal_write("\033[?1036r");
+        return false;
+    }
+    set_term(g_screen);
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    scrollok(stdscr, FALSE);
+    set_escdelay(kEscDelayMs);
+    terminal_restore_arm();
+    g_backend = new TerminalBackend();
+    if (!g_backend->has_colors()) set_mono_mapping(true);
+    kit_set_backend(g_backend);
+    g_backend->present();
+    return true;
+}
+
+void terminal_stop() {
+    terminal_restore();
+    if (g_backend == nullptr) return;
+    if (kit_backend() == g_backend) kit_set_backend(nullptr);
+    delete g_backend;
+    g_backend = nullptr;
+}

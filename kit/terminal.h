@@ -1,0 +1,66 @@
+// The terminal backend: the kit's 80 x 25 screen presented through ncursesw
+// on the alternate screen, keys read as BIOS codes, mouse clicks, resizing.
+#pragma once
+
+#include <array>
+#include <deque>
+
+#include "kit/backend.h"
+#include "kit/keydecode.h"
+
+// Takes over the terminal (curses, colours, keys, the handlers that give it
+// back on every way out) and installs the backend in the kit. False when
+// standard input or output is no terminal or curses cannot start on it.
+bool terminal_start();
+// Gives the terminal back (terminal_restore) and takes the backend out of
+// the kit. Harmless when the terminal was never started.
+void terminal_stop();
+
+// Holds the terminal for a scope: started on construction, given back on
+// every way out of the scope, exceptions included.
+class TerminalSession {
+public:
+    TerminalSession() : ok_(terminal_start()) {}
+    ~TerminalSession() { terminal_stop(); }
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
+class TerminalBackend : public Backend {
+public:
+    enum ColorMode { COLOR16, COLOR8, MONO };
+
+    TerminalBackend();
+    void present() override;
+    InputEvent read_input(int timeout_ms) override;
+    void beep() override;
+    bool has_mouse() override { return mouse_; }
+    bool has_colors() override { return colors_ != MONO; }
+    void suspend() override;
+    void resume() override;
+    void discard_typeahead() override;
+
+    ColorMode color_mode() const { return colors_; }
+
+private:
+    void draw_cell(int row, int col, Cell cell);
+    void place_cursor();
+    void check_size();
+    void redraw_all();
+    bool read_one(int wait_ms);
+    void mouse_event();
+
+    ColorMode colors_ = MONO;
+    bool utf8_ = true;
+    bool mouse_ = false;
+    bool too_small_ = false;
+    bool suspended_ = false;
+    bool redraw_ = true;  // the terminal no longer matches shadow_
+    std::array<Cell, SCREEN_ROWS * SCREEN_COLS> shadow_{};
+    KeyDecoder decoder_;
+    std::deque<InputEvent> events_;  // clicks waiting to be delivered
+};

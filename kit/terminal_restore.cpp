@@ -1,0 +1,133 @@
+#include "kit/terminal_restore.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "kit/terminal_curses.h"
+
+namespace {
+
+// xterm's metaSendsEscape: saved and switched on at start, put back at exit.
+constexpr const char* kMetaEscapeOff = "\033[?1036r";
+
+volatile sig_atomic_t g_active = 0;
+volatile sig_atomic_t g_signal = 0;
+bool g_installed = false;
+bool g_have_termios = false;
+struct termios g_termios;
+
+// Written by the crash handler, which may call nothing that allocates.
+char g_reset[512];
+size_t g_reset_len = 0;
+
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction g_previous[NSIG];
+std::terminate_handler g_previous_terminate = nullptr;
+
+void append_reset(const char* s) {
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
+    size_t n = strlen(s);
+    if (g_reset_len + n >= sizeof g_reset) return;
+    memcpy(g_reset + g_reset_len, s, n);
+    g_reset_len += n;
+}
+
+void on_stop_signal(int sig) { g_signal = sig; }
+
+void on_crash_signal(int sig, siginfo_t* info, void*) {
+    if (g_active) {
+        g_active = 0;
+        ssize_t ignored = write(STDOUT_FILENO, g_reset, g_reset_len);
+        (void)ignored;
+        if (g_have_termios) tcsetattr(STDIN_FILENO, TCSANOW, &g_termios);
+    }
+    // Hand the signal on to whoever had it before (the default action, or a
+    // sanitizer's report). A fault the kernel raised recurs on return.
+    sigaction(sig, &g_previous[sig], nullptr);
+    if (info == nullptr || info->si_code <= 0) raise(sig);
+}
+
+void on_terminate() {
+    terminal_restore();
+    if (g_previous_terminate != nullptr) g_previous_terminate();
+    std::abort();
+}
+
+void install(int sig, void (*handler)(int)) {
+    struct sigaction sa{};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, &g_previous[sig]);
+}
+
+void install_crash(int sig) {
+    struct sigaction sa{};
+    sa.sa_sigaction = on_crash_signal;
+    sa.sa_flags = SA_SIGINFO;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, &g_previous[sig]);
+}
+
+}  // namespace
+
+bool terminal_active() { return g_active != 0; }
+
+void terminal_write(const char* sequence) {
+    size_t n = strlen(sequence);
+    while (n > 0) {
+        ssize_t w = write(STDOUT_FILENO, sequence, n);
+        if (w <= 0) return;
+        sequence += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+bool terminal_is_xterm() {
+    const char* term = getenv("TERM");
+    return term != nullptr && strncmp(term, "xterm", 5) == 0;
+}
+
+void terminal_restore_install() {
+    g_have_termios = tcgetattr(STDIN_FILENO, &g_termios) == 0;
+    if (g_installed) return;
+    g_installed = true;
+    for (int sig : kStopSignals) install(sig, on_stop_signal);
+    for (int sig : kCrashSignals) install_crash(sig);
+    g_previous_terminate = std::set_terminate(on_terminate);
+    atexit(terminal_restore);
+}
+
+void terminal_restore_arm() {
+    g_reset_len = 0;
+    // What endwin would send: attributes off, keypad and mouse off, cursor
+    // shown, the user's screen back.
+    append_reset(tigetstr(const_cast<char*>("sgr0")));
+    append_reset(tigetstr(const_cast<char*>("rmkx")));
+    append_reset("\033[?1006;1000l");
+    append_reset(tigetstr(const_cast<char*>("cnorm")));
+    append_reset(tigetstr(const_cast<char*>("rmcup")));
+    if (terminal_is_xterm()) append_reset(kMetaEscapeOff);
+    g_active = 1;
+}
+
+void terminal_restore() {
+    if (!g_active) return;
+    g_active = 0;
+    if (!isendwin()) endwin();
+    if (terminal_is_xterm()) terminal_write(kMetaEscapeOff);
+    fflush(stdout);
+    if (g_have_termios) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_termios);
+}
+
+void terminal_check_signals() {
+    int sig = g_signal;
+    if (sig == 0) return;
+    terminal_restore();
+    std::exit(128 + sig);
+}

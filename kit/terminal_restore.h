@@ -1,0 +1,32 @@
+// The one routine that gives the terminal back, and everything that calls
+// it: atexit, std::terminate, the termination signals (which
+// only set a flag that the key reader acts on) and the crash signals.
+#pragma once
+
+// Gives the terminal back as the program found it: leaves curses mode and
+// the alternate screen (the user's own screen returns), restores the tty
+// modes, the cursor and xterm's meta key. Idempotent; the program's exits
+// call it before printing their last line.
+void terminal_restore();
+
+// True while the program holds the terminal (between terminal_restore_arm
+// and terminal_restore).
+bool terminal_active();
+
+// Records the tty modes and installs the handlers; called before curses
+// starts, so that curses leaves SIGINT and SIGTERM to us.
+void terminal_restore_install();
+// Called once curses runs: marks the terminal taken and precomputes the
+// reset string the crash handler writes.
+void terminal_restore_arm();
+
+// When SIGTERM, SIGHUP or SIGINT arrived: restores the terminal and ends the
+// program with 128 + the signal's number. The key reader calls it between
+// its short waits; long loops that read no keys may call it too.
+void terminal_check_signals();
+
+// Writes an escape sequence to the terminal, unbuffered (xterm's modes that
+// curses does not know).
+void terminal_write(const char* sequence);
+// Whether xterm's meta-sends-escape switch is ours to set and put back.
+bool terminal_is_xterm();

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <random>
+
+#include "config/config_rec.h"
+#include "kit/keys.h"
+#include "tests/config/error_boxes.h"
+
+namespace {
+
+const std::string NOT_FOUND = "Configuration file not found, default configuration created";
+const std::string READ_ERROR = "Error reading configuration file, default configuration created";
+const std::string UPGRADED =
+    "Older version of configuration file was found and automatically upgraded";
+const std::string INVALID = "Invalid configuration file, default configuration created";
+const std::string OLD_READ_ERROR = "Error reading Configuration File";
+
+std::string bytes_of(const config_rec& cfg) {
+    return {reinterpret_cast<const char*>(&cfg), sizeof cfg};
+}
+
+// A record whose every byte is set, spare colour and insignificant printer
+// bytes included, so a save that dropped or moved any of them shows.
+config_rec patterned_record() {
+    config_rec cfg;
+    auto* p = reinterpret_cast<uint8_t*>(&cfg);
+    for (size_t i = 0; i < sizeof cfg; ++i) p[i] = static_cast<uint8_t>(i * 7 + 3);
+    std::strcpy(cfg.printshop_dir, "C:\\PS\\");
+    return cfg;
+}
+
+// True when the record's significant fields hold the defaults: installing
+// them once more changes nothing.
+bool holds_defaults(const config_rec& cfg) {
+    config_rec again = cfg;
+    init_config(&again);
+    return std::memcmp(&again, &cfg, sizeof cfg) == 0;
+}
+
+std::string header(char mark, int version) {
+    return {mark, static_cast<char>(version)};
+}
+
+class ConfigFile : public ScratchFolderTest {};
+
+TEST_F(ConfigFile, DefaultsAreTheBuiltInPrinterOnLpt1) {
+    config_rec cfg{};
+    cfgchanged = 0;
+    EXPECT_EQ(init_config(&cfg), 0);
+    EXPECT_EQ(cfgchanged, 1);
+    EXPECT_STREQ(cfg.printer.name, "Epson FX 80/100+");
+    EXPECT_EQ(cfg.rows_per_page, 8);
+    EXPECT_EQ(cfg.pics_per_row, 7);
+    EXPECT_EQ(cfg.prn_port, 0);
+    EXPECT_STREQ(cfg.printmaster_dir, "");
+    const window_color expected[] = {{32, 1, 0},   {16, 15, 14}, {112, 1, 0},  {16, 9, 9},
+                                     {16, 15, 14}, {112, 1, 0},  {16, 15, 14}, {16, 15, 14},
+                                     {112, 1, 0},  {16, 15, 14}, {64, 15, 14}, {16, 15, 14},
+                                     {112, 1, 0},  {0, 0, 0}};
+    EXPECT_EQ(std::memcmp(&cfg.logo_color, expected, sizeof expected), 0);
+}
+
+TEST_F(ConfigFile, SavedFileReloadsToTheIdenticalRecord) {
+    const config_rec saved = patterned_record();
+    config_rec cfg = saved;
+    cfgchanged = 1;
+    ASSERT_EQ(put_config(&cfg), 0);
+    EXPECT_EQ(cfgchanged, 0);
+    const std::string file = read_file("VEXALO.CFG");
+    ASSERT_EQ(file.size(), 829u);
+    EXPECT_EQ(file.substr(0, 2), header('v', 3));
+    EXPECT_EQ(file.substr(2), bytes_of(saved));
+
+    ASSERT_EQ(put_config(&cfg), 0);  // a second save writes the same bytes
+    EXPECT_EQ(read_file("VEXALO.CFG"), file);
+
+    config_rec loaded;
+    init_config(&loaded);
+    EXPECT_EQ(get_config(&loaded), 0);
+    EXPECT_EQ(cfgchanged, 0);
+    EXPECT_EQ(bytes_of(loaded), bytes_of(saved));
+    EXPECT_TRUE(boxes.messages.empty());
+}
+
+TEST_F(ConfigFile, SaveReplacesAFileOfTheNameInAnotherCase) {
+    write_file("vexalo.cfg", "old");
+    config_rec cfg = patterned_record();
+    ASSERT_EQ(put_config(&cfg), 0);
+    EXPECT_EQ(read_file("vexalo.cfg").size(), 829u);
+    EXPECT_FALSE(std::filesystem::exists("VEXALO.CFG"));
+}
+
+std::string random_bytes(size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string s(n, 0);
+    for (auto& c : s) c = static_cast<char>(gen());
+    if (s[0] == 'v') s[0] = 'w';
+    return s;
+}
+
+struct LoadCase {
+    const char* what;
+    bool exists;
+    std::string contents;
+    int result;
+    std::vector<std::string> messages;
+};
+
+TEST_F(ConfigFile, EveryLoadPathGivesItsMessageAndResult) {
+    const std::string v3_record = bytes_of(patterned_record());
+    const LoadCase cases[] = {
+        {"missing", false, "", -1, {NOT_FOUND}},
+        {"empty", true, "", -1, {READ_ERROR}},
+        {"one byte", true, "v", -1, {READ_ERROR}},
+        {"header only", true, header('v', 3), -1, {READ_ERROR}},
+        {"short version 3", true, header('v', 3) + v3_record.substr(0, 826), -1, {READ_ERROR}},
+        {"version 1 with the mark", true, header('v', 1) + v3_record, -1, {INVALID}},
+        {"version 4", true, header('v', 4) + v3_record, -1, {INVALID}},
+        {"version 0xFF", true, header('v', 0xFF) + v3_record, -1, {INVALID}},
+        {"short version 2",
+         true,
+         header('v', 2) + std::string(556, 'x'),
+         -1,
+         {OLD_READ_ERROR, READ_ERROR}},
+        {"short version 1", true, std::string(391, '\x05'), -1, {OLD_READ_ERROR, READ_ERROR}},
+        {"random bytes", true, random_bytes(300, 1), -1, {OLD_READ_ERROR, READ_ERROR}},
+        {"version 1", true, std::string(392, '\0'), 0, {UPGRADED}},
+        {"version 2", true, header('v', 2) + std::string(557, '\0'), 0, {UPGRADED}},
+        {"version 3 with more after it", true, header('v', 3) + v3_record + "more", 0, {}},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("VEXALO.CFG");
+        if (c.exists) write_file("VEXALO.CFG", c.contents);
+        boxes.messages.clear();
+        const int overruns_before = boxes.overruns();
+        for (size_t i = 0; i < c.messages.size(); ++i)
+            boxes.key(KEY_ENTER);  // one key closes each box
+        config_rec cfg = patterned_record();
+        cfgchanged = -7;
+        EXPECT_EQ(get_config(&cfg), c.result);
+        EXPECT_EQ(boxes.messages, c.messages);
+        EXPECT_EQ(cfgchanged, c.result == 0 && c.messages.empty() ? 0 : 1);
+        if (c.result != 0) {
+            EXPECT_TRUE(holds_defaults(cfg));
+        }
+        EXPECT_EQ(boxes.pending(), 0u);
+        EXPECT_EQ(boxes.overruns(), overruns_before);
+    }
+}
+
+// A save that fails leaves the previous file as it was and the flag set.
+class FailedSave : public ConfigFile {
+  protected:
+    void SetUp() override {
+        ConfigFile::SetUp();
+        write_file("VEXALO.CFG", previous_);
+        cfgchanged = 1;
+    }
+    void expect_failure(const std::string& message) {
+        config_rec cfg = patterned_record();
+        EXPECT_EQ(put_config(&cfg), -1);
+        EXPECT_EQ(boxes.messages, std::vector<std::string>{message});
+        EXPECT_EQ(cfgchanged, 1);
+        EXPECT_EQ(read_file("VEXALO.CFG"), previous_);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1)
+            << "no temporary file left";
+    }
+    const std::string previous_ =
+        header('v', 3) + bytes_of(patterned_record()).replace(0, 6, "OLDCFG");
+};
+
+TEST_F(FailedSave, UnwritableFolderCannotBeOpened) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    ASSERT_EQ(chmod(".", 0555), 0);
+    expect_failure("Error Opening Configuration File");
+    chmod(".", 0755);
+}
+
+TEST_F(FailedSave, NoFileCanBeOpened) {
+    // No descriptor left: nothing can be created, whoever runs the test.
+    rlimit saved;
+    getrlimit(RLIMIT_NOFILE, &saved);
+    const int next_free = dup(0);
+    close(next_free);
+    rlimit none = saved;
+    none.rlim_cur = static_cast<rlim_t>(next_free);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    config_rec cfg = patterned_record();
+    const int result = put_config(&cfg);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Error Opening Configuration File"});
+    EXPECT_EQ(read_file("VEXALO.CFG"), previous_);
+}
+
+TEST_F(FailedSave, WriteCutShortKeepsThePreviousFile) {
+    // A file size limit makes the disk "full" after a few bytes.
+    const struct {
+        rlim_t limit;
+        const char* message;
+    } cases[] = {
+        {1, "Error Writing Configuration File Version"},
+        {100, "Error Writing Configuration File"},
+    };
+    signal(SIGXFSZ, SIG_IGN);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        boxes.messages.clear();
+        rlimit saved;
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = c.limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        config_rec cfg = patterned_record();
+        const int result = put_config(&cfg);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(boxes.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(cfgchanged, 1);
+        EXPECT_EQ(read_file("VEXALO.CFG"), previous_);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1)
+            << "no temporary file left";
+    }
+    signal(SIGXFSZ, SIG_DFL);
+}
+
+}  // namespace
