@@ -1,0 +1,19 @@
+// Running the command interpreter named by $COMSPEC, interactively, with the
+// terminal handed over to it for as long as it runs.
+#pragma once
+
+#include "kit/backend.h"
+
+// Results, as the numbers of the DOS process start.
+constexpr int COMSPEC_STARTED = 0;      // it ran (its own exit status is not examined)
+constexpr int COMSPEC_NOT_FOUND = 2;    // COMSPEC unset or empty, or no such file
+constexpr int COMSPEC_NO_MEMORY = 8;    // no process could be made (and any failure not below)
+constexpr int COMSPEC_BAD_FORMAT = 21;  // not an executable file, or not allowed to run
+
+// Starts the interpreter and waits for it to end. terminal (may be null) is
+// suspended before and resumed after, so the interpreter gets the terminal in
+// its normal modes; banner (may be null) is written to standard output once
+// the terminal is handed over. While the interpreter runs, this process
+// ignores SIGINT and SIGQUIT, which are the interpreter's. A name that is
+// missing or not executable is found out before the terminal is touched.
+int comspec_run(Backend* terminal, const char* banner);

@@ -1,0 +1,85 @@
+// The printer ports LPT1 to LPT3: what the BIOS printer service was.
+//
+// Each port has a target, read from $VEXALO_LPT1 .. $VEXALO_LPT3 when a job
+// starts: a path (a device such as /dev/usb/lp0, or a regular file, appended
+// to) or "|command" (run by /bin/sh -c and fed on its standard input). Unset
+// or empty: the file LPT1.PRN (LPT2.PRN, LPT3.PRN) in the current directory.
+//
+// Jobs: a target is opened at the first byte of a printing operation and
+// closed when the operation ends (lpt_end), so a pipe gets one job per
+// operation. Bytes are queued and written in order; lpt_flush, which the
+// printing loops call beside every keyboard poll, hands the target what it
+// takes without waiting.
+//
+// Never blocking the keyboard: targets are written without blocking. While
+// the queue is over its bound (64 KiB) lpt_putc waits for the target in short
+// slices, but for at most 250 ms between two calls of lpt_flush; past that it
+// returns at once with the time-out status and the byte stays queued. So a
+// loop of lpt_putc calls with a keyboard poll (and lpt_flush) now and then
+// always reaches its poll, and Esc is seen while a printer is off line.
+// lpt_end waits while the target still takes bytes; a target that takes
+// nothing for 30 s is given up and reported with the count of bytes lost.
+//
+// Failures are never silent: a target that cannot be opened or written, a
+// command that ends before it took all the output or ends with a non-zero
+// status, is reported once per operation and port through the failure
+// handler, naming the port, the target and the reason ("LPT1: cannot open
+// /dev/usb/lp0: Permission denied"). The rest of that operation's output to
+// the port is dropped. SIGPIPE is ignored from the first job on.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+constexpr int LPT_PORTS = 3;
+
+// BIOS printer status bits; the program never acts on them.
+constexpr int LPT_STATUS_TIMEOUT = 0x01;
+constexpr int LPT_STATUS_IO_ERROR = 0x08;
+constexpr int LPT_STATUS_SELECTED = 0x10;
+constexpr int LPT_STATUS_NOT_BUSY = 0x80;
+constexpr int LPT_STATUS_READY = LPT_STATUS_NOT_BUSY | LPT_STATUS_SELECTED;
+
+// Queues one byte for port 0 to 2 (LPT1 to LPT3) and returns a status byte:
+// READY, TIMEOUT when the target is not taking bytes (the byte is still
+// queued), IO_ERROR when the port has failed in this operation (or the port
+// number is not 0 to 2; nothing is sent then).
+int lpt_putc(int port, int byte);
+// Initialises the port: no bytes are sent; READY, IO_ERROR for a bad number.
+int lpt_init(int port);
+
+// Starts a printing operation (ending one still open). Optional: the first
+// byte starts one too.
+void lpt_begin();
+// Ends the operation: drains and closes every open target, waits for pipe
+// commands, reports what failed, and clears the failures for the next one.
+void lpt_end();
+// Writes what each open target takes now, without waiting.
+void lpt_flush();
+
+// An operation as a scope: begins on construction and ends on destruction.
+class LptOperation {
+  public:
+    LptOperation() { lpt_begin(); }
+    ~LptOperation() { lpt_end(); }
+    LptOperation(const LptOperation&) = delete;
+    LptOperation& operator=(const LptOperation&) = delete;
+};
+
+using LptFailureHandler = std::function<void(const std::string& message)>;
+// Where failures go; without a handler they are written to standard error.
+void lpt_set_failure_handler(LptFailureHandler handler);
+
+// The target text of a port as it would be used now ("|lpr", "/dev/usb/lp0",
+// "LPT1.PRN"); "" for a bad port number.
+std::string lpt_target(int port);
+
+// Bounds of the queue and the waits, for the tests; the defaults are those
+// described above.
+struct LptLimits {
+    size_t queue_bytes = 64 * 1024;
+    int put_wait_ms = 250;     // waiting allowed to lpt_putc between two flushes
+    int end_stall_ms = 30000;  // lpt_end gives a target up after this long without progress
+};
+void lpt_set_limits(const LptLimits& limits);

@@ -1,0 +1,111 @@
+#include "platform/safe_replace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/dos_names.h"
+
+namespace {
+
+// The permissions a new file gets: those of the file it replaces, else the
+// usual 0666 less the umask.
+mode_t replacement_mode(const std::string& target) {
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+std::string directory_of(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return "";
+    return path.substr(0, slash + 1);
+}
+
+std::string name_of(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Makes the rename itself durable; a failure here loses nothing already done.
+void sync_directory(const std::string& dir) {
+    int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
+bool SafeReplace::create(std::string_view dos_path) {
+    abandon();
+    auto target = dos_create_path(dos_path);
+    if (!target) {
+        errno = ENOENT;
+        return false;
+    }
+    std::string temp = directory_of(*target) + "." + name_of(*target) + ".XXXXXX";
+    std::vector<char> buf(temp.begin(), temp.end());
+    buf.push_back('\0');
+    int fd = mkostemp(buf.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    fd_ = fd;
+    target_ = *target;
+    temp_ = buf.data();
+    if (fchmod(fd_, replacement_mode(target_)) != 0) {
+        int saved = errno;
+        abandon();
+        errno = saved;
+        return false;
+    }
+    return true;
+}
+
+bool SafeReplace::write(const void* data, size_t n) {
+    if (fd_ < 0) return false;
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        ssize_t done = ::write(fd_, p, n);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        p += done;
+        n -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+bool SafeReplace::commit() {
+    if (fd_ < 0) return false;
+    bool ok = fsync(fd_) == 0;
+    int err = errno;
+    if (::close(fd_) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    fd_ = -1;
+    if (ok && rename(temp_.c_str(), target_.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        abandon();
+        errno = err;
+        return false;
+    }
+    temp_.clear();
+    sync_directory(directory_of(target_));
+    return true;
+}
+
+void SafeReplace::abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) unlink(temp_.c_str());
+    temp_.clear();
+}

@@ -1,0 +1,159 @@
+#include "platform/lpt.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "scratch_dir.h"
+
+namespace {
+
+class LptTest : public ScratchDir {
+  protected:
+    void SetUp() override {
+        ScratchDir::SetUp();
+        lpt_set_failure_handler([this](const std::string& m) { failures_.push_back(m); });
+        LptLimits limits;
+        limits.end_stall_ms = 1500;
+        lpt_set_limits(limits);
+    }
+    void TearDown() override {
+        lpt_end();
+        lpt_set_failure_handler(nullptr);
+        lpt_set_limits(LptLimits{});
+        ScratchDir::TearDown();
+    }
+
+    void print(int port, const std::string& bytes) {
+        LptOperation op;
+        for (unsigned char c : bytes) lpt_putc(port, c);
+    }
+
+    static std::string all_byte_values() {
+        std::string s;
+        for (int i = 0; i < 256; ++i) s.push_back(static_cast<char>(i));
+        return s;
+    }
+
+    std::vector<std::string> failures_;
+    ScopedEnv lpt1_{"VEXALO_LPT1", nullptr};
+    ScopedEnv lpt2_{"VEXALO_LPT2", nullptr};
+    ScopedEnv lpt3_{"VEXALO_LPT3", nullptr};
+};
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST_F(LptTest, UnsetTargetsAreFilesInTheCurrentDirectoryAppendedAcrossOperations) {
+    EXPECT_EQ(lpt_target(0), "LPT1.PRN");
+    EXPECT_EQ(lpt_target(2), "LPT3.PRN");
+    EXPECT_EQ(lpt_target(3), "");
+    print(0, "\x1b@first\r\n");
+    print(0, std::string("\x00\x0a\x0d\x1a", 4));
+    EXPECT_EQ(read_file("LPT1.PRN"), std::string("\x1b@first\r\n\x00\x0a\x0d\x1a", 13));
+    EXPECT_FALSE(std::filesystem::exists(root_ / "LPT2.PRN"));
+    EXPECT_TRUE(failures_.empty());
+}
+
+TEST_F(LptTest, PathTargetIsAppendedToWithEveryByteValueInOrder) {
+    make_file("printer.out", "before|");
+    ScopedEnv target("VEXALO_LPT2", path("printer.out").c_str());
+    lpt_begin();
+    for (unsigned char c : all_byte_values()) EXPECT_EQ(lpt_putc(1, c), LPT_STATUS_READY);
+    lpt_flush();
+    lpt_end();
+    EXPECT_EQ(read_file("printer.out"), "before|" + all_byte_values());
+    EXPECT_TRUE(failures_.empty());
+}
+
+TEST_F(LptTest, PipeTargetGetsOneJobPerOperationWithItsBytesInOrder) {
+    // Each job the command receives is wrapped in brackets in jobs.txt.
+    ScopedEnv target("VEXALO_LPT3", "|{ printf '['; cat; printf ']'; } >> jobs.txt");
+    std::string big;
+    for (int i = 0; i < 300000; ++i) big.push_back(static_cast<char>((i * 7 + i / 256) & 0xFF));
+    print(2, "AB");
+    print(2, all_byte_values());
+    print(2, big);  // more than the queue holds: the puts wait for the command
+    EXPECT_EQ(read_file("jobs.txt"), "[AB][" + all_byte_values() + "][" + big + "]");
+    EXPECT_TRUE(failures_.empty());
+}
+
+TEST_F(LptTest, UnusablePortsAreReportedOncePerOperationAndPrintingGoesOn) {
+    struct Case {
+        const char* target;
+        size_t bytes;
+        const char* message;
+    } cases[] = {
+        {"/nonexistent-dir/lp", 3,
+         "LPT1: cannot open /nonexistent-dir/lp: No such file or directory"},
+        {"/dev/vexalo-no-such-printer", 3,
+         "LPT1: cannot open /dev/vexalo-no-such-printer: No such file or directory"},
+        {"|true", 100000, "LPT1: |true: the command ended before it took all the output"},
+        {"|true", 10, "LPT1: |true: the command ended before it took all the output"},
+        {"|exit 3", 100000,
+         "LPT1: |exit 3: the command ended before it took all the output (exit status 3)"},
+        {"|cat >/dev/null; echo 'no such queue' >&2; exit 4", 10,
+         "LPT1: |cat >/dev/null; echo 'no such queue' >&2; exit 4: the command failed (exit "
+         "status 4): no such queue"},
+        {"|no-such-vexalo-command", 10, "LPT1: |no-such-vexalo-command: the command"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        failures_.clear();
+        ScopedEnv target("VEXALO_LPT1", c.target);
+        auto start = std::chrono::steady_clock::now();
+        print(0, std::string(c.bytes, 'x'));
+        ASSERT_EQ(failures_.size(), 1u);
+        EXPECT_EQ(failures_[0].substr(0, strlen(c.message)), c.message);
+        EXPECT_LT(seconds_since(start), 3.0);
+        // The next operation is reported afresh.
+        print(0, "y");
+        EXPECT_EQ(failures_.size(), 2u);
+    }
+    EXPECT_FALSE(std::filesystem::exists("/dev/vexalo-no-such-printer"));
+}
+
+TEST_F(LptTest, FailedPortReportsAnErrorStatus) {
+    ScopedEnv target("VEXALO_LPT1", "/nonexistent-dir/lp");
+    LptOperation op;
+    EXPECT_EQ(lpt_putc(0, 'a'), LPT_STATUS_IO_ERROR);
+    EXPECT_EQ(lpt_putc(0, 'b'), LPT_STATUS_IO_ERROR);
+    EXPECT_EQ(lpt_putc(5, 'c'), LPT_STATUS_IO_ERROR);
+    EXPECT_EQ(lpt_putc(-1, 'c'), LPT_STATUS_IO_ERROR);
+    EXPECT_EQ(lpt_init(0), LPT_STATUS_READY);
+    EXPECT_EQ(lpt_init(3), LPT_STATUS_IO_ERROR);
+    EXPECT_EQ(failures_.size(), 1u);
+}
+
+TEST_F(LptTest, TargetThatTakesNothingNeverKeepsThePrintLoopFromItsPoll) {
+    // The command never reads: like a printer that is off line.
+    ScopedEnv target("VEXALO_LPT1", "|sleep 3");
+    LptLimits limits;
+    limits.queue_bytes = 4096;
+    limits.put_wait_ms = 20;
+    limits.end_stall_ms = 300;
+    lpt_set_limits(limits);
+    auto start = std::chrono::steady_clock::now();
+    lpt_begin();
+    int timeouts = 0, polls = 0;
+    for (int line = 0; line < 50; ++line) {
+        for (int i = 0; i < 4000; ++i) timeouts += lpt_putc(0, 'g') == LPT_STATUS_TIMEOUT;
+        lpt_flush();  // beside the keyboard poll of the print loop
+        ++polls;
+    }
+    double loop_time = seconds_since(start);
+    EXPECT_EQ(polls, 50);
+    EXPECT_GT(timeouts, 0);
+    EXPECT_LT(loop_time, 50 * 0.02 + 1.5);
+    EXPECT_TRUE(failures_.empty());
+    lpt_end();
+    EXPECT_LT(seconds_since(start), loop_time + 1.5);
+    ASSERT_EQ(failures_.size(), 1u);
+    EXPECT_NE(failures_[0].find("LPT1: |sleep 3: the printer is not taking data"),
+              std::string::npos)
+        << failures_[0];
+}
+
+}  // namespace

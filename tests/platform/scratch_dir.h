@@ -1,0 +1,70 @@
+// A fresh directory for a test, made the current directory while the test
+// runs, and removed afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class ScratchDir : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/vexalo-platform-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        old_cwd_ = std::filesystem::current_path();
+        std::filesystem::current_path(root_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_cwd_);
+        std::filesystem::remove_all(root_);
+    }
+
+    // Creates a file (and its directories) below the scratch directory.
+    void make_file(const std::string& rel, const std::string& bytes = "x", mode_t mode = 0644) {
+        std::filesystem::path p = root_ / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+        chmod(p.c_str(), mode);
+    }
+    void make_dir(const std::string& rel) { std::filesystem::create_directories(root_ / rel); }
+    std::string read_file(const std::string& rel) const {
+        std::ifstream in(root_ / rel, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string path(const std::string& rel) const { return (root_ / rel).string(); }
+
+    std::filesystem::path root_;
+
+  private:
+    std::filesystem::path old_cwd_;
+};
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            setenv(name_.c_str(), old_.c_str(), 1);
+        else
+            unsetenv(name_.c_str());
+    }
+
+  private:
+    std::string name_, old_;
+    bool had_ = false;
+};
