@@ -1,0 +1,151 @@
+// Placement of picture dots into the cells of the picture row table.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "config/config_rec.h"
+#include "print/pictable.h"
+#include "print/readers.h"
+
+namespace {
+
+class Placement : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        init_config(&vexalo_cfg);
+        init_picptr();
+        for (pic_cell& cell : pictable) std::memset(&cell, 0, sizeof cell);
+    }
+    // Places a Print Shop picture into cell 0.
+    void place_ps(const std::vector<uint8_t>& picture) {
+        set_cell_geometry(&pictable[0], PS_ROW_BYTES, PS_DOT_WIDTH, PS_DOT_HEIGHT);
+        movepictotable(PS_PICTURE_BYTES, picture.data(), &pictable[0]);
+    }
+    // The indexes and values of the cell's non-zero layout bytes.
+    static std::vector<std::pair<int, int>> set_bytes(const pic_cell& cell) {
+        std::vector<std::pair<int, int>> out;
+        for (int i = 0; i < CELL_BITS; ++i)
+            if (cell.cell_bits[i]) out.push_back({i, cell.cell_bits[i]});
+        return out;
+    }
+    static std::vector<uint8_t> random_picture(unsigned seed) {
+        std::mt19937 gen(seed);
+        std::vector<uint8_t> picture(PS_PICTURE_BYTES);
+        for (uint8_t& b : picture) b = static_cast<uint8_t>(gen());
+        return picture;
+    }
+};
+
+using Dots = std::vector<std::pair<int, int>>;
+
+TEST_F(Placement, CornerDotsOfAPrintShopPictureInBothLayouts) {
+    std::vector<uint8_t> top_left(PS_PICTURE_BYTES, 0), bottom_right(PS_PICTURE_BYTES, 0);
+    top_left[0] = 0x80;
+    bottom_right[571] = 0x01;
+
+    place_ps(top_left);
+    EXPECT_EQ(set_bytes(pictable[0]), (Dots{{16, 2}}));  // row 6, column 16, pass 0
+    EXPECT_EQ(pictable[0].top_margin, 6);
+    EXPECT_EQ(pictable[0].left_margin, 16);
+
+    std::memset(pictable[0].cell_bits, 0, CELL_BITS);
+    place_ps(bottom_right);
+    EXPECT_EQ(set_bytes(pictable[0]), (Dots{{943, 64}}));  // row 57, column 103, pass 7
+
+    vexalo_cfg.printer.graphics_mode = 0;
+    std::memset(pictable[0].cell_bits, 0, CELL_BITS);
+    place_ps(bottom_right);
+    EXPECT_EQ(set_bytes(pictable[0]), (Dots{{867, 1}}));  // 15 x 57 + 12, dot_mask[7]
+
+    std::memset(pictable[0].cell_bits, 0, CELL_BITS);
+    place_ps(top_left);
+    EXPECT_EQ(set_bytes(pictable[0]), (Dots{{15 * 6 + 2, 128}}));
+}
+
+TEST_F(Placement, ReversedDotMaskMirrorsEveryByteAndNothingElse) {
+    const std::vector<uint8_t> picture = random_picture(7);
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode == 1 ? "column" : "raster");
+        vexalo_cfg.printer.graphics_mode = static_cast<int16_t>(mode);
+        const uint8_t forward[8] = {128, 64, 32, 16, 8, 4, 2, 1};
+        const uint8_t reversed[8] = {1, 2, 4, 8, 16, 32, 64, 128};
+        std::memcpy(vexalo_cfg.printer.dot_mask, forward, 8);
+        std::memset(pictable[0].cell_bits, 0, CELL_BITS);
+        place_ps(picture);
+        std::vector<uint8_t> normal(pictable[0].cell_bits, pictable[0].cell_bits + CELL_BITS);
+        std::memcpy(vexalo_cfg.printer.dot_mask, reversed, 8);
+        std::memset(pictable[0].cell_bits, 0, CELL_BITS);
+        place_ps(picture);
+        for (int i = 0; i < CELL_BITS; ++i) {
+            uint8_t mirrored = 0;
+            for (int b = 0; b < 8; ++b)
+                if (normal[i] & (1 << b)) mirrored |= static_cast<uint8_t>(0x80 >> b);
+            ASSERT_EQ(pictable[0].cell_bits[i], mirrored) << "byte " << i;
+        }
+    }
+}
+
+TEST_F(Placement, PictureOfNoRowsLeavesTheCellBlank) {
+    const std::vector<uint8_t> picture = random_picture(1);
+    set_cell_geometry(&pictable[0], 11, 88, 0);
+    movepictotable(0, picture.data(), &pictable[0]);
+    set_cell_geometry(&pictable[1], 0, 0, 52);
+    movepictotable(572, picture.data(), &pictable[1]);
+    EXPECT_TRUE(set_bytes(pictable[0]).empty());
+    EXPECT_TRUE(set_bytes(pictable[1]).empty());
+}
+
+// A shape larger than the cell gets margins of 0 and shows its top-left
+// 120 x 64 dots; nothing outside the cell (or wrapped into another dot row)
+// is written.
+TEST_F(Placement, ShapeLargerThanTheCellIsClippedToIt) {
+    const int row_bytes = 25, rows = 100;  // 200 x 100 dots, every dot set
+    std::vector<uint8_t> shape(row_bytes * rows, 0xFF);
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode == 1 ? "column" : "raster");
+        vexalo_cfg.printer.graphics_mode = static_cast<int16_t>(mode);
+        for (pic_cell& cell : pictable) std::memset(cell.cell_bits, 0, CELL_BITS);
+        set_cell_geometry(&pictable[0], row_bytes, 200, rows);
+        EXPECT_EQ(pictable[0].top_margin, 0);
+        EXPECT_EQ(pictable[0].left_margin, 0);
+        movepictotable(static_cast<int>(shape.size()), shape.data(), &pictable[0]);
+        const int printed = mode == 1 ? 8 * CELL_COLS : CELL_ROWS * RASTER_ROW_BYTES;
+        for (int i = 0; i < CELL_BITS; ++i)
+            ASSERT_EQ(pictable[0].cell_bits[i], i < printed ? 0xFF : 0) << "byte " << i;
+        EXPECT_TRUE(set_bytes(pictable[1]).empty());
+    }
+}
+
+// Definitions that carry a dots_per_byte outside 1..8 place as the nearest
+// value in range, and never write outside the cell.
+TEST_F(Placement, DotsPerByteOutsideItsRangeActsAsTheNearestValue) {
+    const std::vector<uint8_t> picture = random_picture(3);
+    for (int mode : {1, 0}) {
+        vexalo_cfg.printer.graphics_mode = static_cast<int16_t>(mode);
+        for (auto [odd, in_range] : {std::pair{0, 1}, {-300, 1}, {9, 8}, {1000, 8}}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " dots_per_byte " << odd);
+            vexalo_cfg.printer.dots_per_byte = static_cast<int16_t>(in_range);
+            std::memset(pictable[0].cell_bits, 0, CELL_BITS);
+            place_ps(picture);
+            const std::vector<uint8_t> expected(pictable[0].cell_bits,
+                                                pictable[0].cell_bits + CELL_BITS);
+            vexalo_cfg.printer.dots_per_byte = static_cast<int16_t>(odd);
+            std::memset(pictable[0].cell_bits, 0, CELL_BITS);
+            place_ps(picture);
+            EXPECT_EQ(
+                std::vector<uint8_t>(pictable[0].cell_bits, pictable[0].cell_bits + CELL_BITS),
+                expected);
+            EXPECT_TRUE(set_bytes(pictable[1]).empty());
+        }
+    }
+}
+
+TEST_F(Placement, OddFreeSpaceGoesBelowAndRightOfThePicture) {
+    set_cell_geometry(&pictable[0], 10, 81, 41);
+    EXPECT_EQ(pictable[0].top_margin, 11);
+    EXPECT_EQ(pictable[0].left_margin, 19);
+}
+
+}  // namespace

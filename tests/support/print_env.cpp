@@ -1,0 +1,55 @@
+#include "tests/support/print_env.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "config/config_rec.h"
+#include "tests/support/stream_decoder.h"
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vexalo-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream out(file(name), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+PrinterCapture::PrinterCapture(const TempDir& dir) : target_(dir.file("LPT1.OUT")) {
+    if (const char* old = std::getenv("VEXALO_LPT1")) {
+        saved_ = old;
+        had_saved_ = true;
+    }
+    setenv("VEXALO_LPT1", target_.c_str(), 1);
+    init_config(&vexalo_cfg);
+    clear();
+}
+
+PrinterCapture::~PrinterCapture() {
+    if (had_saved_)
+        setenv("VEXALO_LPT1", saved_.c_str(), 1);
+    else
+        unsetenv("VEXALO_LPT1");
+}
+
+std::vector<uint8_t> PrinterCapture::bytes() const {
+    return read_file_bytes(target_);
+}
+
+void PrinterCapture::clear() const {
+    std::remove(target_.c_str());
+}
+
+std::vector<uint8_t> bytes_of(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}

@@ -1,0 +1,44 @@
+// What the printing tests set up: a temporary directory that goes away with
+// the test, the built-in printer in the configuration, and LPT1 pointed at a
+// file of that directory whose bytes the test reads back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    // Writes bytes into a file of the directory.
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+
+  private:
+    std::string path_;
+};
+
+// The default configuration (built-in Epson printer, LPT1) and LPT1's target
+// set to a file of the directory; the previous target comes back afterwards.
+class PrinterCapture {
+  public:
+    explicit PrinterCapture(const TempDir& dir);
+    ~PrinterCapture();
+    PrinterCapture(const PrinterCapture&) = delete;
+    PrinterCapture& operator=(const PrinterCapture&) = delete;
+    // What LPT1 received so far (from finished printing operations).
+    std::vector<uint8_t> bytes() const;
+    void clear() const;
+
+  private:
+    std::string target_;
+    std::string saved_;
+    bool had_saved_ = false;
+};
+
+// Concatenation helper for expected byte strings.
+std::vector<uint8_t> bytes_of(const std::string& text);
