@@ -19,7 +19,19 @@ class ErrorBoxBackend : public HeadlessBackend {
     // The messages of the boxes shown, in order, each once.
     std::vector<std::string> messages;
 
+    // True when text was on the screen while some key was waited for.
+    bool seen(const std::string& text) const {
+        for (const std::string& screen : screens_)
+            if (screen.find(text) != std::string::npos) return true;
+        return false;
+    }
+
     InputEvent read_input(int timeout_ms) override {
+        if (timeout_ms != 0) {
+            std::string screen;
+            for (int row = 0; row < 25; ++row) screen += screen_text(row) + "\n";
+            screens_.push_back(screen);
+        }
         const std::string shown = box_message();
         if (!shown.empty() && !waiting_in_box_) messages.push_back(shown);
         waiting_in_box_ = !shown.empty();
@@ -42,6 +54,7 @@ class ErrorBoxBackend : public HeadlessBackend {
     }
 
     bool waiting_in_box_ = false;
+    std::vector<std::string> screens_;
 };
 
 // A headless kit on an ErrorBoxBackend, in a fresh current directory that
