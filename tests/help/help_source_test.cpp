@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -134,6 +135,33 @@ TEST(HelpCompiler, ToolCompilesTheShippedSourceAndRefusesABrokenOne) {
     std::stringstream s;
     s << std::ifstream(err).rdbuf();
     EXPECT_EQ(s.str(), bad + ":2: reference \"Two\" names no category\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped texts: every category a screen asks for, and the index one
+// reference away from every page.
+TEST(ShippedHelp, EveryScreenHasItsCategoryAndEveryPageReachesTheIndex) {
+    std::stringstream s;
+    s << std::ifstream(VEXALO_SOURCE_DIR "/data/help/vexalo_help.txt").rdbuf();
+    HelpSource source;
+    std::string error;
+    ASSERT_TRUE(help_source_parse(s.str(), "vexalo_help.txt", source, error)) << error;
+    std::vector<int> numbers;
+    for (const auto& c : source.categories) numbers.push_back(c.number);
+    for (int wanted : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 32})
+        EXPECT_NE(std::find(numbers.begin(), numbers.end(), wanted), numbers.end()) << wanted;
+    for (const auto& c : source.categories) {
+        if (c.name == "Index") continue;
+        for (size_t p = 0; p < c.pages.size(); ++p) {
+            bool reaches = false;
+            for (const auto& line : c.pages[p])
+                reaches = reaches || line.text.find("^Index^") != std::string::npos;
+            EXPECT_TRUE(reaches) << c.name << " page " << p + 1;
+        }
+    }
 }
 
 }  // namespace
