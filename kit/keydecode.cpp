@@ -17,22 +17,35 @@ constexpr unsigned char kScan[95] = {
     0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29,
 };
 
-int scan_of(int c) { return c >= 0x20 && c <= 0x7E ? kScan[c - 0x20] : 0; }
+int scan_of(int c) {
+    return c >= 0x20 && c <= 0x7E ? kScan[c - 0x20] : 0;
+}
 
 // Control characters that are keys of their own rather than Ctrl-letters.
 int control_key(int c) {
     switch (c) {
-        case 0x00: return 0x0300;  // Ctrl-@
-        case 0x08: return KEY_BACKSPACE;
-        case 0x09: return KEY_TAB;
-        case 0x0A: return 0x1C0A;  // Ctrl-Enter
-        case 0x0D: return KEY_ENTER;
-        case 0x1B: return KEY_ESC;
-        case 0x1C: return 0x2B1C;  // Ctrl-Backslash
-        case 0x1D: return 0x1B1D;  // Ctrl-]
-        case 0x1E: return 0x071E;  // Ctrl-^
-        case 0x1F: return 0x0C1F;  // Ctrl-_
-        default: return scan_of(c + 0x60) << 8 | c;  // Ctrl-A .. Ctrl-Z
+        case 0x00:
+            return 0x0300;  // Ctrl-@
+        case 0x08:
+            return KEY_BACKSPACE;
+        case 0x09:
+            return KEY_TAB;
+        case 0x0A:
+            return 0x1C0A;  // Ctrl-Enter
+        case 0x0D:
+            return KEY_ENTER;
+        case 0x1B:
+            return KEY_ESC;
+        case 0x1C:
+            return 0x2B1C;  // Ctrl-Backslash
+        case 0x1D:
+            return 0x1B1D;  // Ctrl-]
+        case 0x1E:
+            return 0x071E;  // Ctrl-^
+        case 0x1F:
+            return 0x0C1F;  // Ctrl-_
+        default:
+            return scan_of(c + 0x60) << 8 | c;  // Ctrl-A .. Ctrl-Z
     }
 }
 
@@ -88,7 +101,9 @@ int function_key(int n, bool alt) {
     return 0;
 }
 
-bool is_function_key(int code) { return code >= KEY_F(1) && code <= KEY_F(63); }
+bool is_function_key(int code) {
+    return code >= KEY_F(1) && code <= KEY_F(63);
+}
 
 // The plain key of a byte below 80h, as char_key gives it for printable ones.
 int plain_key(int b) {
@@ -116,11 +131,16 @@ int bios_of_char(int cp) {
 int bios_of_alt_char(int cp) {
     switch (cp) {
         case 0x08:
-        case 0x7F: return 0x0E00;
-        case 0x09: return 0xA500;
-        case 0x0D: return 0x1C00;
-        case 0x1B: return 0x0100;
-        default: break;
+        case 0x7F:
+            return 0x0E00;
+        case 0x09:
+            return 0xA500;
+        case 0x0D:
+            return 0x1C00;
+        case 0x1B:
+            return 0x0100;
+        default:
+            break;
     }
     return cp >= 0x20 && cp < 0x7F ? alt_printable(cp) : 0;
 }
@@ -142,22 +162,25 @@ int bios_of_alt_curses_key(int code) {
 }
 
 const NamedKey kModifiedKeys[] = {
-    {"kUP5", 0x8D00},  {"kDN5", 0x9100},  {"kLFT5", 0x7300}, {"kRIT5", 0x7400},
-    {"kHOM5", 0x7700}, {"kEND5", 0x7500}, {"kPRV5", 0x8400}, {"kNXT5", 0x7600},
-    {"kIC5", 0x9200},  {"kDC5", 0x9300},  {"kUP3", 0x9800},  {"kDN3", 0xA000},
-    {"kLFT3", 0x9B00}, {"kRIT3", 0x9D00}, {"kHOM3", 0x9700}, {"kEND3", 0x9F00},
-    {"kPRV3", 0x9900}, {"kNXT3", 0xA100}, {"kIC3", 0xA200},  {"kDC3", 0xA300},
+    {"kUP5", 0x8D00},  {"kDN5", 0x9100},  {"kLFT5", 0x7300}, {"kRIT5", 0x7400}, {"kHOM5", 0x7700},
+    {"kEND5", 0x7500}, {"kPRV5", 0x8400}, {"kNXT5", 0x7600}, {"kIC5", 0x9200},  {"kDC5", 0x9300},
+    {"kUP3", 0x9800},  {"kDN3", 0xA000},  {"kLFT3", 0x9B00}, {"kRIT3", 0x9D00}, {"kHOM3", 0x9700},
+    {"kEND3", 0x9F00}, {"kPRV3", 0x9900}, {"kNXT3", 0xA100}, {"kIC3", 0xA200},  {"kDC3", 0xA300},
 };
 const int kModifiedKeyCount = sizeof(kModifiedKeys) / sizeof(kModifiedKeys[0]);
 
-void KeyDecoder::add_key(int curses_code, int bios) { extra_[curses_code] = bios; }
+void KeyDecoder::add_key(int curses_code, int bios) {
+    extra_[curses_code] = bios;
+}
 
 void KeyDecoder::clear() {
     state_ = GROUND;
     out_.clear();
 }
 
-bool KeyDecoder::waiting() const { return state_ != GROUND; }
+bool KeyDecoder::waiting() const {
+    return state_ != GROUND;
+}
 
 bool KeyDecoder::next(int* bios) {
     if (out_.empty()) return false;
@@ -177,10 +200,16 @@ int KeyDecoder::key_code(int curses_code) const {
 
 void KeyDecoder::feed(TermInput in) {
     switch (state_) {
-        case GROUND: feed_ground(in); break;
-        case ESCAPE: feed_escape(in); break;
+        case GROUND:
+            feed_ground(in);
+            break;
+        case ESCAPE:
+            feed_escape(in);
+            break;
         case CSI:
-        case SS3: feed_sequence(in); break;
+        case SS3:
+            feed_sequence(in);
+            break;
     }
 }
 
@@ -236,12 +265,17 @@ void KeyDecoder::feed_sequence(TermInput in) {
 
 void KeyDecoder::timeout() {
     switch (state_) {
-        case ESCAPE: emit(KEY_ESC); break;
+        case ESCAPE:
+            emit(KEY_ESC);
+            break;
         case CSI:
             if (!csi_params_) emit(alt_printable('['));
             break;
-        case SS3: emit(alt_printable('O')); break;
-        case GROUND: break;
+        case SS3:
+            emit(alt_printable('O'));
+            break;
+        case GROUND:
+            break;
     }
     state_ = GROUND;
 }

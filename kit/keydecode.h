@@ -14,7 +14,7 @@ struct TermInput {
 };
 
 class KeyDecoder {
-public:
+  public:
     // A key whose curses code is assigned only at run time (xterm's
     // modified cursor keys, looked up by their terminfo names).
     void add_key(int curses_code, int bios);
@@ -25,7 +25,7 @@ public:
     bool next(int* bios);  // the oldest decoded key, false when none
     void clear();          // forgets pending and decoded input
 
-private:
+  private:
     enum State { GROUND, ESCAPE, CSI, SS3 };
     void feed_ground(TermInput in);
     void feed_escape(TermInput in);

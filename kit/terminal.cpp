@@ -19,7 +19,9 @@ TerminalBackend* g_backend = nullptr;
 SCREEN* g_screen = nullptr;
 
 // PC colours are blue 1, green 2, red 4; curses has red 1, green 2, blue 4.
-short curses_color(int pc) { return static_cast<short>((pc & 8) | (pc & 2) | (pc & 1) << 2 | (pc & 4) >> 2); }
+short curses_color(int pc) {
+    return static_cast<short>((pc & 8) | (pc & 2) | (pc & 1) << 2 | (pc & 4) >> 2);
+}
 
 bool no_color_requested() {
     const char* v = getenv("NO_COLOR");
@@ -40,7 +42,8 @@ TerminalBackend::ColorMode start_colors() {
         for (int bg = 0; bg < 8; ++bg)
             for (int fg = 0; fg < 8; ++fg)
                 if (1 + bg * 8 + fg < COLOR_PAIRS)
-                    init_pair(static_cast<short>(1 + bg * 8 + fg), curses_color(fg), curses_color(bg));
+                    init_pair(static_cast<short>(1 + bg * 8 + fg), curses_color(fg),
+                              curses_color(bg));
         return TerminalBackend::COLOR8;
     }
     return TerminalBackend::MONO;
@@ -57,7 +60,9 @@ Rendition rendition(TerminalBackend::ColorMode mode, uint8_t attr) {
     int fg = attr & 0x0F, bg = attr >> 4 & 7;
     if (attr & 0x80) r.attrs |= A_BLINK;
     switch (mode) {
-        case TerminalBackend::COLOR16: r.pair = static_cast<short>(1 + bg * 16 + fg); break;
+        case TerminalBackend::COLOR16:
+            r.pair = static_cast<short>(1 + bg * 16 + fg);
+            break;
         case TerminalBackend::COLOR8:
             if (fg & 8) r.attrs |= A_BOLD;
             fg &= 7;

@@ -19,19 +19,19 @@ void terminal_stop();
 // Holds the terminal for a scope: started on construction, given back on
 // every way out of the scope, exceptions included.
 class TerminalSession {
-public:
+  public:
     TerminalSession() : ok_(terminal_start()) {}
     ~TerminalSession() { terminal_stop(); }
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
     bool ok() const { return ok_; }
 
-private:
+  private:
     bool ok_;
 };
 
 class TerminalBackend : public Backend {
-public:
+  public:
     enum ColorMode { COLOR16, COLOR8, MONO };
 
     TerminalBackend();
@@ -46,7 +46,7 @@ public:
 
     ColorMode color_mode() const { return colors_; }
 
-private:
+  private:
     void draw_cell(int row, int col, Cell cell);
     void place_cursor();
     void check_size();

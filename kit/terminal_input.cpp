@@ -78,7 +78,8 @@ InputEvent TerminalBackend::read_input(int timeout_ms) {
         }
         int left = kSliceMs;
         if (timeout_ms >= 0) {
-            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            auto ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             left = static_cast<int>(ms.count());
             if (left > kSliceMs) left = kSliceMs;
             if (left < 0) left = 0;

@@ -38,7 +38,9 @@ void append_reset(const char* s) {
     g_reset_len += n;
 }
 
-void on_stop_signal(int sig) { g_signal = sig; }
+void on_stop_signal(int sig) {
+    g_signal = sig;
+}
 
 void on_crash_signal(int sig, siginfo_t* info, void*) {
     if (g_active) {
@@ -60,14 +62,14 @@ void on_terminate() {
 }
 
 void install(int sig, void (*handler)(int)) {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, &g_previous[sig]);
 }
 
 void install_crash(int sig) {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_sigaction = on_crash_signal;
     sa.sa_flags = SA_SIGINFO;
     sigemptyset(&sa.sa_mask);
@@ -76,7 +78,9 @@ void install_crash(int sig) {
 
 }  // namespace
 
-bool terminal_active() { return g_active != 0; }
+bool terminal_active() {
+    return g_active != 0;
+}
 
 void terminal_write(const char* sequence) {
     size_t n = strlen(sequence);

@@ -1,0 +1,177 @@
+// The kit on a real terminal: kitdemo in a pseudo-terminal.
+#include <signal.h>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using e2e::Options;
+using e2e::PcCell;
+using e2e::Terminal;
+
+// kitdemo's window: rows 4-14, columns 10-69; its key line at row 8.
+constexpr int kTop = 4, kLeft = 10, kBottom = 14, kRight = 69;
+constexpr int kKeyRow = 8, kKeyCol = 13, kGlyphRow = 12;
+const char* const kReady = "Press keys; q ends.";
+
+struct ColourCase {
+    const char* name;
+    const char* term;
+    const char* no_color;
+    int border, text, glyphs;
+};
+
+class KitColours : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(KitColours, BoxTitleShadowAndGlyphs) {
+    const ColourCase& c = GetParam();
+    Options options;
+    options.term = c.term;
+    options.env = {{"NO_COLOR", c.no_color}};
+    Terminal t(e2e::bin("kitdemo"), options);
+    ASSERT_TRUE(t.wait_text(kReady));
+    EXPECT_TRUE(t.altscreen());
+
+    EXPECT_EQ(t.cell(kTop, kLeft), (PcCell{U'╔', c.border}));
+    EXPECT_EQ(t.cell(kTop, kRight), (PcCell{U'╗', c.border}));
+    EXPECT_EQ(t.cell(kBottom, kLeft), (PcCell{U'╚', c.border}));
+    EXPECT_EQ(t.cell(kBottom, kRight), (PcCell{U'╝', c.border}));
+    EXPECT_EQ(t.cell(kTop + 1, kLeft), (PcCell{U'║', c.border}));
+    EXPECT_EQ(t.cell(kTop, kLeft + 1), (PcCell{U'═', c.border}));
+    EXPECT_EQ(t.text(kTop, 34, 12), "[ Kit demo ]");
+    EXPECT_EQ(t.cell(kTop + 1, kLeft + 1), (PcCell{U' ', c.text}));
+    // The shadow: attribute 7 one column right and one row below.
+    EXPECT_EQ(t.cell(kTop + 3, kRight + 1).attr, 0x07);
+    EXPECT_EQ(t.cell(kBottom + 1, kLeft + 5).attr, 0x07);
+    EXPECT_EQ(t.cell(kBottom + 2, kLeft + 5).attr, 0x07);
+    // Control bytes arrive as the PC's pictures, never as controls.
+    EXPECT_EQ(t.text(kGlyphRow, kKeyCol, 12), "☺☻◙♪←⌂░▒▓█\u00A0|");
+    EXPECT_EQ(t.cell(kGlyphRow, kKeyCol).attr, c.glyphs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, KitColours,
+    testing::Values(ColourCase{"colours16", "xterm-256color", "", 0x1E, 0x1F, 0x4E},
+                    // Eight colours: intensity is bold, which reads back as bright.
+                    ColourCase{"colours8", "xterm", "", 0x1E, 0x1F, 0x4E},
+                    // NO_COLOR: the monochrome mapping (dark backgrounds give
+                    // light grey on black, intensity kept).
+                    ColourCase{"no_color", "xterm-256color", "1", 0x0F, 0x0F, 0x0F}),
+    [](const testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
+
+TEST(KitKeys, TerminalKeysArriveAsBiosCodes) {
+    struct KeyCase {
+        const char* name;
+        void (*press)(Terminal&);
+        const char* code;
+    };
+    const KeyCase cases[] = {
+        {"F1", [](Terminal& t) { t.fkey(1); }, "3B00"},
+        {"F10", [](Terminal& t) { t.fkey(10); }, "4400"},
+        {"Shift-Tab", [](Terminal& t) { t.key(VTERM_KEY_TAB, VTERM_MOD_SHIFT); }, "0F00"},
+        {"Alt-X", [](Terminal& t) { t.alt('x'); }, "2D00"},
+        {"Home", [](Terminal& t) { t.key(VTERM_KEY_HOME); }, "4700"},
+        {"PgDn", [](Terminal& t) { t.key(VTERM_KEY_PAGEDOWN); }, "5100"},
+        {"lone Esc", [](Terminal& t) { t.esc(); }, "011B"},
+        {"Up", [](Terminal& t) { t.key(VTERM_KEY_UP); }, "4800"},
+        {"Enter", [](Terminal& t) { t.key(VTERM_KEY_ENTER); }, "1C0D"},
+        {"Backspace", [](Terminal& t) { t.key(VTERM_KEY_BACKSPACE); }, "0E08"},
+        {"Del", [](Terminal& t) { t.key(VTERM_KEY_DEL); }, "5300"},
+        {"Ctrl-A", [](Terminal& t) { t.ch('a', VTERM_MOD_CTRL); }, "1E01"},
+        {"letter", [](Terminal& t) { t.ch('A'); }, "1E41"},
+        {"Esc after Esc", [](Terminal& t) { t.esc(); }, "011B"},
+    };
+    Terminal t(e2e::bin("kitdemo"));
+    ASSERT_TRUE(t.wait_text(kReady));
+    int count = 0;
+    for (const KeyCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        k.press(t);
+        std::string expected = std::string("KEY ") + k.code + "  COUNT " + std::to_string(++count);
+        ASSERT_TRUE(t.wait_text_at(kKeyRow, kKeyCol, expected));
+    }
+}
+
+TEST(KitMouse, ClicksReadAsEnterAndEscWithTheirCell) {
+    Terminal t(e2e::bin("kitdemo"));
+    ASSERT_TRUE(t.wait_text(kReady));
+    t.click(9, 20);
+    ASSERT_TRUE(t.wait_text_at(kKeyRow, kKeyCol, "KEY 1C0D  COUNT 1"));
+    EXPECT_TRUE(t.wait_text_at(kKeyRow + 1, kKeyCol, "CLICK 9,20 BUTTON 1"));
+    t.click(2, 70, 3);
+    ASSERT_TRUE(t.wait_text_at(kKeyRow, kKeyCol, "KEY 011B  COUNT 2"));
+    EXPECT_TRUE(t.wait_text_at(kKeyRow + 1, kKeyCol, "CLICK 2,70 BUTTON 3"));
+}
+
+TEST(KitResize, SmallTerminalShowsANoticeAndTheScreenComesBack) {
+    Terminal t(e2e::bin("kitdemo"));
+    ASSERT_TRUE(t.wait_text(kReady));
+    t.fkey(2);
+    ASSERT_TRUE(t.wait_text("KEY 3C00"));
+    t.resize(20, 60);
+    ASSERT_TRUE(t.wait_text("Please enlarge the terminal to 80 x 25"));
+    // Keys typed meanwhile are not for a screen nobody sees.
+    t.fkey(3);
+    t.settle(100);
+    t.resize(25, 80);
+    ASSERT_TRUE(t.wait_text(kReady));
+    EXPECT_EQ(t.cell(kTop, kLeft), (PcCell{U'╔', 0x1E}));
+    EXPECT_TRUE(t.contains("KEY 3C00  COUNT 1"));
+    t.fkey(4);
+    EXPECT_TRUE(t.wait_text("KEY 3E00  COUNT 2"));
+}
+
+TEST(KitShell, SuspendHandsTheTerminalOverAndResumeRedraws) {
+    Terminal t(e2e::bin("kitdemo"));
+    ASSERT_TRUE(t.wait_text(kReady));
+    t.ch('s');
+    ASSERT_TRUE(t.wait_text("SHELL-RAN"));
+    EXPECT_FALSE(t.altscreen());
+    t.key(VTERM_KEY_ENTER);  // ends the command's read
+    ASSERT_TRUE(t.wait_text("SHELL STATUS 0"));
+    EXPECT_TRUE(t.altscreen());
+    EXPECT_EQ(t.cell(kTop, kLeft), (PcCell{U'╔', 0x1E}));
+    EXPECT_TRUE(t.contains(kReady));
+}
+
+// Every way out leaves the alternate screen (the marker printed before the
+// program started is back), shows the cursor and restores the tty's modes.
+struct ExitCase {
+    const char* name;
+    void (*leave)(Terminal&);
+    int exit_code;
+    int exit_signal;
+};
+
+class KitExit : public testing::TestWithParam<ExitCase> {};
+
+TEST_P(KitExit, TerminalIsGivenBack) {
+    const ExitCase& c = GetParam();
+    Options options;
+    options.marker = "MARKER-BEFORE-START";
+    Terminal t(e2e::bin("kitdemo"), options);
+    ASSERT_TRUE(t.wait_text(kReady));
+    EXPECT_FALSE(t.contains(options.marker));
+    EXPECT_FALSE(e2e::same_modes(t.tty_modes(), t.initial_tty_modes())) << "raw mode is on";
+
+    c.leave(t);
+    ASSERT_TRUE(t.wait_exit());
+    EXPECT_EQ(t.exit_code(), c.exit_code);
+    EXPECT_EQ(t.exit_signal(), c.exit_signal);
+    EXPECT_FALSE(t.altscreen());
+    EXPECT_TRUE(t.cursor_visible());
+    EXPECT_TRUE(t.wait_text(options.marker));
+    EXPECT_FALSE(t.contains(kReady));
+    EXPECT_TRUE(e2e::same_modes(t.tty_modes(), t.initial_tty_modes()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, KitExit,
+    testing::Values(ExitCase{"quit", [](Terminal& t) { t.ch('q'); }, 0, 0},
+                    ExitCase{"sigterm", [](Terminal& t) { t.signal(SIGTERM); }, 128 + SIGTERM, 0},
+                    ExitCase{"sighup", [](Terminal& t) { t.signal(SIGHUP); }, 128 + SIGHUP, 0},
+                    ExitCase{"sigint", [](Terminal& t) { t.signal(SIGINT); }, 128 + SIGINT, 0},
+                    ExitCase{"crash", [](Terminal& t) { t.ch('a'); }, -1, SIGABRT}),
+    [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
