@@ -1,0 +1,17 @@
+// Vexalo: prints catalogues of clip-art libraries on a dot-matrix printer.
+#include <cstdio>
+
+#include "kit/terminal.h"
+#include "ui/exits.h"
+#include "ui/startup.h"
+
+int main(int argc, char** argv) {
+    // A bad command line is reported before the terminal is touched, so the
+    // user's screen never changes for it.
+    if (!cmd_line_valid(argc, argv)) error_exit(2);
+    if (!terminal_start()) {
+        std::fputs("Vexalo needs a terminal of at least 80 columns and 25 rows\n", stderr);
+        return 1;
+    }
+    run_vexalo(argc, argv);
+}
