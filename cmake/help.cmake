@@ -19,3 +19,7 @@ add_custom_command(
   COMMENT "Compiling the help file VEXALO.HLP")
 add_custom_target(help_file ALL DEPENDS ${VEXALO_HELP_FILE})
 install(FILES ${VEXALO_HELP_FILE} DESTINATION share/vexalo)
+# The end-to-end tests run the program with the help file just built.
+if(TARGET e2e_tests)
+  add_dependencies(e2e_tests help_file)
+endif()

@@ -1,0 +1,100 @@
+// F1 in the real program: the help window over the main menu, with the help
+// file built from data/help and without one.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Options;
+using e2e::Terminal;
+
+// The help window's first text line: screen row 4, column 9.
+constexpr int kTextRow = 4, kTextCol = 9;
+
+class HelpE2e : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::path(testing::TempDir()) / ("help_e2e_" + std::to_string(getpid()));
+        fs::create_directories(dir_ / "empty");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Starts Vexalo in an empty folder (so no VEXALO.CFG) and gets past the
+    // start-up message to the menu bar.
+    std::unique_ptr<Terminal> start(const std::string& data_dir) {
+        Options options;
+        options.cwd = dir_.string();
+        options.env = {{"VEXALO_DATA_DIR", data_dir}};
+        auto t = std::make_unique<Terminal>(e2e::bin("vexalo"), options);
+        EXPECT_TRUE(t->wait_text("Configuration file not found"));
+        t->ch(' ');
+        EXPECT_TRUE(t->wait_text("[ Select Processing Option ]"));
+        EXPECT_TRUE(t->wait_gone("Configuration file not found"));
+        return t;
+    }
+    // F1 shows the text; Esc closes help again.
+    void expect_help(Terminal& t, const std::string& first_line, const char* where) {
+        t.fkey(1);
+        EXPECT_TRUE(t.wait_text_at(kTextRow, kTextCol, first_line)) << where;
+        EXPECT_TRUE(t.contains("[ Help ]")) << where;
+        t.esc();
+        EXPECT_TRUE(t.wait_gone("[ Help ]")) << where;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(HelpE2e, F1ShowsTheCategoryOfTheBarItemAndThePullDownItem) {
+    auto t = start(VEXALO_BUILD_DIR "/share/vexalo");
+    const std::string main_menu = "Vexalo prints catalogs", config = "The Config menu sets up";
+    expect_help(*t, main_menu, "Information on the bar");
+    t->key(VTERM_KEY_RIGHT);
+    expect_help(*t, "Print makes a catalog", "Print on the bar");
+    t->key(VTERM_KEY_RIGHT);
+    expect_help(*t, config, "Config on the bar");
+    t->key(VTERM_KEY_ENTER);  // the Config pull-down, on Color selection
+    ASSERT_TRUE(t->wait_text("Color selection"));
+    expect_help(*t, "This screen sets the colors", "Color selection");
+    t->key(VTERM_KEY_END);  // Exit [Esc]: no category of its own
+    expect_help(*t, config, "Exit under Config");
+    t->esc();
+    ASSERT_TRUE(t->wait_gone("Color selection"));
+    t->key(VTERM_KEY_LEFT);
+    t->key(VTERM_KEY_LEFT);
+    t->key(VTERM_KEY_ENTER);  // the Information pull-down
+    ASSERT_TRUE(t->wait_text("Product Overview"));
+    t->key(VTERM_KEY_DOWN);  // Exit [Esc]
+    expect_help(*t, main_menu, "Exit under Information");
+}
+
+TEST_F(HelpE2e, ReferencesAndPagesInTheRealWindow) {
+    auto t = start(VEXALO_BUILD_DIR "/share/vexalo");
+    t->fkey(1);
+    ASSERT_TRUE(t->wait_text_at(kTextRow, kTextCol, "Vexalo prints catalogs"));
+    EXPECT_TRUE(t->wait_text_at(21, 60, "\u2500\u2500\u2500\u2500\u2500PgDn"));
+    t->key(VTERM_KEY_PAGEDOWN);
+    ASSERT_TRUE(t->wait_text_at(kTextRow, kTextCol, "Where Vexalo keeps its things:"));
+    EXPECT_TRUE(t->wait_text_at(21, 60, "PgUp/PgDn"));
+    t->type("i");  // the bar to the page's reference beginning with I: Index
+    t->key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(t->wait_text_at(kTextRow, kTextCol, "The subjects of Vexalo's help:"));
+    t->esc();
+    ASSERT_TRUE(t->wait_gone("[ Help ]"));
+    EXPECT_TRUE(t->wait_text("[ Select Processing Option ]"));
+}
+
+TEST_F(HelpE2e, WithoutTheHelpFileF1SaysSo) {
+    auto t = start((dir_ / "empty").string());
+    t->fkey(1);
+    EXPECT_TRUE(t->wait_text_at(kTextRow, kTextCol, "Help file not found:  VEXALO.HLP"));
+    EXPECT_TRUE(t->wait_text_at(kTextRow + 1, kTextCol, "Press a key to continue."));
+    t->ch('x');
+    EXPECT_TRUE(t->wait_gone("[ Help ]"));
+    EXPECT_TRUE(t->wait_text("[ Select Processing Option ]"));
+}
+
+}  // namespace
