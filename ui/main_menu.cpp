@@ -14,22 +14,25 @@
 #include "kit/window.h"
 #include "print/pagehead.h"
 #include "print/printrun.h"
+#include "printer/port_select.h"
+#include "printer/printer_select.h"
 #include "ui/exits.h"
 #include "ui/frame.h"
 #include "ui/overview.h"
 #include "ui/prompts.h"
+#include "ui/shell.h"
 #include "ui/startup.h"
 
 int resetcolors = 0;
 
 namespace {
 
-// Stand-ins for the dialogues still to come; each is replaced by the real
-// function when its module provides it.
+// Stand-in for the colour dialogue until its module provides it.
 void placeholder_get_colors() {}
-void placeholder_get_printer() {}
-void placeholder_get_prnport() {}
-void placeholder_os_shell() {}
+
+void get_prnport_action() {
+    get_prnport();
+}
 
 void save_config_action() {
     save_config();
@@ -89,9 +92,8 @@ const MenuDef PRINT_MENU{10, 16, 18, 45, pre_menu2, PULLDOWN, 28, 1, PRINT_ITEMS
 const ItemDef CONFIG_ITEMS[] = {
     {0, 0, "Color selection   ", 'C', MI_CLOSE, placeholder_get_colors, 8, nullptr, nullptr,
      resetcolorsoff},
-    {1, 0, "Printer selection ", 'P', 0, placeholder_get_printer, 9, nullptr, nullptr,
-     resetcolorsoff},
-    {2, 0, "Printer Port selection", 'o', 0, placeholder_get_prnport, 32, nullptr, nullptr,
+    {1, 0, "Printer selection ", 'P', 0, get_printer, 9, nullptr, nullptr, resetcolorsoff},
+    {2, 0, "Printer Port selection", 'o', 0, get_prnport_action, 32, nullptr, nullptr,
      resetcolorsoff},
     {3, 0, "Directories       ", 'D', 0, set_directories, 6, nullptr, nullptr, resetcolorsoff},
     {4, 0, "Save configuration", 'S', 0, save_config_action, 13, nullptr, nullptr, resetcolorsoff},
@@ -104,7 +106,7 @@ const ItemDef BAR_ITEMS[] = {
     {0, 13, " Print ", 'P', 0, nullptr, 4, " Print Catalog of Graphics", &PRINT_MENU},
     {0, 20, " Config ", 'C', MI_RETURN, nullptr, 7,
      " Revise Configuration Parameters (Colors, Printer, Directories)", &CONFIG_MENU},
-    {0, 28, " OS Shell ", 'O', 0, placeholder_os_shell, 11,
+    {0, 28, " OS Shell ", 'O', 0, os_shell, 11,
      " Execute DOS commands  (this requires file COMMAND.COM)"},
     {0, 38, " Exit ", 'E', 0, confirm_quit, 12, " Exit Vexalo, Return to DOS"},
 };

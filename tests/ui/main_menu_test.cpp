@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "config/config_rec.h"
@@ -164,6 +165,7 @@ TEST_F(MainMenuTest, PullDownBoxesAndTexts) {
 // standard error.
 void run_main_menu_session(RecordingBackend& backend, std::initializer_list<int> keys) {
     limit_child_time();
+    setenv("COMSPEC", "/nonexistent/vexalo-test-shell", 1);  // never a real shell here
     setonkey(KEY_ALT_X, confirm_quit, 0);
     open_back_wind();
     open_stat_wind();
@@ -206,10 +208,10 @@ TEST_F(MainMenuTest, WhatTheUserSeesAfterEachAction) {
          {char_key('p'), KEY_RIGHT, KEY_F2, KEY_RIGHT, KEY_F2},
          "^\\[tag 18 help 8\\]\\[tag 24 help 11\\]$"},
         {"o in Config chooses the port, the pull-down stays",
-         {char_key('c'), char_key('o'), KEY_F2},
+         {char_key('c'), char_key('o'), KEY_ESC, KEY_F2},
          "^\\[tag 20 help 32\\]$"},
         {"O on the bar chooses OS Shell, the bar stays",
-         {char_key('o'), KEY_F2},
+         {char_key('o'), KEY_ENTER, KEY_F2},  // Enter leaves the shell's error window
          "^\\[tag 24 help 11\\]$"},
     };
     for (const Case& c : cases) {
