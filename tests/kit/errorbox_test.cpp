@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/headless.h"
+#include "kit/keys.h"
+#include "kit/screen.h"
+#include "kit/werror.h"
+#include "kit/window.h"
+
+namespace {
+
+std::vector<Cell> snapshot() {
+    std::vector<Cell> cells;
+    for (int r = 0; r < SCREEN_ROWS; ++r)
+        for (int c = 0; c < SCREEN_COLS; ++c) cells.push_back(screen_cell(r, c));
+    return cells;
+}
+
+// What the box looked like while it waited, seen from inside the key read.
+struct Seen {
+    int top = -1;  // the row of its top border
+    std::string top_line, message_line;
+    Cell title{}, message{}, border{};
+} seen;
+
+int box_left = 0;
+
+void look_at_the_box() {
+    for (int r = 0; r < SCREEN_ROWS; ++r) {
+        if (screen_text(r).find("[ Error ]") != std::string::npos) {
+            seen.top = r;
+            seen.top_line = screen_text(r);
+            seen.message_line = screen_text(r + 1);
+            box_left = static_cast<int>(seen.top_line.find('\xDA'));
+            seen.border = screen_cell(r, box_left);
+            seen.title = screen_cell(r, static_cast<int>(seen.top_line.find('[')));
+            seen.message = screen_cell(r + 1, box_left + 2);
+        }
+    }
+}
+
+// Errors are waited out by a key; the backend's reads are where the box
+// can be looked at.
+class LookingBackend : public HeadlessBackend {
+  public:
+    InputEvent read_input(int timeout_ms) override {
+        if (timeout_ms != 0) look_at_the_box();
+        return HeadlessBackend::read_input(timeout_ms);
+    }
+};
+
+class ErrorBox : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        seen = Seen{};
+        kit_reset();
+        kit_set_backend(&backend);
+    }
+    void TearDown() override {
+        kit_reset();
+        kit_set_backend(nullptr);
+    }
+    LookingBackend backend;
+};
+
+TEST_F(ErrorBox, OpensTwoRowsBelowTheCursorOrFourAboveFromRow21On) {
+    struct Case {
+        int cursor_row, top;
+    };
+    const Case cases[] = {{0, 2}, {12, 14}, {20, 22}, {21, 17}, {23, 19}, {24, 20}};
+    for (const Case& t : cases) {
+        kit_reset();
+        gotoxy_(t.cursor_row, 33);
+        backend.key('x');
+        wperror("Unable to open file A:\\PICS.NAM");
+        EXPECT_EQ(seen.top, t.top) << "cursor on row " << t.cursor_row;
+        int row, col;
+        readcur(&row, &col);
+        EXPECT_EQ(row * 100 + col, t.cursor_row * 100 + 33) << "the cursor comes back";
+    }
+}
+
+TEST_F(ErrorBox, ShowsTheMessageInYellowOnRedUnderItsTitleSoundsTheBellAndCloses) {
+    for (int r = 0; r < SCREEN_ROWS; ++r) screen_put(r, r, Cell{'*', 0x12});
+    const auto before = snapshot();
+    gotoxy_(5, 0);
+    backend.key(KEY_SPACE);
+    const std::string message = "Printer definition file not found";
+    wperror(message.c_str());
+
+    ASSERT_EQ(seen.top, 7);
+    const int width = static_cast<int>(message.size()) + 4;
+    EXPECT_EQ(box_left, (SCREEN_COLS - width) / 2) << "centred across the screen";
+    EXPECT_EQ(seen.top_line.substr(box_left, width),
+              "\xDA" + std::string(13, '\xC4') + "[ Error ]" + std::string(13, '\xC4') + "\xBF");
+    EXPECT_EQ(seen.message_line.substr(box_left, width), "\xB3 " + message + " \xB3");
+    EXPECT_EQ(seen.border.attr, 0x4F);
+    EXPECT_EQ(seen.title.attr, 0x4F);
+    EXPECT_EQ(seen.message.attr, 0x4E);
+    EXPECT_EQ(backend.beeps(), 1);
+    EXPECT_EQ(backend.pending(), 0u);
+    EXPECT_EQ(snapshot(), before) << "everything under the box comes back";
+    EXPECT_EQ(wcount(), 0);
+}
+
+void forbidden() {
+    ADD_FAILURE() << "a hot key fired inside the error box";
+}
+
+TEST_F(ErrorBox, DiscardsTypeAheadAndKeepsHotKeysOffWhileItWaits) {
+    setonkey(KEY_F1, forbidden, 0);
+    backend.typeahead('a');
+    backend.key(KEY_F1);
+    backend.key('b');
+    wperror("short");
+    EXPECT_EQ(getxch(), 'b') << "F1 closed the box; the hot key list is back";
+    EXPECT_EQ(backend.overruns(), 0);
+    EXPECT_NE(seen.top_line.find("[ Error ]"), std::string::npos);
+    EXPECT_EQ(seen.message_line.substr(box_left, 13), "\xB3 short     \xB3")
+        << "the box is never narrower than its title";
+}
+
+TEST_F(ErrorBox, AMessageWiderThanTheScreenIsCut) {
+    backend.key('x');
+    wperror(std::string(100, 'm').c_str());
+    EXPECT_EQ(box_left, 0);
+    EXPECT_EQ(seen.message_line, "\xB3 " + std::string(76, 'm') + " \xB3");
+}
+
+TEST(ErrorTexts, EveryCodeHasItsText) {
+    struct Case {
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {W_NOERROR, "No error"},
+        {W_ESCPRESS, "Escape key was pressed"},
+        {W_ALLOCERR, "Memory allocation error"},
+        {W_NOACTIVE, "No active window"},
+        {W_INVCOORD, "Invalid coordinates"},
+        {W_NOBORDER, "Window has no border"},
+        {W_NOMNUBEG, "No begin of menu specified"},
+        {W_HLPSTKUN, "Help stack underflow"},
+        {W_DOSERROR, "DOS error"},
+    };
+    for (const Case& t : cases) EXPECT_STREQ(werrmsg_of(t.code), t.text);
+    for (int code = 0; code <= W_DOSERROR; ++code) EXPECT_STRNE(werrmsg_of(code), "Unknown error");
+    EXPECT_STREQ(werrmsg_of(24), "Unknown error");
+    EXPECT_STREQ(werrmsg_of(-1), "Unknown error");
+    set_werrno(W_INVBTYPE);
+    EXPECT_STREQ(werrmsg(), "Invalid box type");
+}
+
+}  // namespace
