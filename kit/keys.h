@@ -45,15 +45,22 @@ int setonkey(int keycode, HotKeyFunc func, int passback);
 OnKeyList* chgonkey(OnKeyList* list);
 void freonkey();  // empties the current list
 
-int getxch();      // the next key; hot keys run inside; mouse left = Enter, right = Esc
-int kbmhit();      // non-zero while a key waits or a mouse button is down; consumes nothing
+// The next key; hot keys run inside, with the cursor's position, shape and
+// visibility put back afterwards; mouse left = Enter, right = Esc (while the
+// mouse mode has MS_KEYS). The screen is presented before it waits.
+int getxch();
+int kbmhit();             // non-zero while a key waits or a mouse button is down; consumes nothing
 void kbput(int keycode);  // queued keys come before the keyboard and are never hot keys
 void kbclear();           // empties the queue and the type-ahead
-int waitkey();            // discards type-ahead, then waits for a key and returns it
-// Reads one of the letters in valid (either case), Enter giving defchar; the
-// letter is echoed at the cursor. 0 for Esc while Esc checking is on.
+// Discards type-ahead (the kit's own queue stays: those keys were put there on
+// purpose), then waits for a key and returns it.
+int waitkey();
+// Reads one of the letters in valid (either case), Enter giving defchar;
+// other keys are ignored. The upper-case letter is echoed at the cursor of
+// the active window and returned. 0 with W_ESCPRESS for Esc while Esc
+// checking is on; 0 with W_NOACTIVE, reading nothing, when no window is open.
 int wgetchf(const char* valid, int defchar);
-void setescchk(bool on);
+void setescchk(bool on);  // on at start
 bool escchk();
 
 // Where the last key returned by getxch came from, for menus and lists that

@@ -15,15 +15,20 @@ struct Cell {
 
 struct ScreenImage;  // a saved copy of the whole screen and cursor
 
-// Raw access to the screen model (windows draw through these).
+// Raw access to the screen model (windows draw through these). Cells keep the
+// attribute they were given; screen_cell gives it as shown, through the
+// monochrome mapping when that is on, so switching the mapping affects what
+// is already on the screen.
 Cell screen_cell(int row, int col);
 void screen_put(int row, int col, Cell cell);  // ignores cells off the screen
 
 // Marks the screen for presenting and hands it to the backend now.
 void screen_refresh();
 
-void videoinit();
-int setvparam(int param);  // 1 BIOS writing, 2 snow checking, 3 monochrome mapping
+void videoinit();  // a backend without colours switches the monochrome mapping on
+// 1 BIOS writing, 2 snow checking (both accepted, no effect), 3 monochrome
+// mapping on; 0 when accepted, -1 for anything else.
+int setvparam(int param);
 bool mono_mapping();
 void set_mono_mapping(bool on);
 // The attribute as the kit shows it: the monochrome mapping when it is on.
@@ -39,5 +44,5 @@ int curshape();
 
 void cclrscrn(int attr);  // clears the whole screen to blanks in attr
 
-ScreenImage* ssave();          // nullptr when memory runs out
-void srestore(ScreenImage* image);  // gives the image back and frees it
+ScreenImage* ssave();               // cells and cursor position; nullptr when memory runs out
+void srestore(ScreenImage* image);  // gives the cells and the cursor position back and frees it

@@ -30,9 +30,13 @@ enum WError : int {
 
 int werrno();
 void set_werrno(int code);
-const char* werrmsg();              // text of the current code
-const char* werrmsg_of(int code);   // "" is never returned; unknown codes say so
+const char* werrmsg();             // text of the current code
+const char* werrmsg_of(int code);  // "" is never returned; unknown codes say so
 
 // The error box: "[ Error ]" in bright white on red, the message in yellow,
-// the bell, a wait for a key, then it closes.
+// the bell, a wait for a key, then it closes. Three rows, two below the screen
+// cursor (four above it from row 21 on), centred across the screen and as
+// wide as the message with a blank either side (never narrower than its
+// title; a message wider than the screen is cut). Type-ahead is discarded and
+// the hot keys are off while it waits; the cursor comes back as it was.
 void wperror(const char* message);
