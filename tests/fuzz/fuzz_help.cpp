@@ -51,9 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* keys = data + 3;
     std::string bytes(reinterpret_cast<const char*>(data + 3 + nkeys), size - 3 - nkeys);
 
-    FILE* file = std::tmpfile();
+    FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
     if (file == nullptr) return 0;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
     if (help_seek_number(file, number)) read_whole_text(file);
     help_index_entry entry;
     if (help_index_read(file, 0, entry)) {
