@@ -79,7 +79,7 @@ const BoxLetter BOX_A{{TL H H H TR, TRT H H H TLT, TU "   " TU}};
 const BoxLetter BOX_E{{TL H H H H, TRT H H H " ", BL H H H H}};
 const BoxLetter BOX_C{{TL H H H H, V "    ", BL H H H H}};
 const BoxLetter BOX_H{{TD "   " TD, TRT H H H TLT, TU "   " TU}};
-const BoxLetter BOX_N{{TL H TR " " TD, V " " V " " V, TU " " BL H BR}};
+const BoxLetter BOX_N{{TL TR "  " TD, V BL TR " " V, TU " " BL H BR}};
 const BoxLetter BOX_O{{TL H H H TR, V "   " V, BL H H H BR}};
 const BoxLetter BOX_G{{TL H H H H, V "  " H TR, BL H H H BR}};
 const BoxLetter BOX_I{{H TD H, " " V " ", H TU H}};

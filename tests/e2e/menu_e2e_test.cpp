@@ -1,0 +1,158 @@
+// The main menu on a real terminal: every pull-down as the user opens it,
+// saving the configuration, the overview and the paper movement commands.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Options;
+using e2e::Terminal;
+
+class MenuE2e : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::path(testing::TempDir()) / ("menu_e2e_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Vexalo in the empty folder, past the loader's message, on the menu.
+    std::unique_ptr<Terminal> start(std::vector<std::pair<std::string, std::string>> env = {}) {
+        Options options;
+        options.cwd = dir_.string();
+        options.env = {{"VEXALO_DATA_DIR", VEXALO_BUILD_DIR "/share/vexalo"}, {"VEXALO_LPT1", ""}};
+        options.env.insert(options.env.end(), env.begin(), env.end());
+        auto t = std::make_unique<Terminal>(e2e::bin("vexalo"), options);
+        EXPECT_TRUE(t->wait_text("Configuration file not found"));
+        t->ch(' ');
+        EXPECT_TRUE(t->wait_text("[ Select Processing Option ]"));
+        return t;
+    }
+
+    // The items of a pull-down: texts one column into its interior.
+    void expect_items(Terminal& t, int top, int left, const std::vector<std::string>& items,
+                      const char* menu) {
+        for (size_t i = 0; i < items.size(); ++i)
+            EXPECT_TRUE(t.wait_text_at(top + 1 + static_cast<int>(i), left + 2, items[i]))
+                << menu << " item " << i;
+        EXPECT_EQ(t.text(top + 1 + static_cast<int>(items.size()), left, 1), "└") << menu;
+    }
+
+    // Alt-X and Y; saved or not, the program ends with code 0.
+    void quit(Terminal& t, bool save_question) {
+        t.alt('x');
+        ASSERT_TRUE(t.wait_text("Quit Vexalo, are you sure?"));
+        t.ch('y');
+        if (save_question) {
+            ASSERT_TRUE(t.wait_text("Do you want to save your configuration changes?"));
+            t.ch('n');
+        }
+        ASSERT_TRUE(t.wait_exit());
+        EXPECT_EQ(t.exit_code(), 0);
+    }
+
+    std::string file_bytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(MenuE2e, EveryPullDownWithItsTexts) {
+    auto t = start();
+    t->key(VTERM_KEY_DOWN);
+    expect_items(*t, 10, 3, {"Product Overview ", "Exit [Esc]       "}, "Information");
+    t->key(VTERM_KEY_RIGHT);
+    ASSERT_TRUE(t->wait_text_at(9, 4, " Print Catalog of Graphics"));
+    expect_items(
+        *t, 10, 16,
+        {"NewsMaster(tm) Library(s) ", "PrintMaster(tm) Library(s)", "Print Shop(tm) Library(s) ",
+         "NeW Print Shop(tm)        ", "Form Feed                 ", "Line Feed                 ",
+         "Exit [Esc]                "},
+        "Print");
+    t->ch('w');
+    expect_items(
+        *t, 13, 38,
+        {"Original Style Library(s)", "New Style Library(s)     ", "Form Feed                ",
+         "Line Feed                ", "Exit [Esc]               "},
+        "NeW Print Shop");
+    t->esc();
+    ASSERT_TRUE(t->wait_gone("Original Style"));
+    EXPECT_TRUE(t->contains("NeW Print Shop(tm)"));
+    t->key(VTERM_KEY_RIGHT);
+    ASSERT_TRUE(t->wait_text_at(9, 4, " Revise Configuration Parameters"));
+    expect_items(*t, 10, 23,
+                 {"Color selection   ", "Printer selection ", "Printer Port selection",
+                  "Directories       ", "Save configuration", "Exit [Esc]        "},
+                 "Config");
+    t->key(VTERM_KEY_RIGHT);  // the bar moves to OS Shell, nothing opens
+    ASSERT_TRUE(t->wait_text_at(9, 4, " Execute DOS commands  (this requires file COMMAND.COM)"));
+    EXPECT_TRUE(t->wait_gone("Color selection"));
+    t->key(VTERM_KEY_RIGHT);
+    ASSERT_TRUE(t->wait_text_at(9, 4, " Exit Vexalo, Return to DOS"));
+    quit(*t, true);
+}
+
+TEST_F(MenuE2e, SaveConfigurationWritesTheFileAndQuitAsksNoMore) {
+    auto t = start();
+    t->ch('c');
+    ASSERT_TRUE(t->wait_text("Save configuration"));
+    t->ch('s');
+    ASSERT_TRUE(t->wait_until([&] { return fs::exists(dir_ / "VEXALO.CFG"); }, "VEXALO.CFG"));
+    EXPECT_EQ(fs::file_size(dir_ / "VEXALO.CFG"), 829u);
+    EXPECT_EQ(file_bytes(dir_ / "VEXALO.CFG").substr(0, 2), "v\x03");
+    EXPECT_TRUE(t->contains("Save configuration")) << "the pull-down stays open";
+    quit(*t, false);
+}
+
+TEST_F(MenuE2e, ProductOverviewUntilAKey) {
+    auto t = start();
+    t->ch('i');
+    t->ch('o');
+    ASSERT_TRUE(t->wait_text("[ Product Overview ]"));
+    EXPECT_EQ(t->text(7, 13, 53), "Vexalo consists of a family of utilities for managing");
+    EXPECT_EQ(t->text(13, 19, 42), "are registered trademarks of Unison World.");
+    EXPECT_TRUE(t->wait_text_at(20, 27, "Press any key to continue"));
+    EXPECT_EQ(t->cell(20, 27).attr, 0x1E);
+    t->ch('x');
+    ASSERT_TRUE(t->wait_gone("[ Product Overview ]"));
+    EXPECT_TRUE(t->wait_text_at(11, 5, "Product Overview ")) << "the pull-down is back";
+    quit(*t, true);
+}
+
+TEST_F(MenuE2e, FormFeedAndLineFeedReachTheFirstPortsTarget) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> env;
+        fs::path target;
+    };
+    const fs::path chosen = dir_ / "printer.out";
+    const Case cases[] = {{"LPT1.PRN in the folder", {}, dir_ / "LPT1.PRN"},
+                          {"VEXALO_LPT1", {{"VEXALO_LPT1", chosen.string()}}, chosen}};
+    for (const Case& c : cases) {
+        auto t = start(c.env);
+        t->ch('p');
+        ASSERT_TRUE(t->wait_text("Form Feed"));
+        t->ch('f');
+        ASSERT_TRUE(t->wait_until([&] { return file_bytes(c.target) == "\x0C"; }, "form feed"))
+            << c.name;
+        t->ch('l');
+        ASSERT_TRUE(t->wait_until([&] { return file_bytes(c.target) == "\x0C\r\n"; }, "line feed"))
+            << c.name;
+        EXPECT_TRUE(t->contains("Line Feed")) << "the pull-down stays open";
+        quit(*t, true);
+        fs::remove(c.target);
+    }
+}
+
+}  // namespace
