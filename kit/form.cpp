@@ -95,6 +95,7 @@ class Editor {
   private:
     Field& field() { return form_.fields[current_]; }
     int last() const { return static_cast<int>(form_.fields.size()) - 1; }
+    void activate();
     void draw(int index, bool editing);
     void enter(int index, int pos);
     bool validate(int index);
@@ -111,8 +112,13 @@ class Editor {
     bool insert_ = false;
 };
 
-void Editor::draw(int index, bool editing) {
+// A validation message or a hot key may have left another window active.
+void Editor::activate() {
     if (form_.win != 0 && whandle() != form_.win) wactiv(form_.win);
+}
+
+void Editor::draw(int index, bool editing) {
+    activate();
     const Field& f = form_.fields[index];
     wprints(f.row, f.col, editing ? form_.edit_attr : form_.other_attr, f.text.c_str());
 }
@@ -157,6 +163,7 @@ bool Editor::complete() {
 }
 
 int Editor::read_key(bool* ends_form) {
+    activate();
     wgotoxy(field().row, field().col + pos_);
     if (!form_.key_func) {
         *ends_form = false;

@@ -6,6 +6,7 @@
 #include "kit/helpstack.h"
 #include "kit/keys.h"
 #include "kit/menu_move.h"
+#include "kit/menu_pointer.h"
 #include "kit/menu_tree.h"
 #include "kit/werror.h"
 
@@ -254,6 +255,7 @@ Outcome run_menu(Menu& m) {
     }
     if (!open_window(m)) return {Exit::FAIL, -1, {}};
     open_menus().push_back(&m);
+    PointerWhileWaiting pointer;
     m.current = -1;
     for (int i = 0; i < static_cast<int>(m.items.size()); ++i) draw_item(m, i, false);
     arrive(m, first);

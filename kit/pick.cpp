@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/keys.h"
+#include "kit/menu_pointer.h"
 #include "kit/screen.h"
 #include "kit/werror.h"
 #include "kit/window.h"
@@ -169,6 +170,7 @@ int wpickstr(int srow, int scol, int erow, int ecol, int btype, int battr, int w
     if (list.fits()) {
         bool was_visible = cursor_visible();
         hidecur();
+        PointerWhileWaiting pointer;
         list.start(initial);
         result = list.run();
         if (was_visible) showcur();

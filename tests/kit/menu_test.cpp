@@ -55,6 +55,7 @@ enum Tag {
 
 struct Probe {
     int tag, windows, shown, stack_top;
+    bool pointer;
 };
 
 std::vector<Probe> probes;
@@ -74,7 +75,8 @@ int shown_category() {
 }
 
 void probe() {
-    probes.push_back({wmenutag(), menu_windows(), shown_category(), help_def.stack_top});
+    probes.push_back(
+        {wmenutag(), menu_windows(), shown_category(), help_def.stack_top, mscursor_shown()});
 }
 void act() {
     ++actions[wmenutag()];
@@ -417,7 +419,7 @@ TEST_F(MenuTree, HelpCategoriesFollowTheBarAndThePullDowns) {
 }
 
 TEST_F(MenuTree, ClicksMoveTheBarAndChoose) {
-    mssupport(MS_KEYS);
+    mssupport(MS_KEYS | MS_CURS);
     keys().set_mouse(true);
     // " Print " on the bar (screen row 8, column 4 + 13), then "Line Feed"
     // (Print pull-down interior row 5, screen row 16), then " Config ".
@@ -434,6 +436,8 @@ TEST_F(MenuTree, ClicksMoveTheBarAndChoose) {
     EXPECT_EQ(probes[0].tag, LINEFEED);
     EXPECT_EQ(probes[1].tag, COLORS);
     EXPECT_EQ(probes[1].windows, 2);
+    EXPECT_TRUE(probes[1].pointer);  // shown while the menu waits
+    EXPECT_FALSE(mscursor_shown());
 }
 
 // A hot key may run a tree of its own while another runs (the help window's
