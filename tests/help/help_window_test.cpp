@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "config/config_rec.h"
 #include "kit/headless.h"
 #include "kit/help_category.h"
 #include "kit/helpstack.h"
@@ -26,6 +27,7 @@ const std::string kLine5 = "\xC4\xC4\xC4\xC4\xC4";  // five border lines
 struct Snapshot {
     std::vector<std::string> rows;  // screen rows 3 to 21, columns 8 to 71
     std::vector<std::vector<int>> attrs;
+    int below = 0, beside = 0;  // where the shadow falls: (22, 20) and (10, 72)
     int attr(int interior_row, int col) const { return attrs[1 + interior_row][1 + col]; }
     std::string text(int interior_row) const { return rows[1 + interior_row].substr(1, 62); }
     std::string indicator() const { return rows[18].substr(52, 9); }
@@ -45,6 +47,8 @@ void take_snapshot() {
         s.attrs.emplace_back();
         for (int col = 8; col <= 71; ++col) s.attrs.back().push_back(screen_cell(row, col).attr);
     }
+    s.below = screen_cell(22, 20).attr;
+    s.beside = screen_cell(10, 72).attr;
     snapshots.push_back(s);
 }
 void count_alt_x() {
@@ -52,6 +56,12 @@ void count_alt_x() {
 }
 
 constexpr int SNAP = KEY_F5;
+
+// The program's open function, with the snapshot key beside it.
+void program_open() {
+    pre_help();
+    setonkey(SNAP, take_snapshot, 0);
+}
 
 // The help window's own open function, with the test's keys beside the
 // quit key it stands in for.
@@ -267,4 +277,20 @@ TEST_F(HelpWindowTest, ReferencesPastTheThirtiethAreTextOnly) {
     EXPECT_EQ(snapshots[0].text(7).substr(0, 15), "R29 R30 R31 R32");
     EXPECT_EQ(snapshots[0].attr(7, 12), 0x1E);  // R32 is plain text
     EXPECT_EQ(snapshots[1].text(0).substr(0, 9), "thirtieth");
+}
+
+TEST_F(HelpWindowTest, TheProgramsOpenFunctionWritesTheExitHintAndTheShadow) {
+    vexalo_cfg.help_color = window_color{0x20, 0x0F, 0x0E};
+    static char name[] = "VEXALO.HLP";
+    whelpdef(name, KEY_F1, 0x1F, 0x1E, 0x17, 0x70, program_open, help_key_handler);
+    wopen(0, 0, 24, 79, BOX_NONE, 0x4F, 0x4F);
+    whelpcat(1);
+    run({KEY_F1, SNAP, KEY_ESC});
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_EQ(snapshots[0].rows[18].substr(3, 15), "[Esc]=Exit Help");
+    EXPECT_EQ(snapshots[0].attrs[18][3], 0x2F);
+    EXPECT_EQ(snapshots[0].below, 0x07);
+    EXPECT_EQ(snapshots[0].beside, 0x07);
+    // The shadow goes with the window.
+    EXPECT_EQ(screen_cell(22, 20).attr, 0x4F);
 }
