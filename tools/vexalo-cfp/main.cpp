@@ -1,0 +1,98 @@
+// vexalo-cfp: compiles readable printer definitions into VEXALO.CFP, and
+// prints a VEXALO.CFP, or the printer held in a VEXALO.CFG, back as source.
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "printer/cfp_source.h"
+
+namespace {
+
+int usage() {
+    std::cerr
+        << "usage: vexalo-cfp SOURCE -o VEXALO.CFP   compile printer definitions\n"
+           "       vexalo-cfp -d FILE                print a VEXALO.CFP, or the printer of a\n"
+           "                                         VEXALO.CFG (a name ending in .CFG), as "
+           "source\n";
+    return 2;
+}
+
+bool read_all(const std::string& path, std::string* bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    *bytes = s.str();
+    return !in.bad();
+}
+
+// Writes beside the target and renames over it, so a failed build never
+// leaves half a file.
+bool write_all(const std::string& path, const std::string& bytes) {
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
+            std::remove(tmp.c_str());
+            return false;
+        }
+    }
+    return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+bool ends_with_cfg(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return tail == ".CFG";
+}
+
+int compile(const std::string& source_path, const std::string& out_path) {
+    std::string text, error;
+    if (!read_all(source_path, &text)) {
+        std::cerr << "vexalo-cfp: cannot read " << source_path << ": " << std::strerror(errno)
+                  << "\n";
+        return 1;
+    }
+    std::vector<printer_def> printers;
+    if (!cfp_parse(text, source_path, &printers, &error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    if (!write_all(out_path, cfp_image(printers))) {
+        std::cerr << "vexalo-cfp: cannot write " << out_path << ": " << std::strerror(errno)
+                  << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int print(const std::string& path) {
+    std::string bytes, error, note;
+    if (!read_all(path, &bytes)) {
+        std::cerr << "vexalo-cfp: cannot read " << path << ": " << std::strerror(errno) << "\n";
+        return 1;
+    }
+    std::vector<printer_def> printers;
+    if (!cfp_read_image(bytes, ends_with_cfg(path), &printers, &error, &note)) {
+        std::cerr << path << ": " << error << "\n";
+        return 1;
+    }
+    if (!note.empty()) std::cerr << path << ": " << note << "\n";
+    std::cout << "# Printer definitions of " << path << "\n";
+    for (const printer_def& def : printers) std::cout << "\n" << cfp_format(def);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "-d") return print(argv[2]);
+    if (argc == 4 && std::string(argv[2]) == "-o") return compile(argv[1], argv[3]);
+    return usage();
+}
