@@ -149,6 +149,12 @@ TEST(ShippedHelp, EveryScreenHasItsCategoryAndEveryPageReachesTheIndex) {
     HelpSource source;
     std::string error;
     ASSERT_TRUE(help_source_parse(s.str(), "vexalo_help.txt", source, error)) << error;
+    // Printed back and compiled again, it gives the same file.
+    std::string bytes = help_file_build(source), back;
+    ASSERT_TRUE(help_file_to_source(bytes, back, error)) << error;
+    HelpSource again;
+    ASSERT_TRUE(help_source_parse(back, "back.txt", again, error)) << error;
+    EXPECT_EQ(help_file_build(again), bytes);
     std::vector<int> numbers;
     for (const auto& c : source.categories) numbers.push_back(c.number);
     for (int wanted : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 32})
