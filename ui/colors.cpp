@@ -78,8 +78,18 @@ void put_runs(int row, int col, std::initializer_list<Run> runs) {
     }
 }
 
-uint16_t& value_of(window_color& c, int column) {
+// The records are packed, so their words are read and written by value.
+uint16_t value_of(const window_color& c, int column) {
     return column == BACKGROUND ? c.bg : column == FOREGROUND ? c.fg : c.hilight;
+}
+
+void set_value(window_color& c, int column, uint16_t value) {
+    if (column == BACKGROUND)
+        c.bg = value;
+    else if (column == FOREGROUND)
+        c.fg = value;
+    else
+        c.hilight = value;
 }
 
 // Redraws the active window's border with its double line in attr (which
@@ -180,9 +190,11 @@ struct Dialogue {
     }
 
     int read_key() {
-        uint16_t* value = &value_of(working[row], column);
-        if (column == BACKGROUND) return getbg(row, CELL_COL[column], value, bar);
-        return getfg(row, CELL_COL[column], value, bar);
+        uint16_t value = value_of(working[row], column);
+        const int key = column == BACKGROUND ? getbg(row, CELL_COL[column], &value, bar)
+                                             : getfg(row, CELL_COL[column], &value, bar);
+        set_value(working[row], column, value);
+        return key;
     }
 
     // Moves the bar; false for the keys that end the dialogue.

@@ -31,6 +31,20 @@ int attr_at(const Snapshot& s, int row, int col) {
     return static_cast<unsigned char>(s.attrs[row][col]);
 }
 
+// The words of a packed triple, by value: 0 bg, 1 fg, 2 hilight.
+uint16_t word(const window_color& c, int column) {
+    return column == 0 ? c.bg : column == 1 ? c.fg : c.hilight;
+}
+void set_word(window_color& c, int column, uint16_t value) {
+    if (column == 0) {
+        c.bg = value;
+    } else if (column == 1) {
+        c.fg = value;
+    } else {
+        c.hilight = value;
+    }
+}
+
 class ColorsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -129,13 +143,12 @@ TEST_F(ColorsTest, SpaceStepsBackgroundsAndForegroundsRoundTheirCycles) {
         SCOPED_TRACE(testing::Message() << "column " << c.column << " from " << c.start);
         UiTest fresh;
         window_color& status = vexalo_cfg.status_color;  // row 11
-        uint16_t* field[] = {&status.bg, &status.fg, &status.hilight};
-        *field[c.column] = c.start;
+        set_word(status, c.column, c.start);
         fresh.backend().keys({KEY_END, KEY_UP});
         for (int i = 0; i < c.column; ++i) fresh.backend().key(KEY_TAB);
         fresh.backend().keys({KEY_SPACE, KEY_F10});
         get_colors();
-        EXPECT_EQ(*field[c.column], c.after);
+        EXPECT_EQ(word(status, c.column), c.after);
     }
 }
 
@@ -255,10 +268,10 @@ TEST_F(ColorsTest, FinishStoresTheColoursAndMarksTheConfigurationChanged) {
     vexalo_cfg.spare_color = {1, 2, 3};
     cfgchanged = 0;
     run({KEY_SPACE, KEY_END, KEY_RIGHT, KEY_SPACE, KEY_F10});
-    EXPECT_EQ(vexalo_cfg.menu_color.bg, 32);
-    EXPECT_EQ(vexalo_cfg.logo_color.fg, 2);
-    EXPECT_EQ(vexalo_cfg.menu_bar_color.bg, before.menu_bar_color.bg);
-    EXPECT_EQ(vexalo_cfg.spare_color.hilight, 3);  // never shown, never changed
+    EXPECT_EQ(+vexalo_cfg.menu_color.bg, 32);
+    EXPECT_EQ(+vexalo_cfg.logo_color.fg, 2);
+    EXPECT_EQ(+vexalo_cfg.menu_bar_color.bg, +before.menu_bar_color.bg);
+    EXPECT_EQ(+vexalo_cfg.spare_color.hilight, 3);  // never shown, never changed
     EXPECT_EQ(cfgchanged, 1);
 }
 
