@@ -15,6 +15,11 @@
 namespace {
 
 constexpr int kEscDelayMs = 25;
+// Synchronized output: a terminal that knows it shows a frame whole instead
+// of tearing it; the others ignore the mode. (The end-to-end tests read the
+// screen only between frames.)
+constexpr const char* kFrameBegin = "\033[?2026h";
+constexpr const char* kFrameEnd = "\033[?2026l";
 TerminalBackend* g_backend = nullptr;
 SCREEN* g_screen = nullptr;
 
@@ -159,6 +164,7 @@ void TerminalBackend::redraw_all() {
 
 void TerminalBackend::present() {
     if (!terminal_active() || suspended_ || too_small_) return;
+    if (terminal_is_xterm()) terminal_write(kFrameBegin);
     for (int row = 0; row < SCREEN_ROWS; ++row) {
         for (int col = 0; col < SCREEN_COLS; ++col) {
             Cell cell = screen_cell(row, col);
@@ -171,6 +177,7 @@ void TerminalBackend::present() {
     redraw_ = false;
     place_cursor();
     refresh();
+    if (terminal_is_xterm()) terminal_write(kFrameEnd);
 }
 
 void TerminalBackend::beep() {

@@ -112,6 +112,7 @@ void terminal_restore_arm() {
     // What endwin would send: attributes off, keypad and mouse off, cursor
     // shown, the user's screen back.
     append_reset(tigetstr(const_cast<char*>("sgr0")));
+    if (terminal_is_xterm()) append_reset("\033[?2026l");  // a frame cut short
     append_reset(tigetstr(const_cast<char*>("rmkx")));
     append_reset("\033[?1006;1000l");
     append_reset(tigetstr(const_cast<char*>("cnorm")));

@@ -199,8 +199,18 @@ void Terminal::pump(int ms) {
     for (;;) {
         ssize_t n = read(master_, buf, sizeof buf);
         if (n <= 0) return;
+        note_frames(buf, static_cast<size_t>(n));
         vterm_input_write(vt_, buf, static_cast<size_t>(n));
     }
+}
+
+void Terminal::note_frames(const char* bytes, size_t len) {
+    static const std::string begin = "\033[?2026h", end = "\033[?2026l";
+    std::string seen = tail_ + std::string(bytes, len);
+    size_t b = seen.rfind(begin), e = seen.rfind(end);
+    if (b != std::string::npos && (e == std::string::npos || b > e)) in_frame_ = true;
+    if (e != std::string::npos && (b == std::string::npos || e > b)) in_frame_ = false;
+    tail_ = seen.substr(seen.size() > begin.size() ? seen.size() - begin.size() : 0);
 }
 
 void Terminal::settle(int ms) {
@@ -291,7 +301,7 @@ std::string Terminal::dump() {
     std::ostringstream out;
     out << "screen (alternate " << (altscreen_ ? "on" : "off") << ", cursor "
         << (cursor_visible_ ? "shown" : "hidden") << " at " << cursor().row << "," << cursor().col
-        << "):\n";
+        << (in_frame_ ? ", inside an unfinished frame" : "") << "):\n";
     for (int row = 0; row < rows_; ++row) {
         char label[16];
         snprintf(label, sizeof label, "%2d|", row);
@@ -329,7 +339,7 @@ testing::AssertionResult Terminal::wait_until(const std::function<bool()>& done,
     auto end = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         pump(0);
-        if (done()) return testing::AssertionSuccess();
+        if (!in_frame_ && done()) return testing::AssertionSuccess();
         if (Clock::now() >= end) break;
         pump(kSliceMs);
     }
@@ -370,11 +380,17 @@ bool Terminal::running() {
 
 testing::AssertionResult Terminal::wait_exit(int ms) {
     if (pid_ <= 0) return testing::AssertionFailure() << "no program was started";
-    auto result = wait_until([&] { return !running(); }, "the program to end", ms);
-    if (!result) kill_and_reap();
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (running() && Clock::now() < end) pump(kSliceMs);
+    bool ended = !running();
+    if (!ended) kill_and_reap();
     // Whatever the program wrote last (its goodbye to the terminal).
     settle(kSliceMs * 3);
-    return result;
+    in_frame_ = false;
+    if (ended) return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "timed out after " << ms << " ms waiting for the program to end\n"
+           << dump();
 }
 
 void Terminal::signal(int sig) {

@@ -23,7 +23,9 @@
 //
 // Waiting: every wait_* polls the terminal in short slices until its
 // condition holds or the deadline (default kDefaultWaitMs) passes; it never
-// sleeps longer than a slice. It returns a testing::AssertionResult, so put
+// sleeps longer than a slice. Conditions are looked at only between the
+// frames the kit's backend marks (synchronized output), never on a screen
+// half drawn. It returns a testing::AssertionResult, so put
 // it in ASSERT_TRUE/EXPECT_TRUE: on a timeout the message holds the 25 rows
 // of the screen and a map of their attributes.
 //
@@ -133,6 +135,7 @@ class Terminal {
   private:
     void start(const std::string& program, const Options& options);
     void pump(int ms);
+    void note_frames(const char* bytes, size_t len);
     void write_master(const char* bytes, size_t len);
     void kill_and_reap();
     static void output_cb(const char* s, size_t len, void* user);
@@ -147,6 +150,9 @@ class Terminal {
     VTermScreen* screen_ = nullptr;
     bool altscreen_ = false;
     bool cursor_visible_ = true;
+    // Inside a frame the program marked as one update (synchronized output).
+    bool in_frame_ = false;
+    std::string tail_;  // the last bytes read, for a marker split across reads
     struct termios initial_modes_ {};
 };
 

@@ -18,8 +18,12 @@ struct ColourCase {
     const char* name;
     const char* term;
     const char* no_color;
-    int border, text, glyphs;
+    int screen, border, text, glyphs;
 };
+
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KitColours : public testing::TestWithParam<ColourCase> {};
 
@@ -40,10 +44,13 @@ TEST_P(KitColours, BoxTitleShadowAndGlyphs) {
     EXPECT_EQ(t.cell(kTop, kLeft + 1), (PcCell{U'═', c.border}));
     EXPECT_EQ(t.text(kTop, 34, 12), "[ Kit demo ]");
     EXPECT_EQ(t.cell(kTop + 1, kLeft + 1), (PcCell{U' ', c.text}));
-    // The shadow: attribute 7 one column right and one row below.
-    EXPECT_EQ(t.cell(kTop + 3, kRight + 1).attr, 0x07);
-    EXPECT_EQ(t.cell(kBottom + 1, kLeft + 5).attr, 0x07);
-    EXPECT_EQ(t.cell(kBottom + 2, kLeft + 5).attr, 0x07);
+    // The shadow: attribute 7 one column to the right and one row below.
+    EXPECT_EQ(t.cell(kTop + 1, kRight + 1).attr, 0x07);
+    EXPECT_EQ(t.cell(kBottom + 1, kRight + 1).attr, 0x07);
+    EXPECT_EQ(t.cell(kBottom + 1, kLeft + 1).attr, 0x07);
+    EXPECT_EQ(t.cell(kTop, kRight + 1), (PcCell{U' ', c.screen}));
+    EXPECT_EQ(t.cell(kBottom + 1, kLeft), (PcCell{U' ', c.screen}));
+    EXPECT_EQ(t.cell(kBottom + 2, kLeft + 1), (PcCell{U' ', c.screen}));
     // Control bytes arrive as the PC's pictures, never as controls.
     EXPECT_EQ(t.text(kGlyphRow, kKeyCol, 12), "☺☻◙♪←⌂░▒▓█\u00A0|");
     EXPECT_EQ(t.cell(kGlyphRow, kKeyCol).attr, c.glyphs);
@@ -51,12 +58,13 @@ TEST_P(KitColours, BoxTitleShadowAndGlyphs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, KitColours,
-    testing::Values(ColourCase{"colours16", "xterm-256color", "", 0x1E, 0x1F, 0x4E},
+    testing::Values(ColourCase{"colours16", "xterm-256color", "", 0x30, 0x1E, 0x1F, 0x4E},
                     // Eight colours: intensity is bold, which reads back as bright.
-                    ColourCase{"colours8", "xterm", "", 0x1E, 0x1F, 0x4E},
-                    // NO_COLOR: the monochrome mapping (dark backgrounds give
-                    // light grey on black, intensity kept).
-                    ColourCase{"no_color", "xterm-256color", "1", 0x0F, 0x0F, 0x0F}),
+                    ColourCase{"colours8", "xterm", "", 0x30, 0x1E, 0x1F, 0x4E},
+                    // NO_COLOR: the monochrome mapping (a light background
+                    // gives black on light grey, a dark one light grey on
+                    // black, intensity kept).
+                    ColourCase{"no_color", "xterm-256color", "1", 0x70, 0x0F, 0x0F, 0x0F}),
     [](const testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
 
 TEST(KitKeys, TerminalKeysArriveAsBiosCodes) {
@@ -142,6 +150,10 @@ struct ExitCase {
     int exit_code;
     int exit_signal;
 };
+
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KitExit : public testing::TestWithParam<ExitCase> {};
 

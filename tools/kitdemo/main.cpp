@@ -16,6 +16,7 @@
 
 namespace {
 
+constexpr int kScreenAttr = 0x30;  // black on cyan, so the shadow shows
 constexpr int kBorderAttr = 0x1E;  // yellow on blue
 constexpr int kTextAttr = 0x1F;    // bright white on blue
 constexpr int kGlyphAttr = 0x4E;   // yellow on red
@@ -55,7 +56,7 @@ int main() {
     }
     videoinit();
     if (msinit()) mssupport(MS_KEYS);
-    cclrscrn(0x07);
+    cclrscrn(kScreenAttr);
     if (wopen(4, 10, 14, 69, BOX_DOUBLE, kBorderAttr, kTextAttr) == 0) return 1;
     wtitle("[ Kit demo ]", TCENTER, kBorderAttr);
     wmessage(" q=Quit ", BBOTTOM, 2, kBorderAttr);
