@@ -16,6 +16,7 @@
 #include "print/printrun.h"
 #include "printer/port_select.h"
 #include "printer/printer_select.h"
+#include "ui/colors.h"
 #include "ui/exits.h"
 #include "ui/frame.h"
 #include "ui/overview.h"
@@ -26,9 +27,6 @@
 int resetcolors = 0;
 
 namespace {
-
-// Stand-in for the colour dialogue until its module provides it.
-void placeholder_get_colors() {}
 
 void get_prnport_action() {
     get_prnport();
@@ -90,8 +88,7 @@ const ItemDef PRINT_ITEMS[] = {
 const MenuDef PRINT_MENU{10, 16, 18, 45, pre_menu2, PULLDOWN, 28, 1, PRINT_ITEMS};
 
 const ItemDef CONFIG_ITEMS[] = {
-    {0, 0, "Color selection   ", 'C', MI_CLOSE, placeholder_get_colors, 8, nullptr, nullptr,
-     resetcolorsoff},
+    {0, 0, "Color selection   ", 'C', MI_CLOSE, get_colors, 8, nullptr, nullptr, resetcolorsoff},
     {1, 0, "Printer selection ", 'P', 0, get_printer, 9, nullptr, nullptr, resetcolorsoff},
     {2, 0, "Printer Port selection", 'o', 0, get_prnport_action, 32, nullptr, nullptr,
      resetcolorsoff},

@@ -115,6 +115,23 @@ TEST_F(MenuE2e, SaveConfigurationWritesTheFileAndQuitAsksNoMore) {
     quit(*t, false);
 }
 
+TEST_F(MenuE2e, ColourDialogueCancelledStillRedrawsAndReopensConfig) {
+    auto t = start();
+    t->ch('c');
+    ASSERT_TRUE(t->wait_text("Color selection"));
+    t->key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(t->wait_text("Use Arrows To Pick Color"));
+    t->esc();
+    ASSERT_TRUE(t->wait_gone("Use Arrows To Pick Color"));
+    // The frame is back and the Config pull-down open on its first item.
+    EXPECT_TRUE(t->wait_text_at(9, 4, " Revise Configuration Parameters"));
+    EXPECT_TRUE(t->wait_text_at(11, 25, "Color selection   "));
+    EXPECT_EQ(t->cell(11, 25).attr, 0x71) << "the bar on Color selection";
+    EXPECT_TRUE(t->contains("[F1]=Help"));
+    EXPECT_TRUE(t->contains("Version 2.7"));
+    quit(*t, true);
+}
+
 TEST_F(MenuE2e, ProductOverviewUntilAKey) {
     auto t = start();
     t->ch('i');
