@@ -11,7 +11,8 @@
 // accepts; others beep), Left, Right, Home, End, Backspace, Del, Ins (insert
 // or overwrite; the cursor is a block while inserting); Enter, Down and Tab
 // go to the next field, Up and Shift-Tab to the previous one (both wrap);
-// Enter or Ctrl-Enter on the last field completes the form; Esc cancels it;
+// Enter on the last field, or Ctrl-Enter on any, completes the form; Esc
+// cancels it;
 // a left click on a field moves there. The field being edited has its help
 // category current.
 //

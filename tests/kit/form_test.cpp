@@ -235,6 +235,19 @@ TEST_F(Form, F10CompletesAtOnceAfterValidatingEveryField) {
     EXPECT_EQ(c.trimmed(), "X\\");
 }
 
+TEST_F(Form, CtrlEnterCompletesFromAnyField) {
+    Buffer a("A"), b("B#");
+    winpbeg(EDIT, OTHER);
+    winpdef(2, 4, a.text, F60.c_str(), INP_UPPER, 1, nullptr, 6);
+    winpdef(5, 4, b.text, F60.c_str(), INP_UPPER, 1, check_hash, 6);
+    keys().keys(
+        {char_key('z'), 0x1C0A, KEY_SPACE, KEY_DEL, 0x1C0A});  // the second field refused once
+    EXPECT_EQ(winpread(), 0);
+    EXPECT_EQ(winpendkey(), 0x1C0A);
+    EXPECT_EQ(a.trimmed(), "Z");
+    EXPECT_EQ(b.trimmed(), "B");
+}
+
 TEST_F(Form, EscLeavesTheBuffersUntouched) {
     Buffer a("C:\\PS\\"), b("");
     winpbeg(EDIT, OTHER);
