@@ -196,6 +196,11 @@ TEST_F(Keys, KbmhitSeesWaitingInputAndConsumesNothing) {
     EXPECT_NE(kbmhit(), 0);
     EXPECT_EQ(getxch(), 'q');
     EXPECT_EQ(kbmhit(), 0);
+    keys().typeahead('c', 2);  // typed while the program polls
+    EXPECT_EQ(kbmhit(), 0);
+    EXPECT_EQ(kbmhit(), 0);
+    EXPECT_NE(kbmhit(), 0);
+    EXPECT_EQ(getxch(), 'c');
     EXPECT_EQ(keys().overruns(), 0);
 }
 
