@@ -51,7 +51,8 @@ constexpr int MI_NOSELECT = 0x01;  // drawn in the disabled attribute; the bar s
 constexpr int MI_CLOSE = 0x02;     // its menu closes after its action has run
 constexpr int MI_RETURN = 0x04;    // wmenuget returns this item's tag when its pull-down closes
 
-// Menu types for wmenuend: one of the movements, with options added by |.
+// Menu types for wmenuend: one of the movements (vertical when none is
+// given), with options added by |.
 constexpr int MT_HORIZONTAL = 0x01;  // Left and Right move; Down opens a pull-down
 constexpr int MT_VERTICAL = 0x02;    // Up and Down move
 constexpr int MT_FREE = 0x04;        // items anywhere: arrows move in all four directions

@@ -126,7 +126,8 @@ int wmenuend(int taginit, int type, int barwidth, int textpos, int textattr, int
     Menu* menu = tree->building;
     if (menu->items.empty()) return fail(W_NOITEMS);
     menu->taginit = taginit;
-    menu->type = type;
+    // A type without a movement moves like a pull-down.
+    menu->type = type & (MT_HORIZONTAL | MT_VERTICAL | MT_FREE) ? type : type | MT_VERTICAL;
     menu->barwidth = std::max(0, barwidth);
     menu->textpos = std::max(0, textpos);
     menu->textattr = textattr;
