@@ -67,6 +67,22 @@ INSTANTIATE_TEST_SUITE_P(
                     ColourCase{"no_color", "xterm-256color", "1", 0x70, 0x0F, 0x0F, 0x0F}),
     [](const testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
 
+TEST(KitGlyphs, WithoutUtf8TheLineDrawingSetStandsIn) {
+    Options options;
+    options.env = {{"LANG", "C"}};
+    Terminal t(e2e::bin("kitdemo"), options);
+    ASSERT_TRUE(t.wait_text(kReady));
+    // Double lines as the single ones of the terminal's line-drawing set.
+    EXPECT_EQ(t.cell(kTop, kLeft), (PcCell{U'┌', 0x1E}));
+    EXPECT_EQ(t.cell(kBottom, kRight), (PcCell{U'┘', 0x1E}));
+    EXPECT_EQ(t.cell(kTop, kLeft + 1), (PcCell{U'─', 0x1E}));
+    EXPECT_EQ(t.cell(kTop + 1, kLeft), (PcCell{U'│', 0x1E}));
+    // Pictures as ASCII look-alikes, shades from the set, the solid block
+    // as a blank in reverse video.
+    EXPECT_EQ(t.text(kGlyphRow, kKeyCol, 12), "oo#d<^#▒▒  |");
+    EXPECT_EQ(t.cell(kGlyphRow, kKeyCol + 9), (PcCell{U' ', 0x64}));
+}
+
 TEST(KitKeys, TerminalKeysArriveAsBiosCodes) {
     struct KeyCase {
         const char* name;
@@ -183,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitCase{"sigterm", [](Terminal& t) { t.signal(SIGTERM); }, 128 + SIGTERM, 0},
                     ExitCase{"sighup", [](Terminal& t) { t.signal(SIGHUP); }, 128 + SIGHUP, 0},
                     ExitCase{"sigint", [](Terminal& t) { t.signal(SIGINT); }, 128 + SIGINT, 0},
-                    ExitCase{"crash", [](Terminal& t) { t.ch('a'); }, -1, SIGABRT}),
+                    ExitCase{"crash", [](Terminal& t) { t.ch('a'); }, -1, SIGABRT},
+                    ExitCase{"exception", [](Terminal& t) { t.ch('t'); }, -1, SIGABRT}),
     [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,9 +3,11 @@
 // code of every key it reads.
 //
 //   q  ends normally          s  runs a shell command, then redraws
-//   a  aborts (a crash)       anything else: shown as "KEY xxxx"
+//   a  aborts (a crash)       t  throws an exception nobody catches
+//   anything else: shown as "KEY xxxx"
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "kit/backend.h"
 #include "kit/keys.h"
@@ -70,6 +72,7 @@ int main() {
         int key = getxch();
         if (key == char_key('q')) break;
         if (key == char_key('a')) std::abort();
+        if (key == char_key('t')) throw std::runtime_error("kitdemo: an exception nobody catches");
         if (key == char_key('s')) {
             run_shell();
             continue;
