@@ -58,6 +58,7 @@ struct placement_geometry {
     bool column;        // column graphics (graphics_mode 1)
     int dots_per_byte;  // 1..8
     uint8_t dot_mask[8];
+    const uint8_t* raster_bytes;  // raster graphics of 8 dots a byte: the byte of each source byte
 };
 placement_geometry configured_geometry();
 void place_dots(const placement_geometry& geo, long first, int n, const uint8_t* bytes,
