@@ -1,6 +1,7 @@
 #include "kit/helpstack.h"
 
 #include <cctype>
+#include <new>
 
 #include "kit/headless.h"
 #include "kit/help_category.h"
@@ -38,6 +39,16 @@ int push(int category) {
     return result(W_NOERROR);
 }
 
+// A key without a function to run (or no key) cannot be registered.
+bool register_key(int hotkey, HotKeyFunc handler) {
+    if (hotkey == 0 || handler == nullptr) return false;
+    try {
+        return setonkey(hotkey, handler, 0) == W_NOERROR;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 int remove_definition() {
     if (!help_def.defined) return result(W_NOHLPREC);
     setonkey(help_def.hotkey, nullptr, 0);
@@ -55,7 +66,7 @@ void whelp_reset() {
 int whelpdef(const char* file, int hotkey, int winattr, int textattr, int selattr, int barattr,
              HotKeyFunc open, HotKeyFunc handler) {
     if (file == nullptr) return remove_definition();
-    if (setonkey(hotkey, handler, 0) != 0) return result(W_ALLOCERR);
+    if (!register_key(hotkey, handler)) return result(W_ALLOCERR);
     // A definition replacing another must not leave the old key calling help.
     if (help_def.defined && help_def.hotkey != hotkey) setonkey(help_def.hotkey, nullptr, 0);
     help_def.file = upper_case(file);

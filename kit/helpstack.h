@@ -37,7 +37,8 @@ struct HelpDefinition {
 extern HelpDefinition help_def;
 
 // With a file name: registers hotkey in the kit's current hot-key list to
-// run handler (the key is consumed), then stores an upper-cased copy of the
+// run handler (the key is consumed; 2 and nothing changes when that cannot
+// be done: no memory, no key, or no handler), then stores an upper-cased copy of the
 // name and the other arguments (attributes through the monochrome mapping)
 // and marks help defined; the stack and the current category stay. With
 // null: 20 when not defined; otherwise empties the stack, sets the current

@@ -76,6 +76,26 @@ TEST_F(Help, DefinitionStoresItsArgumentsAndBindsTheHotKey) {
     kit.backend().keys({KEY_F1, char_key('x')});
     EXPECT_EQ(getxch(), char_key('x'));  // F1 ran the handler and was consumed
     EXPECT_EQ(handled, 1);
+
+    // Defined again on another key, the old one no longer calls help.
+    whelpdef("vexalo.hlp", KEY_F2, 0x1F, 0x1E, 0x30, 0x4F, opener, handler);
+    kit.backend().keys({KEY_F1, KEY_F2, KEY_ENTER});
+    EXPECT_EQ(getxch(), KEY_F1);
+    EXPECT_EQ(getxch(), KEY_ENTER);
+    EXPECT_EQ(handled, 2);
+}
+
+TEST_F(Help, AKeyThatCannotBeRegisteredLeavesHelpAsItWas) {
+    EXPECT_EQ(whelpdef("other.hlp", KEY_F1, 1, 2, 3, 4, nullptr, nullptr), W_ALLOCERR);
+    EXPECT_EQ(werrno(), W_ALLOCERR);
+    EXPECT_FALSE(help_def.defined);
+    define();
+    EXPECT_EQ(whelpdef("other.hlp", 0, 1, 2, 3, 4, nullptr, handler), W_ALLOCERR);
+    EXPECT_EQ(help_def.file, "VEXALO.HLP");
+    EXPECT_EQ(help_def.hotkey, KEY_F1);
+    kit.backend().keys({KEY_F1, KEY_ENTER});
+    EXPECT_EQ(getxch(), KEY_ENTER);
+    EXPECT_EQ(handled, 1);
 }
 
 TEST_F(Help, RemovingTheDefinitionClearsStackCategoryAndHotKey) {
