@@ -53,9 +53,9 @@ TEST_F(ConfigFile, DefaultsAreTheBuiltInPrinterOnLpt1) {
     EXPECT_EQ(init_config(&cfg), 0);
     EXPECT_EQ(cfgchanged, 1);
     EXPECT_STREQ(cfg.printer.name, "Epson FX 80/100+");
-    EXPECT_EQ(cfg.rows_per_page, 8);
-    EXPECT_EQ(cfg.pics_per_row, 7);
-    EXPECT_EQ(cfg.prn_port, 0);
+    EXPECT_EQ(+cfg.rows_per_page, 8);
+    EXPECT_EQ(+cfg.pics_per_row, 7);
+    EXPECT_EQ(+cfg.prn_port, 0);
     EXPECT_STREQ(cfg.printmaster_dir, "");
     const window_color expected[] = {{32, 1, 0},   {16, 15, 14}, {112, 1, 0},  {16, 9, 9},
                                      {16, 15, 14}, {112, 1, 0},  {16, 15, 14}, {16, 15, 14},

@@ -99,8 +99,8 @@ class Upgrade : public ScratchFolderTest {
         EXPECT_EQ(boxes.messages, std::vector<std::string>{UPGRADED});
         EXPECT_EQ(cfgchanged, 1);
         EXPECT_TRUE(g.intact());
-        EXPECT_EQ(g.cfg.prn_port, 0);
-        EXPECT_EQ(g.cfg.printer.graphics_mode, 1);
+        EXPECT_EQ(+g.cfg.prn_port, 0);
+        EXPECT_EQ(+g.cfg.printer.graphics_mode, 1);
     }
 };
 
@@ -115,8 +115,8 @@ TEST_F(Upgrade, Version1SpreadsItsOneDirectoryAndColours) {
     EXPECT_STREQ(c.printmaster_dir, "C:\\ART\\");
     EXPECT_STREQ(c.newsmaster_dir, "C:\\ART\\");
     EXPECT_STREQ(c.printshop_dir, "C:\\ART\\");
-    EXPECT_EQ(c.pics_per_row, 7);
-    EXPECT_EQ(c.rows_per_page, 8);
+    EXPECT_EQ(+c.pics_per_row, 7);
+    EXPECT_EQ(+c.rows_per_page, 8);
     EXPECT_TRUE(same(c.logo_color, {32, 1, 0}));
     EXPECT_TRUE(same(c.help_color, {16, 2, 3}));
     EXPECT_TRUE(same(c.entry_current_color, {32, 4, 5}));
@@ -132,9 +132,9 @@ TEST_F(Upgrade, Version1SpreadsItsOneDirectoryAndColours) {
 
     const printer_def& p = c.printer;
     EXPECT_STREQ(p.name, "Star NX-10");
-    EXPECT_EQ(p.dots_per_byte, 7);
-    EXPECT_EQ(p.pics_per_row, 7);
-    EXPECT_EQ(p.rows_per_page, 8);
+    EXPECT_EQ(+p.dots_per_byte, 7);
+    EXPECT_EQ(+p.pics_per_row, 7);
+    EXPECT_EQ(+p.rows_per_page, 8);
     EXPECT_EQ(std::memcmp(p.dot_mask, "\x01\x02\x04\x08\x10\x20\x40\x80", 8), 0);
     EXPECT_EQ(p.graphics_spacing.count, 2);
     EXPECT_EQ(p.graphics_spacing.bytes[1], 'a');
@@ -142,7 +142,7 @@ TEST_F(Upgrade, Version1SpreadsItsOneDirectoryAndColours) {
     EXPECT_EQ(p.graphics_line_end.bytes[1], 'k');
     EXPECT_EQ(p.graphics_cmd[7].count, 4);
     EXPECT_EQ(p.graphics_cmd[7].bytes[2], 7);
-    EXPECT_EQ(p.xlat_count, 0);
+    EXPECT_EQ(+p.xlat_count, 0);
 }
 
 TEST_F(Upgrade, Version2KeepsTheConfigurationsRowsPerPage) {
@@ -153,16 +153,16 @@ TEST_F(Upgrade, Version2KeepsTheConfigurationsRowsPerPage) {
     EXPECT_STREQ(c.newsmaster_dir, "C:\\NM\\");
     EXPECT_STREQ(c.printshop_dir, "C:\\PS\\");
     EXPECT_EQ(std::memcmp(&c.logo_color, version2().bytes.data() + 2 + 187, 84), 0);
-    EXPECT_EQ(c.rows_per_page, 8);
-    EXPECT_EQ(c.pics_per_row, 7);
+    EXPECT_EQ(+c.rows_per_page, 8);
+    EXPECT_EQ(+c.pics_per_row, 7);
     const printer_def& p = c.printer;
     EXPECT_STREQ(p.name, "Okidata ML-92");
-    EXPECT_EQ(p.rows_per_page, 6);
-    EXPECT_EQ(p.pics_per_row, 5);
+    EXPECT_EQ(+p.rows_per_page, 6);
+    EXPECT_EQ(+p.pics_per_row, 5);
     EXPECT_EQ(p.caption_gap.count, 1);
     EXPECT_EQ(p.caption_gap.bytes[0], 'J');
     EXPECT_EQ(p.graphics_cmd[3].bytes[1], '*');
-    ASSERT_EQ(p.xlat_count, 1);
+    ASSERT_EQ(+p.xlat_count, 1);
     EXPECT_EQ(p.xlat[0].from, 3);
     EXPECT_EQ(std::memcmp(p.xlat[0].to, "\x02\x03\x03", 3), 0);
 }
@@ -183,7 +183,7 @@ TEST_F(Upgrade, OverlongOldValuesAreCutToTheirFields) {
     EXPECT_EQ(std::string(g1.cfg.printer.name), std::string(30, 'N'));
     EXPECT_EQ(g1.cfg.printer.graphics_spacing.count, 10);
     EXPECT_EQ(g1.cfg.printer.graphics_cmd[0].count, 0);
-    EXPECT_EQ(g1.cfg.printer.xlat_count, 5);
+    EXPECT_EQ(+g1.cfg.printer.xlat_count, 5);
     EXPECT_EQ(g1.cfg.printer.xlat[0].to[0], 4);
 
     boxes.messages.clear();
@@ -195,7 +195,7 @@ TEST_F(Upgrade, OverlongOldValuesAreCutToTheirFields) {
     load(v2, g2);
     EXPECT_EQ(std::string(g2.cfg.printmaster_dir), std::string(60, 'P'));
     EXPECT_EQ(std::string(g2.cfg.printer.name), std::string(30, 'X'));
-    EXPECT_EQ(g2.cfg.printer.xlat_count, 0);
+    EXPECT_EQ(+g2.cfg.printer.xlat_count, 0);
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ TEST(PrinterSource, ShippedLineStartsAnnounceTheirData) {
         EXPECT_GE(def.condensed_on.count, 1);
         EXPECT_GE(def.condensed_off.count, 1);
     }
-    const printer_def* oki = find(parse_ok(shipped_source()), "Okidata Microline (Epson)");
+    const std::vector<printer_def> shipped = parse_ok(shipped_source());
+    const printer_def* oki = find(shipped, "Okidata Microline (Epson)");
     ASSERT_NE(oki, nullptr);
     ASSERT_EQ(oki->xlat_count, 1);
     EXPECT_EQ(oki->xlat[0].from, 3);
@@ -98,11 +99,11 @@ TEST(PrinterSource, BytesMayBeWrittenInEveryForm) {
     ASSERT_EQ(printers.size(), 1u);
     const printer_def& d = printers[0];
     EXPECT_STREQ(d.name, "Q \"x\"");
-    EXPECT_EQ(d.graphics_mode, 5);
-    EXPECT_EQ(d.dots_per_byte, 7);
+    EXPECT_EQ(+d.graphics_mode, 5);
+    EXPECT_EQ(+d.dots_per_byte, 7);
     EXPECT_EQ(std::memcmp(&d.graphics_cmd[1], "\x05\x1B*\x01\x78\x00", 6), 0);
     EXPECT_EQ(std::memcmp(&d.form_feed, "\x04\x0C \x7F\x00", 5), 0);
-    ASSERT_EQ(d.xlat_count, 2);
+    ASSERT_EQ(+d.xlat_count, 2);
     EXPECT_EQ(d.xlat[1].to[0], 0);
     EXPECT_EQ(cfp_image(parse_ok(cfp_format(d))), cfp_image(printers));
 }

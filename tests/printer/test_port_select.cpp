@@ -46,7 +46,7 @@ TEST_F(PortSelection, KeysChooseOrKeepThePort) {
         for (int key : c.keys) boxes.key(key);
         get_prnport();
         EXPECT_EQ(boxes.pending(), 0u);
-        EXPECT_EQ(vexalo_cfg.prn_port, c.port);
+        EXPECT_EQ(+vexalo_cfg.prn_port, c.port);
         EXPECT_EQ(cfgchanged, c.changed);
     }
     EXPECT_EQ(boxes.overruns(), 0);

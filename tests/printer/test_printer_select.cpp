@@ -113,7 +113,7 @@ TEST_F(PrinterSelection, OffersTheFirstFortyWholeRecords) {
         SCOPED_TRACE(c.what);
         write_file("VEXALO.CFP", c.file);
         select({KEY_END, KEY_ENTER, char_key('Y')});
-        EXPECT_EQ(vexalo_cfg.printer.rows_per_page, c.last_rows) << "the last entry offered";
+        EXPECT_EQ(+vexalo_cfg.printer.rows_per_page, c.last_rows) << "the last entry offered";
     }
 }
 
@@ -123,8 +123,8 @@ TEST_F(PrinterSelection, ConfirmedChoiceInstallsTheWholeRecord) {
     select({char_key('s'), KEY_ENTER, char_key('Y')});  // jumps to the entry beginning with S
     EXPECT_TRUE(bytes_of(vexalo_cfg.printer) == bytes_of(chosen))
         << "bit-identical to its list entry";
-    EXPECT_EQ(vexalo_cfg.rows_per_page, 5);
-    EXPECT_EQ(vexalo_cfg.pics_per_row, 3);
+    EXPECT_EQ(+vexalo_cfg.rows_per_page, 5);
+    EXPECT_EQ(+vexalo_cfg.pics_per_row, 3);
     EXPECT_EQ(cfgchanged, 1);
     EXPECT_TRUE(boxes.seen("You selected: Star NX-10"));
     EXPECT_TRUE(boxes.seen("[ Use Arrows To Move To Printer, Press Enter to Select It ]"));
@@ -135,7 +135,7 @@ TEST_F(PrinterSelection, StartsOnTheLastEntryNamedAsTheCurrentPrinter) {
     write_file("VEXALO.CFP", printer_file({record("A", 4), record(current, 5), record("B", 6),
                                            record(current, 7), record("C", 8)}));
     select({KEY_ENTER, char_key('Y')});
-    EXPECT_EQ(vexalo_cfg.printer.rows_per_page, 7);
+    EXPECT_EQ(+vexalo_cfg.printer.rows_per_page, 7);
 }
 
 TEST_F(PrinterSelection, RefusedChoiceIsForgottenAndEscKeepsThePrinter) {
@@ -154,7 +154,7 @@ TEST_F(PrinterSelection, NamesWithoutTheirEndAreShownWithinTheField) {
     before_ = vexalo_cfg;
     write_file("VEXALO.CFP", printer_file({record("A", 4), long_name}));
     select({KEY_ENTER, char_key('Y')});
-    EXPECT_EQ(vexalo_cfg.printer.rows_per_page, 5) << "the list started on the matching name";
+    EXPECT_EQ(+vexalo_cfg.printer.rows_per_page, 5) << "the list started on the matching name";
     EXPECT_TRUE(boxes.seen("You selected: " + std::string(30, 'L')));
     EXPECT_FALSE(boxes.seen(std::string(31, 'L')));
 }
