@@ -1,6 +1,7 @@
 #include "platform/comspec.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "scratch_dir.h"
 
@@ -56,16 +57,31 @@ TEST_F(ComspecTest, FailuresGiveTheirDosErrorNumbers) {
     }
 }
 
+volatile sig_atomic_t interrupts = 0;
+void count_interrupt(int) {
+    interrupts = 1;
+}
+
 TEST_F(ComspecTest, InterruptsAreTheInterpretersWhileItRuns) {
-    // The interpreter sends SIGINT to its parent; the parent survives it and
-    // has its own disposition back afterwards.
+    // The interpreter signals its parent, which neither ends nor runs its own
+    // handler, and has that handler back afterwards.
     make_file("shell.sh", "#!/bin/sh\nkill -INT $PPID\nkill -QUIT $PPID\ntouch done\n", 0755);
     ScopedEnv comspec("COMSPEC", path("shell.sh").c_str());
+    struct sigaction mine {
+    }, old_int{}, old_quit{};
+    mine.sa_handler = count_interrupt;
+    sigemptyset(&mine.sa_mask);
+    sigaction(SIGINT, &mine, &old_int);
+    sigaction(SIGQUIT, &mine, &old_quit);
+    interrupts = 0;
     EXPECT_EQ(comspec_run(nullptr, nullptr), COMSPEC_STARTED);
     EXPECT_TRUE(std::filesystem::exists(root_ / "done"));
+    EXPECT_EQ(interrupts, 0);
     struct sigaction now {};
     sigaction(SIGINT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    EXPECT_EQ(now.sa_handler, count_interrupt);
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGQUIT, &old_quit, nullptr);
 }
 
 }  // namespace
