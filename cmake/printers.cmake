@@ -13,3 +13,12 @@ add_custom_command(
   COMMENT "Compiling the printer definitions VEXALO.CFP")
 add_custom_target(printer_file ALL DEPENDS ${VEXALO_PRINTER_FILE})
 install(FILES ${VEXALO_PRINTER_FILE} DESTINATION share/vexalo)
+
+# The printer tests read the built file; the test suites are defined after
+# this fragment, so the dependency is added once they exist.
+function(vexalo_printer_tests_need_file)
+  if(TARGET printer_tests)
+    add_dependencies(printer_tests printer_file)
+  endif()
+endfunction()
+cmake_language(DEFER CALL vexalo_printer_tests_need_file)

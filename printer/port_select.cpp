@@ -38,7 +38,7 @@ void pre_prnport() {
     wmessage(" [Esc]=Cancel ", BBOTTOM, 52, attr);
 }
 
-int get_prnport() {
+void get_prnport() {
     config_rec& cfg = vexalo_cfg;
     if (cfg.prn_port < 0 || cfg.prn_port > 2) {
         cfg.prn_port = 0;
@@ -58,5 +58,4 @@ int get_prnport() {
         cfg.prn_port = static_cast<int16_t>(choice);
         cfgchanged = 1;
     }
-    return choice;
 }

@@ -2,7 +2,7 @@
 // the port chosen is stored at once.
 #pragma once
 
-// The main menu's "Printer Port selection"; the result means nothing.
-int get_prnport();
+// The main menu's "Printer Port selection".
+void get_prnport();
 // The menu's open routine: its title, shadow and key hints.
 void pre_prnport();
