@@ -4,7 +4,6 @@
 // hot keys are off while it waits, so neither help nor the quit prompt can
 // open over it; any key or mouse button closes it.
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "kit/backend.h"

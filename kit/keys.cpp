@@ -5,7 +5,6 @@
 #include "kit/keys.h"
 
 #include <cctype>
-#include <cstring>
 #include <deque>
 
 #include "kit/backend.h"

@@ -2,7 +2,6 @@
 // window keeps the cells it covers (and those under its shadow); the active
 // window is always the topmost one, so it can draw straight onto the screen.
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <new>
 
