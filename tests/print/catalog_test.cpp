@@ -211,9 +211,9 @@ TEST_F(Catalog, NewPrintShopStylesShareTheirNamesAndIgnoreTheHeader) {
 
 TEST_F(Catalog, NewPrintShopPicturesFileWithoutAWholeHeaderPrintsTheHeaderPageOnly) {
     write_library(LibraryKind::new_print_shop_pog, 3);
+    const std::vector<uint8_t> pog = read_file_bytes(dir_.file("LIB.POG"));
     for (size_t size : {4u, 10u}) {
         SCOPED_TRACE(size);
-        const std::vector<uint8_t> pog = read_file_bytes(dir_.file("LIB.POG"));
         dir_.write("LIB.POG",
                    std::vector<uint8_t>(pog.begin(), pog.begin() + static_cast<long>(size)));
         Recorder recorder;

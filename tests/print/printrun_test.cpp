@@ -81,7 +81,8 @@ TEST_F(PrintRun, PickingALibraryPrintsItsCatalogueAndTheListComesBack) {
 TEST_F(PrintRun, EscWhilePrintingPausesAndTheAnswerDecides) {
     library(".", "BIG", 60);
     keys().key(KEY_ENTER);
-    keys().typeahead(KEY_ESC, 19);  // header, 8 passes and 7 captions, then the second row's third pass
+    keys().typeahead(KEY_ESC,
+                     19);  // header, 8 passes and 7 captions, then the second row's third pass
     keys().keys({char_key('x'), char_key('S'), KEY_ESC});
     print_printshop();
     EXPECT_EQ(keys().pending(), 0u);
