@@ -1,3 +1,6 @@
+#include <poll.h>
+#include <unistd.h>
+
 #include <chrono>
 
 #include "kit/terminal.h"
@@ -13,6 +16,15 @@ constexpr int kSliceMs = 50;
 constexpr int kEscFollowMs = 10;
 
 using Clock = std::chrono::steady_clock;
+
+// A read that fails at once on a terminal that is gone would otherwise
+// turn the key loop into a busy loop.
+bool input_hung_up() {
+    struct pollfd pfd {
+        STDIN_FILENO, POLLIN, 0
+    };
+    return poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 
 }  // namespace
 
@@ -35,7 +47,10 @@ bool TerminalBackend::read_one(int wait_ms) {
     wtimeout(stdscr, wait_ms);
     wint_t ch = 0;
     int r = wget_wch(stdscr, &ch);
-    if (r == ERR) return false;
+    if (r == ERR) {
+        if (input_hung_up()) terminal_note_hangup();
+        return false;
+    }
     if (r != KEY_CODE_YES) {
         decoder_.feed({TermInput::CHAR, static_cast<int>(ch)});
     } else if (ch == KEY_RESIZE) {

@@ -130,6 +130,10 @@ void terminal_restore() {
     if (g_have_termios) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_termios);
 }
 
+void terminal_note_hangup() {
+    g_signal = SIGHUP;
+}
+
 void terminal_check_signals() {
     int sig = g_signal;
     if (sig == 0) return;

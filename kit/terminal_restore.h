@@ -24,6 +24,9 @@ void terminal_restore_arm();
 // program with 128 + the signal's number. The key reader calls it between
 // its short waits; long loops that read no keys may call it too.
 void terminal_check_signals();
+// The terminal has gone (its input hung up) without a SIGHUP reaching us:
+// the next terminal_check_signals ends the program as SIGHUP would.
+void terminal_note_hangup();
 
 // Writes an escape sequence to the terminal, unbuffered (xterm's modes that
 // curses does not know).

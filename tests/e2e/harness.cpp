@@ -153,6 +153,10 @@ void Terminal::start(const std::string& program, const Options& options) {
                 setenv(name.c_str(), value.c_str(), 1);
             }
         }
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        for (int sig : options.blocked_signals) sigaddset(&blocked, sig);
+        sigprocmask(SIG_BLOCK, &blocked, nullptr);
         if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
         if (!options.marker.empty()) {
             std::string line = options.marker + "\r\n";
@@ -256,6 +260,11 @@ void Terminal::resize(int rows, int cols) {
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(cols);
     ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void Terminal::hang_up() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
 }
 
 void Terminal::send_raw(const std::string& bytes) {

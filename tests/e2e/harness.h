@@ -34,7 +34,8 @@
 // reverse video swaps the colours, the terminal's default colours read as
 // light grey on black); row_text() and text() give UTF-8 text.
 //
-// resize() changes the terminal's size as a user's window would.
+// resize() changes the terminal's size as a user's window would; hang_up()
+// takes the terminal away.
 //
 // The end: wait_exit() reaps the program and gives exit_code() (or
 // exit_signal()); tty_modes() against initial_tty_modes() compares the
@@ -74,7 +75,8 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> env;
     std::string cwd;  // empty: the test's own
     std::string term = "xterm-256color";
-    std::string marker;  // printed as a line before the program starts
+    std::string marker;                // printed as a line before the program starts
+    std::vector<int> blocked_signals;  // blocked in the program from its start
 };
 
 class Terminal {
@@ -99,6 +101,9 @@ class Terminal {
     void send_raw(const std::string& bytes);
     // Changes the terminal's size; the program gets SIGWINCH.
     void resize(int rows, int cols);
+    // Closes the terminal as a vanishing window or connection does; the
+    // screen cannot be read afterwards, only the program's end.
+    void hang_up();
 
     // Waits; each returns success, or a failure holding the screen's dump.
     testing::AssertionResult wait_text(const std::string& text, int ms = kDefaultWaitMs);

@@ -203,4 +203,20 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitCase{"exception", [](Terminal& t) { t.ch('t'); }, -1, SIGABRT}),
     [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
+// A terminal that goes away ends the program as SIGHUP does, also when the
+// signal itself never arrives (blocked here): the key reader must not spin on
+// a dead terminal.
+TEST(KitHangUp, ALostTerminalEndsTheProgram) {
+    for (bool sighup_blocked : {false, true}) {
+        SCOPED_TRACE(sighup_blocked ? "SIGHUP blocked" : "SIGHUP delivered");
+        Options options;
+        if (sighup_blocked) options.blocked_signals = {SIGHUP};
+        Terminal t(e2e::bin("kitdemo"), options);
+        ASSERT_TRUE(t.wait_text(kReady));
+        t.hang_up();
+        ASSERT_TRUE(t.wait_exit());
+        EXPECT_EQ(t.exit_code(), 128 + SIGHUP);
+    }
+}
+
 }  // namespace
