@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     // user's screen never changes for it.
     if (!cmd_line_valid(argc, argv)) error_exit(2);
     if (!terminal_start()) {
-        std::fputs("Vexalo needs a terminal of at least 80 columns and 25 rows\n", stderr);
+        std::fputs("Vexalo must be started in a terminal\n", stderr);
         return 1;
     }
     run_vexalo(argc, argv);
