@@ -88,11 +88,14 @@ void colors() {
 void resetcolorsoff() {
     resetcolors = 0;
 }
+// Like the program's open functions, they give each menu window a shadow.
 void pre_bar() {
     ++opened_bar;
+    wshadow(0x07);
 }
 void pre_pulldown() {
     ++opened_pulldowns;
+    wshadow(0x07);
 }
 
 struct Item {
