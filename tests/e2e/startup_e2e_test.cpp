@@ -84,6 +84,9 @@ TEST_F(StartupE2e, FirstStartShowsTheFrameAndQuittingGivesTheScreenBack) {
     EXPECT_TRUE(t.cursor_visible());
     EXPECT_TRUE(t.wait_text(kMarker));
     EXPECT_FALSE(t.contains("Vexalo Version 2.7"));
+    // The cursor is back on the line after the marker, where it was.
+    EXPECT_EQ(t.cursor().row, 1);
+    EXPECT_EQ(t.cursor().col, 0);
     EXPECT_TRUE(e2e::same_modes(t.tty_modes(), t.initial_tty_modes()));
     EXPECT_FALSE(fs::exists(dir_ / "VEXALO.CFG"));
 }
