@@ -381,6 +381,15 @@ testing::AssertionResult Terminal::wait_cell(int row, int col, PcCell expected, 
     return result;
 }
 
+testing::AssertionResult Terminal::wait_cursor(int row, int col, int ms) {
+    return wait_until(
+        [&] {
+            VTermPos pos = cursor();
+            return pos.row == row && pos.col == col;
+        },
+        "the cursor at " + std::to_string(row) + "," + std::to_string(col), ms);
+}
+
 bool Terminal::running() {
     if (pid_ <= 0 || reaped_) return false;
     if (waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;

@@ -4,10 +4,10 @@
 //   #include "tests/e2e/harness.h"
 //   using e2e::Terminal;
 //
-//   Terminal t(e2e::bin("kitdemo"));               // or {.args=, .env=, .cwd=}
+//   Terminal t(e2e::bin("kitdemo"));               // Options: args, env, cwd, term, marker
 //   ASSERT_TRUE(t.wait_text("Press keys"));        // anywhere on the screen
 //   t.fkey(1);                                     // F1, through libvterm's encoder
-//   ASSERT_TRUE(t.wait_text_at(7, 12, "KEY 3B00"));
+//   ASSERT_TRUE(t.wait_text_at(8, 13, "KEY 3B00"));  // row, column, text
 //   EXPECT_EQ(t.cell(4, 10), (e2e::PcCell{U'╔', 0x1E}));
 //   t.alt('x');  t.key(VTERM_KEY_TAB, VTERM_MOD_SHIFT);  t.type("abc");
 //   t.esc();                                       // a lone Esc, escape delay included
@@ -21,13 +21,15 @@
 // line printed on the terminal just before the program starts; the program
 // runs as the leader of its own session and process group.
 //
-// Waiting: every wait_* polls the terminal in short slices until its
-// condition holds or the deadline (default kDefaultWaitMs) passes; it never
+// Waiting: wait_text, wait_text_at, wait_gone, wait_cell, wait_cursor and
+// wait_until (any predicate) poll the terminal in short slices until their
+// condition holds or the deadline (default kDefaultWaitMs) passes; none
 // sleeps longer than a slice. Conditions are looked at only between the
 // frames the kit's backend marks (synchronized output), never on a screen
-// half drawn. It returns a testing::AssertionResult, so put
-// it in ASSERT_TRUE/EXPECT_TRUE: on a timeout the message holds the 25 rows
-// of the screen and a map of their attributes.
+// half drawn. Each returns a testing::AssertionResult: put it in
+// ASSERT_TRUE/EXPECT_TRUE, and on a timeout the message holds the 25 rows of
+// the screen and a map of their attributes. settle(ms) only reads on, to see
+// that nothing changes.
 //
 // Reading: cell() gives {Unicode character, PC attribute} with the colours
 // converted back to the PC's (bold on an 8-colour terminal is intensity,
@@ -111,6 +113,7 @@ class Terminal {
                                           int ms = kDefaultWaitMs);
     testing::AssertionResult wait_gone(const std::string& text, int ms = kDefaultWaitMs);
     testing::AssertionResult wait_cell(int row, int col, PcCell expected, int ms = kDefaultWaitMs);
+    testing::AssertionResult wait_cursor(int row, int col, int ms = kDefaultWaitMs);
     testing::AssertionResult wait_until(const std::function<bool()>& done, const std::string& what,
                                         int ms = kDefaultWaitMs);
     // Reaps the program; on a timeout kills its process group first.

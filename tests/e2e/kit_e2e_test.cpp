@@ -35,6 +35,8 @@ TEST_P(KitColours, BoxTitleShadowAndGlyphs) {
     Terminal t(e2e::bin("kitdemo"), options);
     ASSERT_TRUE(t.wait_text(kReady));
     EXPECT_TRUE(t.altscreen());
+    // kitdemo leaves the cursor where the window put it: its first cell.
+    EXPECT_TRUE(t.wait_cursor(kTop + 1, kLeft + 1));
 
     EXPECT_EQ(t.cell(kTop, kLeft), (PcCell{U'╔', c.border}));
     EXPECT_EQ(t.cell(kTop, kRight), (PcCell{U'╗', c.border}));
