@@ -93,9 +93,12 @@ Terminal::Terminal(const std::string& program, Options options) {
     vterm_set_utf8(vt_, 1);
     vterm_output_set_callback(vt_, output_cb, this);
     screen_ = vterm_obtain_screen(vt_);
-    static const VTermScreenCallbacks callbacks = {
-        nullptr, nullptr, nullptr, settermprop_cb, nullptr, nullptr, nullptr, nullptr,
-    };
+    // Filled by name: later libvterm versions add members.
+    static const VTermScreenCallbacks callbacks = [] {
+        VTermScreenCallbacks cb{};
+        cb.settermprop = settermprop_cb;
+        return cb;
+    }();
     vterm_screen_set_callbacks(screen_, &callbacks, this);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
