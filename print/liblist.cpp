@@ -50,8 +50,10 @@ void get_library_list(const char* directory, char** list, const char* names_ext,
 }
 
 void prepick_libs(const char* directory) {
+    // A directory field of the configuration need not hold its terminator.
+    const std::string text(directory, strnlen(directory, DIR_MAX));
     std::string title = "[ Select Library";
-    if (*directory) title += std::string(" From ") + directory;
+    if (!text.empty()) title += " From " + text;
     title += " ]";
     const int attr = normal_attr(vexalo_cfg.menu_color);
     add_shadow();

@@ -294,3 +294,22 @@ TEST(StatusWindow, PictureNamesReachTheScreenAsTheyStand) {
 }
 
 }  // namespace
+
+namespace {
+
+// A VEXALO.CFG is used as stored: a directory field without its terminator
+// gives its 60 characters and nothing of the fields behind it.
+TEST(LibraryList, DirectoryFieldWithoutTerminatorIsCutToItsLength) {
+    init_config(&vexalo_cfg);
+    std::memset(vexalo_cfg.printshop_dir, 'A', sizeof vexalo_cfg.printshop_dir);
+    vexalo_cfg.pics_per_row = 0x4242;
+    EXPECT_EQ(family_directory(family_printshop), std::string(60, 'A'));
+    HeadlessKit kit;
+    kit.backend().key(KEY_ESC);
+    print_printshop();
+    EXPECT_EQ(kit.backend().pending(), 0u);
+    EXPECT_EQ(wcount(), 0);
+    init_config(&vexalo_cfg);
+}
+
+}  // namespace
