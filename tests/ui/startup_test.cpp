@@ -50,9 +50,10 @@ TEST_F(StartupTest, CommandLines) {
     }
 }
 
-// Runs status through error_exit in a child and returns what it printed.
+// Runs status through error_exit in a child and returns what it printed
+// (into a file of the test's own folder).
 std::string printed_by_error_exit(int status) {
-    const std::string out = testing::TempDir() + "error_exit.out";
+    const std::string out = "error_exit.out";
     EXPECT_EXIT(
         {
             if (!std::freopen(out.c_str(), "w", stdout)) std::_Exit(99);
