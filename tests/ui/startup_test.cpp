@@ -85,6 +85,7 @@ TEST_F(StartupTest, ErrorExitWithStatusZeroReturns) {
 TEST_F(StartupTest, BadSwitchEndsWithTheSyntaxBeforeDrawing) {
     EXPECT_EXIT(
         {
+            if (!std::freopen("/dev/null", "w", stdout)) std::_Exit(99);
             const auto argv = command({"-b", "-x"});
             parse_cmd_line(static_cast<int>(argv.size()), argv.data());
         },
