@@ -28,6 +28,8 @@ int resetcolors = 0;
 
 namespace {
 
+// Menu actions return nothing; these two dialogues' results mean nothing
+// to the menu.
 void get_prnport_action() {
     get_prnport();
 }

@@ -19,7 +19,8 @@ int crow = 0, ccol = 0;
 
 namespace {
 
-// The kit's video parameter of a switch letter, 0 for none.
+// The kit's video parameter of a switch letter (in the kit's numbering:
+// 1 BIOS writing, 2 snow checking, 3 monochrome), 0 for none.
 int video_param(char letter) {
     switch (std::tolower(static_cast<unsigned char>(letter))) {
         case 'b':
