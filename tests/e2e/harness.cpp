@@ -171,7 +171,9 @@ void Terminal::start(const std::string& program, const Options& options) {
 }
 
 void Terminal::output_cb(const char* s, size_t len, void* user) {
-    static_cast<Terminal*>(user)->write_master(s, len);
+    // Collected and written at once: a key's bytes (ESC and the letter of an
+    // Alt-key) must not reach the program split by more than its escape delay.
+    static_cast<Terminal*>(user)->output_.append(s, len);
 }
 
 int Terminal::settermprop_cb(VTermProp prop, VTermValue* val, void* user) {
@@ -181,19 +183,28 @@ int Terminal::settermprop_cb(VTermProp prop, VTermValue* val, void* user) {
     return 1;
 }
 
+void Terminal::flush_output() {
+    std::string bytes;
+    bytes.swap(output_);
+    write_master(bytes.data(), bytes.size());
+}
+
 void Terminal::write_master(const char* bytes, size_t len) {
+    writing_ = true;
     while (len > 0 && master_ >= 0) {
         ssize_t n = write(master_, bytes, len);
         if (n > 0) {
             bytes += n;
             len -= static_cast<size_t>(n);
         } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-            // The program is not reading; let it catch up.
+            // The program is not reading: read what it writes meanwhile, so
+            // neither side waits for the other.
             pump(kSliceMs);
         } else {
-            return;
+            break;
         }
     }
+    writing_ = false;
 }
 
 void Terminal::pump(int ms) {
@@ -208,6 +219,8 @@ void Terminal::pump(int ms) {
         if (n <= 0) return;
         note_frames(buf, static_cast<size_t>(n));
         vterm_input_write(vt_, buf, static_cast<size_t>(n));
+        // The terminal's answers to the program's queries.
+        if (!output_.empty() && !writing_) flush_output();
     }
 }
 
@@ -228,6 +241,7 @@ void Terminal::settle(int ms) {
 void Terminal::key(VTermKey k, VTermModifier mod) {
     pump(0);
     vterm_keyboard_key(vt_, k, mod);
+    flush_output();
 }
 
 void Terminal::fkey(int n, VTermModifier mod) {
@@ -237,6 +251,7 @@ void Terminal::fkey(int n, VTermModifier mod) {
 void Terminal::ch(char32_t c, VTermModifier mod) {
     pump(0);
     vterm_keyboard_unichar(vt_, static_cast<uint32_t>(c), mod);
+    flush_output();
 }
 
 void Terminal::type(const std::string& utf8) {
@@ -253,6 +268,7 @@ void Terminal::click(int row, int col, int button) {
     vterm_mouse_move(vt_, row, col, VTERM_MOD_NONE);
     vterm_mouse_button(vt_, button, true, VTERM_MOD_NONE);
     vterm_mouse_button(vt_, button, false, VTERM_MOD_NONE);
+    flush_output();
 }
 
 void Terminal::resize(int rows, int cols) {

@@ -145,6 +145,7 @@ class Terminal {
     void pump(int ms);
     void note_frames(const char* bytes, size_t len);
     void write_master(const char* bytes, size_t len);
+    void flush_output();
     void kill_and_reap();
     static void output_cb(const char* s, size_t len, void* user);
     static int settermprop_cb(VTermProp prop, VTermValue* val, void* user);
@@ -160,6 +161,8 @@ class Terminal {
     bool cursor_visible_ = true;
     // Inside a frame the program marked as one update (synchronized output).
     bool in_frame_ = false;
+    std::string output_;  // libvterm's output not yet written to the program
+    bool writing_ = false;
     std::string tail_;  // the last bytes read, for a marker split across reads
     struct termios initial_modes_ {};
 };
