@@ -198,6 +198,17 @@ TEST_F(FailedSave, NoFileCanBeOpened) {
     EXPECT_EQ(read_file("VEXALO.CFG"), previous_);
 }
 
+TEST_F(ConfigFile, SaveIntoAFolderThatIsGoneCannotBeOpened) {
+    std::filesystem::create_directory("gone");
+    std::filesystem::current_path("gone");
+    std::filesystem::remove(folder_ / "gone");
+    config_rec cfg = patterned_record();
+    cfgchanged = 1;
+    EXPECT_EQ(put_config(&cfg), -1);
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Error Opening Configuration File"});
+    EXPECT_EQ(cfgchanged, 1);
+}
+
 TEST_F(FailedSave, WriteCutShortKeepsThePreviousFile) {
     // A file size limit makes the disk "full" after a few bytes.
     const struct {
