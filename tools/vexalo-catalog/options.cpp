@@ -1,0 +1,154 @@
+#include "tools/vexalo-catalog/options.h"
+
+#include <cctype>
+
+namespace {
+
+struct FamilyWord {
+    const char* word;
+    const library_family* family;
+};
+
+const FamilyWord FAMILIES[] = {
+    {"printshop", &family_printshop},   {"pog", &family_printshop_pog},
+    {"png", &family_printshop_png},     {"printmaster", &family_printmaster},
+    {"newsmaster", &family_newsmaster},
+};
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The value of an option given as "--name value" or "--name=value".
+bool take_value(const std::vector<std::string>& args, size_t* i, const std::string& name,
+                std::string* value, std::string* error) {
+    const std::string& arg = args[*i];
+    if (arg.size() > name.size() && arg.compare(0, name.size() + 1, name + "=") == 0) {
+        *value = arg.substr(name.size() + 1);
+    } else if (*i + 1 < args.size()) {
+        *value = args[++*i];
+    } else {
+        *error = name + " needs a value";
+        return false;
+    }
+    if (value->empty()) {
+        *error = name + " needs a value";
+        return false;
+    }
+    return true;
+}
+
+bool is_option(const std::string& arg, const std::string& name) {
+    return arg == name || arg.rfind(name + "=", 0) == 0;
+}
+
+}  // namespace
+
+const library_family* family_named(const std::string& word) {
+    const std::string key = lower(word);
+    for (const FamilyWord& f : FAMILIES)
+        if (key == f.word) return f.family;
+    return nullptr;
+}
+
+bool parse_options(const std::vector<std::string>& args, CatalogOptions* options,
+                   std::string* error) {
+    *options = CatalogOptions{};
+    std::string family;
+    bool only_operands = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (only_operands || arg.empty() || arg[0] != '-' || arg == "-") {
+            if (!options->library.empty()) {
+                *error = "one library only (\"" + options->library + "\" and \"" + arg + "\")";
+                return false;
+            }
+            if (arg.empty()) {
+                *error = "the library name is empty";
+                return false;
+            }
+            options->library = arg;
+        } else if (arg == "--") {
+            only_operands = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options->help = true;
+        } else if (is_option(arg, "--family") || arg == "-f") {
+            if (!take_value(args, &i, "--family", &family, error)) return false;
+        } else if (is_option(arg, "--printer") || arg == "-p") {
+            if (!take_value(args, &i, "--printer", &options->printer, error)) return false;
+        } else if (is_option(arg, "--cfp")) {
+            if (!take_value(args, &i, "--cfp", &options->cfp, error)) return false;
+        } else if (is_option(arg, "--output") || arg == "-o") {
+            if (!take_value(args, &i, "--output", &options->output, error)) return false;
+        } else {
+            *error = "unknown option " + arg;
+            return false;
+        }
+    }
+    if (options->help) return true;
+    if (family.empty()) {
+        *error = "--family is required (printshop, pog, png, printmaster or newsmaster)";
+        return false;
+    }
+    options->family = family_named(family);
+    if (!options->family) {
+        *error =
+            "unknown family \"" + family + "\" (printshop, pog, png, printmaster or newsmaster)";
+        return false;
+    }
+    if (options->library.empty()) {
+        *error = "no library given";
+        return false;
+    }
+    if (!options->cfp.empty() && options->printer.empty()) {
+        *error = "--cfp names the file --printer chooses from; give --printer NAME too";
+        return false;
+    }
+    if (options->output == "|") {
+        *error = "--output |COMMAND needs a command after the bar";
+        return false;
+    }
+    return true;
+}
+
+std::string usage_text() {
+    return "usage: vexalo-catalog --family FAMILY [--printer NAME [--cfp FILE]]\n"
+           "                      [--output TARGET] LIBRARY\n"
+           "\n"
+           "Prints the graphics catalogue of one library as the Print menu does, byte for\n"
+           "byte, without the screen.\n"
+           "\n"
+           "  -f, --family FAMILY  printshop    Print Shop (.NAM and .DAT)\n"
+           "                       pog          New Print Shop, \"Original\" style (.PNM and "
+           ".POG)\n"
+           "                       png          New Print Shop, \"New\" style (.PNM and .PNG)\n"
+           "                       printmaster  PrintMaster (.SDR and .SHP)\n"
+           "                       newsmaster   NewsMaster (.SDR and .SHP)\n"
+           "  LIBRARY              the library's name, with or without an extension: a DOS\n"
+           "                       path (ANIMALS, ART\\ANIMALS, D:\\ART\\ANIMALS, any case) or a\n"
+           "                       host path (./animals, /home/me/art/animals.nam). The page\n"
+           "                       header names it as the menu does: a DOS path in upper\n"
+           "                       case, a host path as given.\n"
+           "  -p, --printer NAME   the printer of that name in VEXALO.CFP, installed as the\n"
+           "                       printer selection does; without it, the printer of\n"
+           "                       VEXALO.CFG in the current directory, else the built-in\n"
+           "                       Epson FX 80/100+. Rows per page come with the printer.\n"
+           "      --cfp FILE       the printer file to choose from (default: VEXALO.CFP of\n"
+           "                       the current directory, else of the data directory)\n"
+           "  -o, --output TARGET  where the bytes go, as a printer port's target: a file\n"
+           "                       (appended to), a device such as /dev/usb/lp0, or\n"
+           "                       \"|command\" (fed on its standard input, e.g. \"|lp -o raw\").\n"
+           "                       Default: standard output, which must not be a terminal.\n"
+           "  -h, --help           this text\n"
+           "\n"
+           "Progress is shown on standard error when it is a terminal. A VEXALO.CFG that\n"
+           "cannot be used is reported there and the defaults are used, as in the menu.\n"
+           "\n"
+           "Exit status:\n"
+           "  0  the catalogue was printed\n"
+           "  2  bad arguments (or standard output is a terminal)\n"
+           "  3  a file of the library is missing or cannot be read\n"
+           "  4  the printer file is missing or unusable, or has no printer of that name\n"
+           "  5  the output could not be opened or written\n";
+}

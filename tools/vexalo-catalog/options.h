@@ -1,0 +1,38 @@
+// The command line of vexalo-catalog: what to print, with which printer, to
+// where. Parsing never touches a file; it only checks the words.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "print/catalog.h"
+
+// Exit codes, as --help lists them.
+enum CatalogExit : int {
+    EXIT_PRINTED = 0,
+    EXIT_USAGE = 2,         // a bad argument
+    EXIT_NO_LIBRARY = 3,    // a library file missing or unreadable
+    EXIT_NO_PRINTER = 4,    // VEXALO.CFP missing or unreadable, or no printer of that name
+    EXIT_OUTPUT_FAILED = 5  // the output could not be opened or written
+};
+
+struct CatalogOptions {
+    const library_family* family = nullptr;
+    std::string library;  // as given
+    std::string printer;  // a printer name of VEXALO.CFP; "" for VEXALO.CFG or the built-in one
+    std::string cfp;      // host path of the printer file; "" to look for VEXALO.CFP
+    std::string output;   // a port target: a path or "|command"; "" for standard output
+    bool help = false;
+};
+
+// The family of a --family word (printshop, pog, png, printmaster,
+// newsmaster, in any case); null for anything else.
+const library_family* family_named(const std::string& word);
+
+// Reads the arguments after the program name. False with *error set when
+// they do not make a command.
+bool parse_options(const std::vector<std::string>& args, CatalogOptions* options,
+                   std::string* error);
+
+// The text of --help.
+std::string usage_text();

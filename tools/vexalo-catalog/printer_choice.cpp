@@ -1,0 +1,85 @@
+#include "tools/vexalo-catalog/printer_choice.h"
+
+#include <strings.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "config/config_rec.h"
+#include "platform/dos_names.h"
+#include "printer/cfp_source.h"
+
+namespace {
+
+std::string name_of(const printer_def& def) {
+    return std::string(def.name, strnlen(def.name, sizeof def.name));
+}
+
+bool read_bytes(const std::string& path, std::string* bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    *bytes = s.str();
+    return !in.bad();
+}
+
+// An exact name wins; else the only one that matches without regard to case.
+const printer_def* find_printer(const std::vector<printer_def>& printers, const std::string& name) {
+    const printer_def* loose = nullptr;
+    int loose_count = 0;
+    for (const printer_def& def : printers) {
+        if (name_of(def) == name) return &def;
+        if (strcasecmp(name_of(def).c_str(), name.c_str()) == 0) loose = &def, ++loose_count;
+    }
+    return loose_count == 1 ? loose : nullptr;
+}
+
+std::string names_list(const std::vector<printer_def>& printers) {
+    std::string list;
+    for (const printer_def& def : printers) list += "\n  " + name_of(def);
+    return list;
+}
+
+}  // namespace
+
+void load_configuration() {
+    init_config(&vexalo_cfg);
+    if (dos_file_exists("VEXALO.CFG")) get_config(&vexalo_cfg);
+}
+
+bool choose_printer(const std::string& name, const std::string& cfp_path, std::string* error) {
+    std::string path = cfp_path;
+    if (path.empty()) {
+        const std::optional<std::string> found = data_file_path("VEXALO.CFP");
+        if (!found) {
+            *error = "VEXALO.CFP not found (in the current directory or the data directory)";
+            return false;
+        }
+        path = *found;
+    }
+    std::string bytes, why, note;
+    if (!read_bytes(path, &bytes)) {
+        *error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::vector<printer_def> printers;
+    if (!cfp_read_image(bytes, false, &printers, &why, &note)) {
+        *error = path + ": " + why;
+        return false;
+    }
+    const printer_def* def = find_printer(printers, name);
+    if (!def) {
+        *error = "no printer \"" + name + "\" in " + path +
+                 (printers.empty() ? " (it holds none)" : "; it holds:" + names_list(printers));
+        return false;
+    }
+    vexalo_cfg.printer = *def;
+    vexalo_cfg.pics_per_row = def->pics_per_row;
+    vexalo_cfg.rows_per_page = def->rows_per_page;
+    return true;
+}

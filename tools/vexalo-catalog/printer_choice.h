@@ -1,0 +1,16 @@
+// The printer of a catalogue run: VEXALO.CFG's when the current directory
+// holds one (loaded by the program's own loader), else the built-in one, or a
+// definition chosen by name from a printer file.
+#pragma once
+
+#include <string>
+
+// Fills vexalo_cfg: the defaults, then VEXALO.CFG when there is one. The
+// loader's messages go wherever the kit's error box goes.
+void load_configuration();
+
+// Installs the printer called name from the printer file (a host path, or ""
+// for VEXALO.CFP of the current or the data directory) as the printer
+// selection does: the definition with its pictures per row and rows per
+// page. False with *error set when the file or the name is not there.
+bool choose_printer(const std::string& name, const std::string& cfp_path, std::string* error);
