@@ -1,0 +1,203 @@
+// Printing catalogues from the menu, as a new user would: pick a library from
+// the list, find its catalogue in LPT1's target byte for byte as the
+// catalogue code prints it in this process, pause and stop a long run, change
+// the directory through "(New Dir)" and refuse bad directories in the
+// Directories form.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "config/config_rec.h"
+#include "print/catalog.h"
+#include "print/library_writer.h"
+#include "print/pagehead.h"
+#include "tests/e2e/vexalo_session.h"
+#include "tests/support/print_env.h"
+#include "tests/support/stream_decoder.h"
+
+namespace {
+
+using e2e::EnvList;
+using e2e::file_bytes;
+using e2e::Terminal;
+namespace fs = std::filesystem;
+
+// A picture a reader of a failure can tell apart from its neighbours: a
+// frame, a diagonal and a bar as long as the picture's number.
+Bitmap picture(int number, int width = 88, int height = 52) {
+    Bitmap b(width, height);
+    for (int x = 0; x < width; ++x) b.set(x, 0), b.set(x, height - 1);
+    for (int y = 0; y < height; ++y) b.set(0, y), b.set(width - 1, y);
+    for (int d = 0; d < std::min(width, height); ++d) b.set(d, d);
+    for (int x = 2; x < 2 + number % (width - 4); ++x)
+        b.set(x, height / 2), b.set(x, height / 2 + 1);
+    return b;
+}
+
+std::string name_of(int number) {
+    return "PICTURE " + std::to_string(number);
+}
+
+struct Shape {
+    int width, height;
+};
+
+// Writes a library whose pictures are numbered from 1; shapes (for the
+// PrintMaster family) give each picture's size in turn.
+void write_library(const fs::path& folder, const std::string& base, LibraryKind kind, int count,
+                   const std::vector<Shape>& shapes = {{88, 52}}) {
+    fs::create_directories(folder);
+    LibraryWriter writer(folder.string(), base, kind);
+    ASSERT_TRUE(writer.ok());
+    for (int n = 1; n <= count; ++n) {
+        const Shape& s = shapes[static_cast<size_t>(n - 1) % shapes.size()];
+        writer.add(name_of(n), picture(n, s.width, s.height));
+    }
+    ASSERT_TRUE(writer.close());
+}
+
+// Runs with the process in another working directory.
+class InFolder {
+  public:
+    explicit InFolder(const fs::path& folder) : saved_(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~InFolder() { fs::current_path(saved_); }
+
+  private:
+    fs::path saved_;
+};
+
+// The catalogue as this process prints it with the default configuration,
+// for the library path as the program would build it in folder.
+std::string reference_catalogue(const library_family& family, const std::string& library_path,
+                                const fs::path& folder) {
+    TempDir out;
+    PrinterCapture capture(out);
+    InFolder here(folder);
+    CatalogObserver quiet;
+    std::string failed;
+    EXPECT_EQ(print_catalog(family, library_path.c_str(), quiet, &failed), 0) << failed;
+    const std::vector<uint8_t> bytes = capture.bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The configuration of a first start.
+const config_rec& defaults() {
+    static const config_rec cfg = [] {
+        config_rec c;
+        init_config(&c);
+        return c;
+    }();
+    return cfg;
+}
+
+[[maybe_unused]] std::string command_bytes(const prn_command& command) {
+    return std::string(reinterpret_cast<const char*>(command.bytes),
+                       std::min<size_t>(command.count, PRN_COMMAND_MAX));
+}
+
+// Every picture comes back from the stream in library order, centred in its
+// cell and captioned with its name, under the headers naming the library.
+void expect_pictures(const std::string& stream, const std::string& kind,
+                     const std::string& library_path, int count,
+                     const std::vector<Shape>& shapes = {{88, 52}}) {
+    const Printout out =
+        decode_stream(defaults().printer, std::vector<uint8_t>(stream.begin(), stream.end()));
+    int number = 1;
+    for (const PrintedPage& page : out.pages) {
+        EXPECT_EQ(page_text(page),
+                  (std::vector<std::string>{VERSION_LINE, kind + " Graphics Catalog",
+                                            "For Library " + library_path}));
+        for (const PrintedRow& row : page.rows)
+            for (int i = 0; i < row.pictures; ++i, ++number) {
+                SCOPED_TRACE(number);
+                const Shape& s = shapes[static_cast<size_t>(number - 1) % shapes.size()];
+                const int row_bits = kind == "PrintMaster(tm)" ? (s.width + 7) / 8 * 8 : 88;
+                EXPECT_EQ(row.cells.at(static_cast<size_t>(i)).dots,
+                          expected_cell(picture(number, s.width, s.height), row_bits,
+                                        (120 - s.width) / 2, (64 - s.height) / 2)
+                              .dots);
+                EXPECT_EQ(trimmed(row.captions.at(static_cast<size_t>(i))), name_of(number));
+            }
+    }
+    EXPECT_EQ(number - 1, count);
+    EXPECT_EQ(out.last_commands(3),
+              (std::vector<std::string>{"form_feed", "text_spacing", "graphics_cmd[0]"}));
+}
+
+class PrintE2e : public e2e::VexaloSession {
+  protected:
+    // The pick list's title and bottom border, then the library chosen by its
+    // first letter and Enter.
+    void pick(Terminal& t, const std::string& title, const std::string& library) {
+        ASSERT_TRUE(t.wait_text(title));
+        EXPECT_TRUE(t.contains(" [Enter]=Select "));
+        EXPECT_TRUE(t.wait_text("(New Dir)"));
+        t.ch(static_cast<unsigned char>(library[0]));
+        t.key(VTERM_KEY_ENTER);
+    }
+
+    // Waits until the target holds exactly the expected catalogue.
+    testing::AssertionResult wait_catalogue(Terminal& t, const fs::path& target,
+                                            const std::string& expected) {
+        testing::AssertionResult arrived = t.wait_until(
+            [&] { return file_bytes(target).size() >= expected.size(); }, "the catalogue");
+        if (!arrived) return arrived;
+        t.settle(50);
+        const std::string got = file_bytes(target);
+        if (got == expected) return testing::AssertionSuccess();
+        size_t at = 0;
+        while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
+        return testing::AssertionFailure()
+               << "the target holds " << got.size() << " bytes, " << expected.size()
+               << " expected; first difference at " << at;
+    }
+};
+
+TEST_F(PrintE2e, PrintShopCatalogueArrivesInLpt1ByteForByte) {
+    struct Case {
+        const char* name;
+        EnvList env;
+        fs::path target;
+    };
+    write_library(dir_, "OTHER", LibraryKind::print_shop, 2);
+    write_library(dir_, "SMALL", LibraryKind::print_shop, 9);
+    const std::string expected = reference_catalogue(family_printshop, "SMALL", dir_);
+    expect_pictures(expected, "Print Shop(tm)", "SMALL", 9);
+    const fs::path chosen = dir_ / "out" / "printer.out";
+    fs::create_directories(chosen.parent_path());
+    const Case cases[] = {{"LPT1.PRN in the folder", {}, dir_ / "LPT1.PRN"},
+                          {"VEXALO_LPT1", {{"VEXALO_LPT1", chosen.string()}}, chosen}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = start(c.env);
+        t->ch('p');
+        ASSERT_TRUE(t->wait_text("Print Shop(tm) Library(s)"));
+        t->ch('s');
+        ASSERT_TRUE(t->wait_text("[ Print Graphics Catalog ]"));
+        EXPECT_TRUE(t->contains("For Print Shop(tm) Library(s)"));
+        EXPECT_TRUE(t->contains("Using Epson FX 80/100+"));
+        EXPECT_TRUE(t->contains("attached to printer port LPT1"));
+        pick(*t, "[ Select Library ]", "SMALL");
+        ASSERT_TRUE(wait_catalogue(*t, c.target, expected));
+        // The list comes back with the bar on the library just printed.
+        ASSERT_TRUE(t->wait_text("[ Select Library ]"));
+        const std::string row = t->row_text(8);
+        const size_t small = row.find("SMALL");
+        ASSERT_NE(small, std::string::npos) << row;
+        EXPECT_EQ(t->cell(8, static_cast<int>(small)).attr, normal_attr(defaults().menu_bar_color));
+        EXPECT_EQ(t->cell(8, static_cast<int>(row.find("(New Dir)"))).attr,
+                  normal_attr(defaults().menu_color));
+        t->esc();
+        ASSERT_TRUE(t->wait_gone("[ Print Graphics Catalog ]"));
+        EXPECT_TRUE(t->contains("Print Shop(tm) Library(s)")) << "back in the Print pull-down";
+        quit(*t, 'n');
+    }
+}
+
+}  // namespace
