@@ -141,6 +141,12 @@ TEST_F(MenuE2e, ProductOverviewUntilAKey) {
     EXPECT_EQ(t->text(13, 19, 42), "are registered trademarks of Unison World.");
     EXPECT_TRUE(t->wait_text_at(20, 27, "Press any key to continue"));
     EXPECT_EQ(t->cell(20, 27).attr, 0x1E);
+    // Alt-X asks to quit from inside this wait too; refused, the wait goes on.
+    t->alt('x');
+    ASSERT_TRUE(t->wait_text("Quit Vexalo, are you sure?"));
+    t->ch('n');
+    ASSERT_TRUE(t->wait_gone("Quit Vexalo"));
+    EXPECT_TRUE(t->contains("[ Product Overview ]"));
     t->ch('x');
     ASSERT_TRUE(t->wait_gone("[ Product Overview ]"));
     EXPECT_TRUE(t->wait_text_at(11, 5, "Product Overview ")) << "the pull-down is back";
