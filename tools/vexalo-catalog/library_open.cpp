@@ -48,7 +48,7 @@ std::optional<std::string> resolve(const std::string& library, const char* ext) 
 }
 
 std::FILE* open_one(const std::string& library, const char* ext, OpenedLibrary* opened) {
-    opened->failed_file = library + ext;
+    opened->failed_file = opened->header_path + ext;
     const std::optional<std::string> host = resolve(library, ext);
     if (!host) {
         opened->reason = "no such file";

@@ -1,0 +1,251 @@
+// vexalo-catalog run as a user runs it: its output compared byte for byte
+// with the catalogue core printing the same library in this process, and its
+// answers to missing files and bad arguments.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/config_rec.h"
+#include "print/catalog.h"
+#include "print/library_writer.h"
+#include "printer/cfp_source.h"
+#include "printer/prn_channel.h"
+#include "tests/support/print_env.h"
+#include "tests/support/stream_decoder.h"
+#include "tests/tools/tool_run.h"
+
+namespace {
+
+const std::string CFP = std::string(VEXALO_BUILD_DIR) + "/share/vexalo/VEXALO.CFP";
+const char* const PCL = "HP LaserJet/DeskJet (PCL)";
+
+// A recognisable picture: a frame and a diagonal whose slope depends on i.
+Bitmap picture(int i) {
+    Bitmap b(88, 52);
+    for (int x = 0; x < 88; ++x) b.set(x, 0), b.set(x, 51);
+    for (int y = 0; y < 52; ++y) b.set(0, y), b.set(87, y), b.set((y * (i + 1)) % 88, y);
+    return b;
+}
+
+printer_def shipped_printer(const char* name) {
+    std::string bytes, error, note;
+    const std::vector<uint8_t> raw = read_file_bytes(CFP);
+    bytes.assign(raw.begin(), raw.end());
+    std::vector<printer_def> printers;
+    EXPECT_TRUE(cfp_read_image(bytes, false, &printers, &error, &note)) << error;
+    for (const printer_def& def : printers)
+        if (std::string(def.name) == name) return def;
+    ADD_FAILURE() << name << " is not in " << CFP;
+    return printers.at(0);
+}
+
+class InDirectory {
+  public:
+    explicit InDirectory(const std::string& dir) : saved_(getcwd(nullptr, 0)) {
+        if (chdir(dir.c_str()) != 0) std::abort();
+    }
+    ~InDirectory() {
+        if (chdir(saved_) != 0) std::abort();
+        std::free(saved_);
+    }
+
+  private:
+    char* saved_;
+};
+
+class CatalogTool : public ::testing::Test {
+  protected:
+    void write_library(LibraryKind kind, int n, const std::string& base = "SMALL") {
+        LibraryWriter writer(dir_.path(), base, kind);
+        for (int i = 0; i < n; ++i) writer.add("SHAPE " + std::to_string(i + 1), picture(i));
+        ASSERT_TRUE(writer.close());
+    }
+
+    // What the catalogue core sends for the library, with the configuration
+    // the test has put into vexalo_cfg (the files opened as the menu opens
+    // them, from the test directory).
+    std::vector<uint8_t> core_stream(const library_family& family, const std::string& path) {
+        capture_.clear();
+        InDirectory here(dir_.path());
+        init_picptr();
+        LibraryFiles files;
+        const std::optional<std::string> failed = open_library(family, path.c_str(), files);
+        if (failed) {
+            ADD_FAILURE() << "cannot open " << *failed;
+            return {};
+        }
+        {
+            PrnJob job;
+            CatalogObserver quiet;
+            print_catalog_stream(family, path.c_str(), files, picptr, quiet);
+        }
+        return capture_.bytes();
+    }
+
+    ToolResult run(const std::vector<std::string>& args, const std::string& out = "") {
+        return run_tool("vexalo-catalog", args, dir_.path(), out);
+    }
+
+    TempDir dir_;
+    PrinterCapture capture_{dir_};  // also puts the default configuration in place
+};
+
+struct FamilyCase {
+    const char* word;
+    LibraryKind kind;
+    const library_family* family;
+};
+
+TEST_F(CatalogTool, EveryFamilyGivesTheBytesOfTheCatalogueCore) {
+    const FamilyCase cases[] = {
+        {"printshop", LibraryKind::print_shop, &family_printshop},
+        {"pog", LibraryKind::new_print_shop, &family_printshop_pog},
+        {"png", LibraryKind::new_print_shop, &family_printshop_png},
+        {"PrintMaster", LibraryKind::print_master, &family_printmaster},
+        {"newsmaster", LibraryKind::print_master, &family_newsmaster},
+    };
+    for (const FamilyCase& c : cases) {
+        SCOPED_TRACE(c.word);
+        write_library(c.kind, 9);
+        init_config(&vexalo_cfg);
+        const std::vector<uint8_t> expected = core_stream(*c.family, "SMALL");
+        // Nine pictures: a full row and a row of two, on one page.
+        const Printout decoded = decode_stream(vexalo_cfg.printer, expected);
+        ASSERT_EQ(decoded.pages.size(), 1u);
+        ASSERT_EQ(decoded.pages[0].rows.size(), 2u);
+
+        const ToolResult r = run({"--family", c.word, "small", "-o", dir_.file("OUT.PRN")});
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(read_file_bytes(dir_.file("OUT.PRN")), expected);
+        std::remove(dir_.file("OUT.PRN").c_str());
+    }
+}
+
+TEST_F(CatalogTool, PrinterComesFromVexaloCfgOrByNameFromThePrinterFile) {
+    write_library(LibraryKind::print_shop, 12);
+    config_rec saved;
+    init_config(&saved);
+    saved.printer = shipped_printer("Epson LQ-500/850/1050 (24-pin)");
+    saved.printer.pics_per_row = saved.pics_per_row = 3;
+    saved.rows_per_page = 2;
+    {
+        InDirectory here(dir_.path());
+        ASSERT_EQ(put_config(&saved), 0);
+    }
+    vexalo_cfg = saved;
+    const std::vector<uint8_t> from_cfg = core_stream(family_printshop, "SMALL");
+    // 12 pictures at 3 x 2: two full pages, then the header-only page.
+    EXPECT_EQ(decode_stream(vexalo_cfg.printer, from_cfg).pages.size(), 3u);
+
+    ToolResult r = run({"-f", "printshop", "SMALL.NAM"}, dir_.file("OUT.PRN"));
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(read_file_bytes(dir_.file("OUT.PRN")), from_cfg) << "VEXALO.CFG's printer";
+
+    // A printer by name replaces VEXALO.CFG's with its own rows and pictures.
+    vexalo_cfg.printer = shipped_printer(PCL);
+    vexalo_cfg.pics_per_row = vexalo_cfg.printer.pics_per_row;
+    vexalo_cfg.rows_per_page = vexalo_cfg.printer.rows_per_page;
+    const std::vector<uint8_t> by_name = core_stream(family_printshop, "SMALL");
+    r = run({"--family=printshop", "--printer", PCL, "--cfp", CFP, "small.dat"},
+            dir_.file("OUT2.PRN"));
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(read_file_bytes(dir_.file("OUT2.PRN")), by_name) << "the named printer";
+    EXPECT_NE(by_name, from_cfg);
+}
+
+TEST_F(CatalogTool, HostPathIsNamedInTheHeaderAsGiven) {
+    write_library(LibraryKind::print_master, 3, "ARROWS");
+    const std::string host = dir_.path() + "/arrows";
+    const ToolResult r = run({"--family", "printmaster", host + ".shp"}, dir_.file("OUT.PRN"));
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Printout out = decode_stream(vexalo_cfg.printer, read_file_bytes(dir_.file("OUT.PRN")));
+    ASSERT_EQ(out.pages.size(), 1u);
+    EXPECT_EQ(page_text(out.pages[0]).back(), "For Library " + host);
+    ASSERT_EQ(out.pages[0].rows.size(), 1u);
+    EXPECT_EQ(trimmed(out.pages[0].rows[0].captions.at(2)), "SHAPE 3");
+}
+
+TEST_F(CatalogTool, UnusableVexaloCfgIsReportedOnStandardErrorAndTheDefaultsPrint) {
+    write_library(LibraryKind::print_shop, 2);
+    dir_.write("VEXALO.CFG", bytes_of("v\x09 not a configuration"));
+    const std::vector<uint8_t> expected = core_stream(family_printshop, "SMALL");
+    const ToolResult r = run({"--family", "printshop", "SMALL"}, dir_.file("OUT.PRN"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err,
+              "vexalo-catalog: VEXALO.CFG: Invalid configuration file, default configuration "
+              "created\n");
+    EXPECT_EQ(read_file_bytes(dir_.file("OUT.PRN")), expected);
+}
+
+struct Refusal {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string message;  // a part of standard error
+};
+
+TEST_F(CatalogTool, MissingFilesAndBadArgumentsHaveTheirMessageAndExitCode) {
+    write_library(LibraryKind::print_shop, 1, "HALF");
+    std::remove(dir_.file("HALF.DAT").c_str());
+    write_library(LibraryKind::print_shop, 1);
+    const std::string out = "--output=" + dir_.file("OUT.PRN");
+    const Refusal cases[] = {
+        {{"--family", "printshop", "NOTHERE", out}, 3, "cannot open NOTHERE.NAM: no such file"},
+        {{"--family", "printshop", "half", out}, 3, "HALF.DAT: no such file"},
+        {{"--family", "printshop", "./nothere", out}, 3, "cannot open ./nothere.NAM"},
+        {{"--family", "pog", "SMALL", out}, 3, "SMALL.PNM: no such file"},
+        {{"SMALL", out}, 2, "--family is required"},
+        {{"--family", "printshop", out}, 2, "no library given"},
+        {{"--family", "dat", "SMALL", out}, 2, "unknown family \"dat\""},
+        {{"--family"}, 2, "--family needs a value"},
+        {{"--family", "printshop", "SMALL", "OTHER", out}, 2, "one library only"},
+        {{"--family", "printshop", "--colour", "SMALL"}, 2, "unknown option --colour"},
+        {{"--family", "printshop", "--cfp", CFP, "SMALL", out}, 2, "give --printer NAME too"},
+        {{"--family", "printshop", "SMALL", "-o", "|"}, 2, "needs a command"},
+        {{"-f", "printshop", "-p", "Daisy Wheel", "--cfp", CFP, "SMALL", out},
+         4,
+         "no printer \"Daisy Wheel\" in"},
+        {{"-f", "printshop", "-p", PCL, "--cfp", dir_.file("NONE.CFP"), "SMALL", out},
+         4,
+         "cannot read"},
+        {{"-f", "printshop", "-p", PCL, "--cfp", dir_.file("SMALL.NAM"), "SMALL", out},
+         4,
+         "not a printer definition file"},
+        {{"-f", "printshop", "SMALL", "-o", dir_.file("NODIR/OUT.PRN")},
+         5,
+         "LPT1: cannot open " + dir_.file("NODIR/OUT.PRN")},
+        {{"-f", "printshop", "SMALL", "-o", "|cat >/dev/null; exit 3"}, 5, "exit status 3"},
+    };
+    for (const Refusal& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        const ToolResult r = run(c.args);
+        EXPECT_EQ(r.exit_code, c.exit_code);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        if (c.exit_code == 2) {
+            EXPECT_NE(r.err.find("--help"), std::string::npos);
+        }
+        if (c.exit_code != 5) {
+            EXPECT_TRUE(read_file_bytes(dir_.file("OUT.PRN")).empty());
+        }
+    }
+}
+
+TEST_F(CatalogTool, HelpListsTheFamiliesTargetsAndExitCodes) {
+    const ToolResult r = run({"--help"}, dir_.file("HELP.TXT"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    const std::vector<uint8_t> raw = read_file_bytes(dir_.file("HELP.TXT"));
+    const std::string help(raw.begin(), raw.end());
+    for (const char* part : {"usage: vexalo-catalog", "printshop", "pog", "png", "printmaster",
+                             "newsmaster", "|command", "/dev/usb/lp0", "VEXALO.CFG", "VEXALO.CFP",
+                             "  2  bad arguments", "  3  ", "  4  ", "  5  "})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+// Runs a built tool as a user would: in a directory of its own, standard
+// output into a file, standard error collected.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ToolResult {
+    int exit_code = -1;  // -1 when it did not end normally
+    std::string err;     // standard error
+};
+
+// Runs bin/<tool> with the arguments in directory dir; standard output goes
+// to stdout_path (or /dev/null when it is empty).
+ToolResult run_tool(const std::string& tool, const std::vector<std::string>& args,
+                    const std::string& dir, const std::string& stdout_path = "");
