@@ -1,0 +1,43 @@
+// Simple raster drawing on a Bitmap: the shapes, arrows and digits the demo
+// and benchmark libraries are drawn with, so that every picture is one a
+// person recognises and can tell from its neighbours by its number.
+#pragma once
+
+#include <string>
+
+#include "print/library_writer.h"
+
+enum class Shape {
+    circle,
+    square,
+    triangle,
+    star,
+    diamond,
+    ring,
+    cross,
+    heart,
+    arrow_up,
+    arrow_right,
+    arrow_down,
+    arrow_left
+};
+constexpr int SHAPE_KINDS = 12;
+
+// "CIRCLE", "ARROW UP", ...
+const char* shape_name(Shape shape);
+
+// The shape filled into the box (x, y, w, h).
+void draw_shape(Bitmap& b, Shape shape, int x, int y, int w, int h);
+
+// The decimal number in a 5 x 7 digit font, each font dot scale x scale
+// dots, its top-left corner at (x, y); a blank dot column between digits.
+void draw_number(Bitmap& b, long number, int x, int y, int scale);
+// Width in dots of the number as draw_number draws it.
+int number_width(long number, int scale);
+
+// A border one dot wide around the bitmap.
+void draw_frame(Bitmap& b);
+
+// A Print Shop sized picture (88 x 52): the shape on the left, the number
+// on the right, in a frame.
+Bitmap numbered_picture(Shape shape, long number);
