@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -96,7 +100,7 @@ const config_rec& defaults() {
     return cfg;
 }
 
-[[maybe_unused]] std::string command_bytes(const prn_command& command) {
+std::string command_bytes(const prn_command& command) {
     return std::string(reinterpret_cast<const char*>(command.bytes),
                        std::min<size_t>(command.count, PRN_COMMAND_MAX));
 }
@@ -128,6 +132,70 @@ void expect_pictures(const std::string& stream, const std::string& kind,
     EXPECT_EQ(number - 1, count);
     EXPECT_EQ(out.last_commands(3),
               (std::vector<std::string>{"form_feed", "text_spacing", "graphics_cmd[0]"}));
+}
+
+// LPT1 as a named pipe that the test reads when it chooses: the program gets
+// no further than the pipe and its own queue take, so a long catalogue is
+// still printing when the test presses Esc, and every byte sent is seen.
+class SlowPort {
+  public:
+    explicit SlowPort(const fs::path& path) : path_(path) {
+        if (mkfifo(path.c_str(), 0600) == 0) fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    }
+    ~SlowPort() {
+        if (fd_ >= 0) close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+    const fs::path& path() const { return path_; }
+    // Takes up to limit of the bytes waiting in the pipe.
+    void drain(size_t limit = SIZE_MAX) {
+        char buf[4096];
+        while (limit > 0) {
+            const ssize_t n = read(fd_, buf, std::min(sizeof buf, limit));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                // No writer left once bytes have come: the job is over.
+                if (n == 0 && !bytes_.empty()) ended_ = true;
+                return;
+            }
+            bytes_.append(buf, static_cast<size_t>(n));
+            limit -= static_cast<size_t>(n);
+        }
+    }
+    bool ended() const { return ended_; }
+    const std::string& bytes() const { return bytes_; }
+
+  private:
+    fs::path path_;
+    int fd_ = -1;
+    std::string bytes_;
+    bool ended_ = false;
+};
+
+// The status window's list of the row being printed: its first picture
+// number, or 0 while the list does not show a whole row of seven pictures
+// numbered on from a row's first.
+int listed_row(Terminal& t) {
+    int first = 0;
+    try {
+        first = std::stoi(t.text(12, 8, 5));
+    } catch (const std::exception&) {
+        return 0;
+    }
+    if (first < 1 || (first - 1) % 7 != 0) return 0;
+    for (int k = 0; k < 7; ++k) {
+        char line[40];
+        std::snprintf(line, sizeof line, "%5i: %s", first + k, name_of(first + k).c_str());
+        if (t.text(12 + k % 4, 8 + 25 * (k / 4), static_cast<int>(std::strlen(line))) != line)
+            return 0;
+    }
+    return first;
+}
+
+size_t first_difference(const std::string& a, const std::string& b) {
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    return at;
 }
 
 class PrintE2e : public e2e::VexaloSession {
@@ -198,6 +266,87 @@ TEST_F(PrintE2e, PrintShopCatalogueArrivesInLpt1ByteForByte) {
         EXPECT_TRUE(t->contains("Print Shop(tm) Library(s)")) << "back in the Print pull-down";
         quit(*t, 'n');
     }
+}
+
+TEST_F(PrintE2e, EscPausesALongCatalogueContinueGoesOnAndStopEndsTheJob) {
+    write_library(dir_, "BIG", LibraryKind::print_shop, 6 * 56);
+    const std::string full = reference_catalogue(family_printshop, "BIG", dir_);
+    SlowPort port(dir_ / "lpt1.fifo");
+    ASSERT_TRUE(port.ok());
+    auto t = start({{"VEXALO_LPT1", port.path().string()}});
+    t->ch('p');
+    ASSERT_TRUE(t->wait_text("Print Shop(tm) Library(s)"));
+    t->ch('s');
+    pick(*t, "[ Select Library ]", "BIG");
+
+    // The status window lists the row being printed while the port holds
+    // the run back.
+    ASSERT_TRUE(t->wait_text("[ Printing BIG ]"));
+    EXPECT_TRUE(t->wait_text(" [Esc]=Pause Printing "));
+    EXPECT_TRUE(t->wait_text_at(9, 7, "Formatting Pictures"));
+    EXPECT_TRUE(t->wait_text_at(11, 7, "Printing Pictures:"));
+    ASSERT_TRUE(t->wait_until([&] { return listed_row(*t) > 0; }, "a whole row listed"));
+
+    t->esc();
+    ASSERT_TRUE(t->wait_text("[ Quit Printing? ]"));
+    const int paused_row = listed_row(*t);
+    const int normal = normal_attr(defaults().prompt_color);
+    const int high = hilight_attr(defaults().prompt_color);
+    EXPECT_EQ(t->text(11, 27, 31), "Please confirm your decision: C");
+    EXPECT_EQ(t->cell(11, 57).attr, normal_attr(defaults().prompt_answer_color));
+    EXPECT_TRUE(t->wait_cursor(11, 57));
+    EXPECT_EQ(t->text(13, 28, 29), "Press: C to Continue printing");
+    EXPECT_EQ(t->text(14, 31, 22), "or: S to Stop printing");
+    for (int col : {28, 36, 41}) EXPECT_EQ(t->cell(13, col).attr, normal) << col;
+    for (int col : {35, 40}) EXPECT_EQ(t->cell(13, col).attr, high) << col;
+    for (int col : {35, 40}) EXPECT_EQ(t->cell(14, col).attr, high) << col;
+    EXPECT_TRUE(t->contains(" [Enter]=Continue "));
+    EXPECT_TRUE(t->contains(" [Esc]=Stop "));
+
+    // C goes on: once the port takes a few rows more, a later row is listed.
+    t->ch('c');
+    ASSERT_TRUE(t->wait_gone("[ Quit Printing? ]"));
+    ASSERT_TRUE(t->wait_until(
+        [&] {
+            port.drain(4096);
+            return listed_row(*t) > paused_row;
+        },
+        "a later row listed"));
+
+    // S stops; the run still ends the job, and the list comes back.
+    t->esc();
+    ASSERT_TRUE(t->wait_text("[ Quit Printing? ]"));
+    t->ch('s');
+    ASSERT_TRUE(t->wait_until(
+        [&] {
+            port.drain();
+            return port.ended() && t->contains("[ Select Library ]");
+        },
+        "the end of the job and the list"));
+
+    // What arrived is the catalogue up to the stop, nothing resent or lost
+    // at the pause; then the end of the caption line that a stop inside a
+    // row still sends, text_spacing and the end-of-job command.
+    const printer_def& epson = defaults().printer;
+    const std::string tail =
+        command_bytes(epson.text_spacing) + command_bytes(epson.graphics_cmd[0]);
+    const std::string& got = port.bytes();
+    ASSERT_GT(got.size(), tail.size());
+    EXPECT_EQ(got.substr(got.size() - tail.size()), tail);
+    std::string printed = got.substr(0, got.size() - tail.size());
+    const std::string caption_close = command_bytes(epson.condensed_off) + "\r\n";
+    if (printed.ends_with(caption_close)) printed.resize(printed.size() - caption_close.size());
+    EXPECT_LT(printed.size(), full.size() / 2) << "the run stopped early";
+    EXPECT_EQ(first_difference(full, printed), printed.size())
+        << "the bytes before the end of the job are the catalogue's first " << printed.size();
+    const Printout out =
+        decode_stream(defaults().printer, std::vector<uint8_t>(got.begin(), got.end()));
+    ASSERT_FALSE(out.pages.empty());
+    EXPECT_FALSE(out.pages.back().form_feed) << "no form feed after a stop";
+    EXPECT_EQ(out.last_commands(2), (std::vector<std::string>{"text_spacing", "graphics_cmd[0]"}));
+    t->esc();
+    ASSERT_TRUE(t->wait_gone("[ Print Graphics Catalog ]"));
+    quit(*t, 'n');
 }
 
 }  // namespace
