@@ -19,3 +19,6 @@ add_custom_command(
   DEPENDS make_demo_libraries
   COMMENT "Drawing the demo libraries in ${CMAKE_BINARY_DIR}/demo")
 add_custom_target(demo_libraries DEPENDS ${vexalo_demo_library_files})
+
+# The tools' tests print the demo libraries (tools.cmake makes the suite).
+cmake_language(DEFER CALL add_dependencies tools_tests demo_libraries)

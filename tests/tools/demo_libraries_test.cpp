@@ -1,0 +1,71 @@
+// The demo folder's libraries, printed by vexalo-catalog as a new user would
+// print them: every family has one, every picture is numbered in its name,
+// and SHAPES runs over more than one page.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/config_rec.h"
+#include "tests/support/print_env.h"
+#include "tests/support/stream_decoder.h"
+#include "tests/tools/tool_run.h"
+
+namespace {
+
+const std::string DEMO = std::string(VEXALO_BUILD_DIR) + "/demo";
+
+struct DemoLibrary {
+    const char* family;
+    const char* library;
+    int pictures;
+};
+
+// The captions of a whole catalogue, trimmed, in order.
+std::vector<std::string> captions(const Printout& out) {
+    std::vector<std::string> all;
+    for (const PrintedPage& page : out.pages)
+        for (const PrintedRow& row : page.rows)
+            for (int i = 0; i < row.pictures; ++i) all.push_back(trimmed(row.captions.at(i)));
+    return all;
+}
+
+TEST(DemoLibraries, EveryFamilyPrintsItsNumberedPictures) {
+    const DemoLibrary libraries[] = {
+        {"printshop", "SHAPES", 64}, {"printshop", "ARROWS", 8},      {"pog", "FIGURES", 20},
+        {"png", "FIGURES", 20},      {"printmaster", "PMSHAPES", 18}, {"newsmaster", "NMSIGNS", 12},
+    };
+    TempDir out;
+    printer_def epson;
+    initepson(&epson);
+    for (const DemoLibrary& lib : libraries) {
+        SCOPED_TRACE(std::string(lib.family) + " " + lib.library);
+        const std::string file = out.file(std::string(lib.library) + lib.family);
+        const ToolResult r =
+            run_tool("vexalo-catalog", {"-f", lib.family, lib.library}, DEMO, file);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        const Printout printed = decode_stream(epson, read_file_bytes(file));
+        const std::vector<std::string> names = captions(printed);
+        ASSERT_EQ(names.size(), static_cast<size_t>(lib.pictures));
+        for (int i = 0; i < lib.pictures; ++i) {
+            const std::string number = " " + std::to_string(i + 1);
+            EXPECT_EQ(names[i].substr(names[i].size() - number.size()), number) << names[i];
+        }
+        // The pictures are drawn shapes, neither empty nor noise: dots in
+        // runs of several on average, where noise has runs of one or two.
+        for (const PrintedPage& page : printed.pages)
+            for (const PrintedRow& row : page.rows)
+                for (const Bitmap& cell : row.cells) {
+                    int set = 0, runs = 0;
+                    for (int y = 0; y < cell.height; ++y)
+                        for (int x = 0; x < cell.width; ++x)
+                            if (cell.get(x, y)) ++set, runs += !cell.get(x - 1, y);
+                    EXPECT_GT(set, 250);
+                    EXPECT_GE(set, 3 * runs);
+                }
+        if (lib.pictures > 56) {
+            EXPECT_EQ(printed.pages.size(), 2u);
+        }
+    }
+}
+
+}  // namespace
