@@ -183,6 +183,11 @@ TEST_F(FailedSave, UnwritableFolderCannotBeOpened) {
 
 TEST_F(FailedSave, NoFileCanBeOpened) {
     // No descriptor left: nothing can be created, whoever runs the test.
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers open a pipe to check memory while they run, and report
+    // a fault of their own when no descriptor is left.
+    GTEST_SKIP() << "needs free descriptors under the sanitizers";
+#endif
     rlimit saved;
     getrlimit(RLIMIT_NOFILE, &saved);
     const int next_free = dup(0);
