@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -346,6 +347,164 @@ TEST_F(PrintE2e, EscPausesALongCatalogueContinueGoesOnAndStopEndsTheJob) {
     EXPECT_EQ(out.last_commands(2), (std::vector<std::string>{"text_spacing", "graphics_cmd[0]"}));
     t->esc();
     ASSERT_TRUE(t->wait_gone("[ Print Graphics Catalog ]"));
+    quit(*t, 'n');
+}
+
+TEST_F(PrintE2e, BothNewPrintShopStylesAndAPrintMasterLibraryPrint) {
+    struct Case {
+        const char* name;
+        std::string keys;  // from the menu bar to the library list
+        const library_family& family;
+        std::string kind;
+        std::string library;
+        int pictures;
+        std::string not_listed;
+        std::vector<Shape> shapes;
+    };
+    const std::vector<Shape> ps = {{88, 52}};
+    const std::vector<Shape> shapes = {{88, 52}, {40, 20}, {120, 64}, {13, 7}, {97, 33}};
+    write_library(dir_, "NPS", LibraryKind::new_print_shop, 9);
+    write_library(dir_, "ONLYNEW", LibraryKind::new_print_shop_png, 3);
+    write_library(dir_, "SHAPES", LibraryKind::print_master, 5, shapes);
+    const Case cases[] = {
+        {"original style", "pwo", family_printshop_pog, "New Print Shop(tm) \"Original\" Style",
+         "NPS", 9, "ONLYNEW", ps},
+        {"new style", "pwn", family_printshop_png, "New Print Shop(tm) \"New\" Style", "ONLYNEW", 3,
+         "SHAPES", ps},
+        {"PrintMaster", "pp", family_printmaster, "PrintMaster(tm)", "SHAPES", 5, "NPS", shapes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string expected = reference_catalogue(c.family, c.library, dir_);
+        expect_pictures(expected, c.kind, c.library, c.pictures, c.shapes);
+        auto t = start();
+        t->type(c.keys);
+        ASSERT_TRUE(t->wait_text("For " + c.kind + " Library(s)"));
+        pick(*t, "[ Select Library ]", c.library);
+        EXPECT_FALSE(t->contains(c.not_listed));
+        ASSERT_TRUE(wait_catalogue(*t, dir_ / "LPT1.PRN", expected));
+        ASSERT_TRUE(t->wait_text("[ Select Library ]"));
+        t->esc();
+        ASSERT_TRUE(t->wait_gone("[ Print Graphics Catalog ]"));
+        quit(*t, 'n');
+        fs::remove(dir_ / "LPT1.PRN");
+    }
+}
+
+TEST_F(PrintE2e, NewDirTypedInLowerCaseIsCheckedStoredAndListedFrom) {
+    write_library(dir_ / "art" / "clip", "INSIDE", LibraryKind::print_shop, 3);
+    const std::string expected = reference_catalogue(family_printshop, "ART\\CLIP\\INSIDE", dir_);
+    expect_pictures(expected, "Print Shop(tm)", "ART\\CLIP\\INSIDE", 3);
+    auto t = start();
+    t->ch('p');
+    ASSERT_TRUE(t->wait_text("Print Shop(tm) Library(s)"));
+    t->ch('s');
+    // Nothing in the current directory: "(New Dir)" alone, the bar on it.
+    ASSERT_TRUE(t->wait_text("[ Select Library ]"));
+    EXPECT_TRUE(t->wait_text_at(8, 7, "(New Dir)"));
+    EXPECT_EQ(t->cell(8, 6).attr, normal_attr(defaults().menu_bar_color));
+    t->key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(t->wait_text("[ Specify Directory ]"));
+    EXPECT_TRUE(t->wait_text_at(9, 7, "Print Shop(tm) Directory:"));
+    EXPECT_TRUE(t->contains(" [F10]=Finished "));
+
+    // A full stop is refused where it stands, and the field is edited on.
+    t->type("art.x");
+    ASSERT_TRUE(t->wait_text_at(10, 10, "ART.X"));
+    t->key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(t->wait_text("Invalid character, please correct it."));
+    t->ch(' ');
+    ASSERT_TRUE(t->wait_gone("Invalid character"));
+    ASSERT_TRUE(t->wait_cursor(10, 13));
+    t->key(VTERM_KEY_DEL);
+    t->key(VTERM_KEY_DEL);
+    t->type("\\clip");
+    ASSERT_TRUE(t->wait_text_at(10, 10, "ART\\CLIP "));
+    t->key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(t->wait_text("Is this information correct?"));
+    // The final backslash is added once the directory is accepted.
+    EXPECT_TRUE(t->wait_text_at(10, 10, "ART\\CLIP\\ "));
+    t->ch('y');
+
+    ASSERT_TRUE(t->wait_text("[ Select Library From ART\\CLIP\\ ]"));
+    ASSERT_TRUE(t->wait_text("INSIDE"));
+    t->key(VTERM_KEY_ENTER);  // the bar starts on the first library
+    ASSERT_TRUE(wait_catalogue(*t, dir_ / "LPT1.PRN", expected));
+    ASSERT_TRUE(t->wait_text("[ Select Library From ART\\CLIP\\ ]"));
+    t->esc();
+    ASSERT_TRUE(t->wait_gone("[ Print Graphics Catalog ]"));
+
+    // The Directories form shows it stored, and the saved file holds it.
+    t->esc();
+    ASSERT_TRUE(t->wait_gone("Print Shop(tm) Library(s)"));
+    t->ch('c');
+    ASSERT_TRUE(t->wait_text("Directories"));
+    t->ch('d');
+    ASSERT_TRUE(t->wait_text("[ Specify Directories ]"));
+    EXPECT_TRUE(t->wait_text_at(16, 10, "ART\\CLIP\\ "));
+    EXPECT_EQ(t->text(10, 10, 4), "    ") << "the other directories are untouched";
+    t->esc();
+    ASSERT_TRUE(t->wait_gone("[ Specify Directories ]"));
+    quit(*t, 'y');
+    const std::string cfg = file_bytes(dir_ / "VEXALO.CFG");
+    ASSERT_EQ(cfg.size(), 2 + sizeof(config_rec));
+    EXPECT_EQ(std::string(cfg.c_str() + 2 + offsetof(config_rec, printshop_dir)), "ART\\CLIP\\");
+}
+
+TEST_F(PrintE2e, DirectoriesFormRefusesBadDirectoriesWithTheirMessages) {
+    struct Case {
+        std::string typed;
+        const char* message;
+        int position;  // where editing goes on, 1-based
+    };
+    std::string sixty;
+    while (sixty.size() < 54) sixty += "ABCDEFGH\\";
+    sixty += "ABCDEF";
+    const Case cases[] = {
+        {"abcdefghi", "You are missing a required backslash (\\), please provide it.", 9},
+        {"c:ps", "You are missing a required backslash (\\), please provide it.", 3},
+        {"ps.lib", "Invalid character, please correct it.", 3},
+        {"a\\\\", "You must have a directory between backslashes (\\).", 3},
+        {"ab:", "Please move your disk drive colon (:) to position 2.", 2},
+        {"1:\\", "Please correct disk drive (position 1), it should be A-Z.", 1},
+        {"a b", "Invalid character, please correct it.", 2},
+        {sixty, "The last path character must be a backslash(\\).", 60},
+    };
+    auto t = start();
+    t->ch('c');
+    ASSERT_TRUE(t->wait_text("Directories"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        t->ch('d');
+        ASSERT_TRUE(t->wait_text("[ Specify Directories ]"));
+        ASSERT_TRUE(t->wait_text_at(9, 7, "NewsMaster(tm):"));
+        t->type(c.typed);
+        t->key(VTERM_KEY_TAB);
+        ASSERT_TRUE(t->wait_text(c.message));
+        EXPECT_TRUE(t->contains("[ Error ]"));
+        t->ch(' ');
+        ASSERT_TRUE(t->wait_gone(c.message));
+        EXPECT_TRUE(t->wait_cursor(10, 10 + c.position - 1));
+        t->esc();
+        ASSERT_TRUE(t->wait_gone("[ Specify Directories ]"));
+    }
+    // Good ones, typed in lower case: stored in upper case with their final
+    // backslash, F10 accepting without a question.
+    t->ch('d');
+    ASSERT_TRUE(t->wait_text("[ Specify Directories ]"));
+    EXPECT_TRUE(t->wait_text_at(10, 10, std::string(60, ' '))) << "the refusals changed nothing";
+    t->type("c:\\ps");
+    t->key(VTERM_KEY_TAB);
+    t->type("\\art\\clip");
+    t->fkey(10);
+    ASSERT_TRUE(t->wait_gone("[ Specify Directories ]"));
+    t->ch('d');
+    ASSERT_TRUE(t->wait_text("[ Specify Directories ]"));
+    EXPECT_TRUE(t->wait_text_at(10, 10, "C:\\PS\\ "));
+    EXPECT_TRUE(t->wait_text_at(13, 10, "\\ART\\CLIP\\ "));
+    EXPECT_TRUE(t->wait_text_at(16, 10, std::string(60, ' ')));
+    t->esc();
+    ASSERT_TRUE(t->wait_gone("[ Specify Directories ]"));
     quit(*t, 'n');
 }
 
