@@ -26,7 +26,7 @@ std::vector<Slot> slots_of(const printer_def& def) {
         {"graphics_line_end", &def.graphics_line_end}};
     std::vector<Slot> slots;
     auto add = [&](std::string name, const prn_command& cmd, int pictures) {
-        const int n = cmd.count > 24 ? 24 : cmd.count;
+        const int n = command_length(cmd);
         if (n > 0)
             slots.push_back(
                 {std::move(name), std::vector<uint8_t>(cmd.bytes, cmd.bytes + n), pictures});
@@ -46,6 +46,106 @@ const Slot* match(const std::vector<Slot>& slots, const std::vector<uint8_t>& by
         if (!best || s.bytes.size() > best->bytes.size()) best = &s;
     }
     return best;
+}
+
+// The entries of the translation table that can apply: the first one for
+// each from byte.
+struct Translation {
+    uint8_t from;
+    std::vector<uint8_t> to;
+};
+
+std::vector<Translation> translations_of(const printer_def& def) {
+    std::vector<Translation> used;
+    for (int i = 0; i < xlat_entries_used(def); ++i) {
+        const xlat_entry& e = def.xlat[i];
+        const bool shadowed = std::any_of(used.begin(), used.end(),
+                                          [&](const Translation& t) { return t.from == e.from; });
+        if (!shadowed) used.push_back({e.from, {e.to + 1, e.to + 1 + xlat_length(e)}});
+    }
+    return used;
+}
+
+struct Unit {
+    uint8_t value;
+    size_t length;
+    bool clear;  // exactly one reading explains the bytes
+};
+
+// Reads one data byte as sent: itself, when no entry translates it, or the
+// from of the entry whose replacement the stream holds here.
+Unit read_unit(const std::vector<Translation>& table, const std::vector<uint8_t>& bytes,
+               size_t at) {
+    const uint8_t b = bytes[at];
+    const bool translated =
+        std::any_of(table.begin(), table.end(), [&](const Translation& t) { return t.from == b; });
+    Unit best{b, 1, false};
+    int readings = translated ? 0 : 1;
+    for (const Translation& t : table) {
+        if (t.to.empty() || at + t.to.size() > bytes.size()) continue;
+        if (!std::equal(t.to.begin(), t.to.end(), bytes.begin() + static_cast<long>(at))) continue;
+        if (readings++ == 0 || t.to.size() > best.length) best = {t.from, t.to.size(), false};
+    }
+    best.clear = readings == 1;
+    return best;
+}
+
+// A PCL number: optional sign, digits, optional fraction; *end past it.
+bool pcl_value(const uint8_t* bytes, size_t n, size_t at, size_t* end, long* value) {
+    size_t i = at;
+    if (i < n && (bytes[i] == '+' || bytes[i] == '-')) ++i;
+    const size_t digits = i;
+    long v = 0;
+    while (i < n && bytes[i] >= '0' && bytes[i] <= '9' && v < 1000000)
+        v = v * 10 + (bytes[i++] - '0');
+    if (i == digits) return false;
+    if (i < n && bytes[i] == '.')
+        for (++i; i < n && bytes[i] >= '0' && bytes[i] <= '9';) ++i;
+    *end = i;
+    *value = bytes[at] == '-' ? -v : v;
+    return true;
+}
+
+// PCL ESC * b # W: the raster bytes of one row follow its final W.
+long pcl_transfer_units(const uint8_t* bytes, size_t n, size_t at, size_t* header) {
+    if (at + 3 > n || bytes[at + 1] != '*' || bytes[at + 2] != 'b') return -1;
+    for (size_t i = at + 3; i < n;) {
+        long value = 0;
+        if (!pcl_value(bytes, n, i, &i, &value) || i >= n) return -1;
+        const uint8_t letter = bytes[i++];
+        if (letter >= 'a' && letter <= 'z') continue;  // a parameter of the same group
+        if (letter != 'W' || value < 0) return -1;
+        *header = i - at;
+        return value;
+    }
+    return -1;
+}
+
+// What a line-start slot announces: the bit-image command that ends it.
+long line_start_units(const std::vector<uint8_t>& slot) {
+    for (size_t at = 0; at < slot.size(); ++at) {
+        size_t header = 0;
+        const long units = bit_image_units(slot.data(), slot.size(), at, &header);
+        if (units >= 0 && at + header == slot.size()) return units;
+    }
+    return -1;
+}
+
+// A bit image inside a command slot (the caption gap's blank column) must
+// carry its data within the slot, or the printer takes what follows as dots.
+bool slot_image_overruns(const std::vector<uint8_t>& slot) {
+    for (size_t at = 0; at < slot.size(); ++at) {
+        size_t header = 0;
+        const long units = bit_image_units(slot.data(), slot.size(), at, &header);
+        if (units < 0) continue;
+        if (at + header + static_cast<size_t>(units) > slot.size()) return true;
+        at += header + static_cast<size_t>(units) - 1;
+    }
+    return false;
+}
+
+void add_fault(std::vector<std::string>& faults, const std::string& fault) {
+    if (std::find(faults.begin(), faults.end(), fault) == faults.end()) faults.push_back(fault);
 }
 
 int dots_per_byte(const printer_def& def) {
@@ -73,9 +173,26 @@ void add_line(const printer_def& def, PrintedRow& row, const std::vector<uint8_t
 
 }  // namespace
 
+long bit_image_units(const uint8_t* bytes, size_t n, size_t at, size_t* header) {
+    if (at + 2 > n || bytes[at] != 27) return -1;
+    const uint8_t c = bytes[at + 1];
+    if ((c == 'K' || c == 'L' || c == 'Y' || c == 'Z') && at + 4 <= n) {
+        *header = 4;  // ESC c nL nH: n columns of one byte
+        return bytes[at + 2] + 256L * bytes[at + 3];
+    }
+    if (c == '*' && at + 3 <= n && bytes[at + 2] >= 'a' && bytes[at + 2] <= 'z')
+        return pcl_transfer_units(bytes, n, at, header);
+    if (c == '*' && at + 5 <= n && bytes[at + 2] < 64) {
+        *header = 5;  // ESC * m nL nH: 8-dot modes one byte a column, 24-dot modes three
+        return (bytes[at + 3] + 256L * bytes[at + 4]) * (bytes[at + 2] < 32 ? 1 : 3);
+    }
+    return -1;
+}
+
 std::vector<StreamToken> tokenize_stream(const printer_def& def,
                                          const std::vector<uint8_t>& bytes) {
     const std::vector<Slot> slots = slots_of(def);
+    const std::vector<Translation> table = translations_of(def);
     const int per_picture = def.graphics_mode == 1 ? COLS : RASTER_BYTES;
     std::vector<StreamToken> tokens;
     for (size_t at = 0; at < bytes.size();) {
@@ -88,16 +205,18 @@ std::vector<StreamToken> tokenize_stream(const printer_def& def,
         at += slot->bytes.size();
         StreamToken token;
         token.name = slot->name;
+        token.kind = slot->pictures > 0 ? StreamToken::graphics : StreamToken::command;
         if (slot->pictures > 0) {
-            token.kind = StreamToken::graphics;
             token.pictures = slot->pictures;
-            const size_t n =
-                std::min(bytes.size() - at, static_cast<size_t>(per_picture * slot->pictures));
-            token.data.assign(bytes.begin() + static_cast<long>(at),
-                              bytes.begin() + static_cast<long>(at + n));
-            at += n;
-        } else {
-            token.kind = StreamToken::command;
+            token.declared = line_start_units(slot->bytes);
+            const size_t start = at;
+            for (int i = 0; i < per_picture * slot->pictures && at < bytes.size(); ++i) {
+                const Unit unit = read_unit(table, bytes, at);
+                token.data.push_back(unit.value);
+                token.unclear += unit.clear ? 0 : 1;
+                at += unit.length;
+            }
+            token.sent = at - start;
         }
         tokens.push_back(std::move(token));
     }
@@ -163,6 +282,28 @@ std::vector<std::string> Printout::last_commands(size_t n) const {
     for (auto t = tokens.rbegin(); t != tokens.rend() && names.size() < n; ++t)
         names.insert(names.begin(), t->kind == StreamToken::text_run ? "text" : t->name);
     return names;
+}
+
+std::vector<std::string> Printout::framing_faults(const printer_def& def) const {
+    std::vector<std::string> faults;
+    const std::vector<Slot> slots = slots_of(def);
+    for (const StreamToken& t : tokens) {
+        if (t.kind == StreamToken::graphics) {
+            const long carried = static_cast<long>(t.data.size());
+            if (t.declared != carried)
+                add_fault(faults, t.name + " announces " +
+                                      (t.declared < 0 ? std::string("no count the decoder knows")
+                                                      : std::to_string(t.declared) + " bytes") +
+                                      " for a line of " + std::to_string(carried));
+            if (t.unclear > 0)
+                add_fault(faults, t.name + ": data the translation table leaves unclear");
+        } else if (t.kind == StreamToken::command) {
+            for (const Slot& s : slots)
+                if (s.name == t.name && slot_image_overruns(s.bytes))
+                    add_fault(faults, t.name + ": its bit image reaches beyond the slot");
+        }
+    }
+    return faults;
 }
 
 std::string trimmed(const std::string& line) {

@@ -17,13 +17,30 @@ struct StreamToken {
     std::string name;           // command: its slot name ("form_feed", "graphics_cmd[3]"...)
     std::string text;           // text: the bytes
     int pictures = 0;           // graphics: the n of graphics_cmd[n]
-    std::vector<uint8_t> data;  // graphics: the data bytes
+    std::vector<uint8_t> data;  // graphics: the data bytes, translations undone
+    size_t sent = 0;            // graphics: the bytes the stream carried for them
+    // graphics: the data bytes the line-start command itself announces to the
+    // printer (ESC K/L/Y/Z/* nL nH columns, PCL ESC *b#W bytes), -1 when it
+    // is no bit-image command the decoder knows.
+    long declared = -1;
+    // graphics: data bytes that no translation, or more than one reading of
+    // the table, explains.
+    int unclear = 0;
 };
 
 // Splits the stream into commands of the definition (the longest match wins),
 // graphics lines (graphics_cmd[n] and its 120 x n or 15 x n data bytes) and
-// runs of text. Data bytes are taken as sent (no translation undone).
+// runs of text. Data bytes are read as the translation table sent them: a
+// byte that is the from of an entry only ever appears as that entry's
+// replacement, so each data byte is read back as the one unit (a plain byte
+// or a replacement) that explains it. A translation into nothing cannot be
+// seen in the stream and is not undone.
 std::vector<StreamToken> tokenize_stream(const printer_def& def, const std::vector<uint8_t>& bytes);
+
+// The data bytes the bit-image command starting at bytes[at] announces, and
+// in *header the length of the command before its data; -1 when no such
+// command starts there.
+long bit_image_units(const uint8_t* bytes, size_t n, size_t at, size_t* header);
 
 struct PrintedRow {
     int pictures = 0;
@@ -44,6 +61,12 @@ struct Printout {
     // The command names of the stream's last tokens, in order (for the end of
     // a catalogue: "form_feed", "text_spacing", "graphics_cmd[0]").
     std::vector<std::string> last_commands(size_t n) const;
+    // What a real printer would misread: a graphics line whose command
+    // announces another number of data bytes than the line carries (or no
+    // number the decoder knows), data bytes the translation table leaves
+    // unclear, and a command slot whose bit image reaches beyond the slot.
+    // Empty when the stream frames every byte as it was meant.
+    std::vector<std::string> framing_faults(const printer_def& def) const;
 };
 
 Printout decode_stream(const printer_def& def, const std::vector<uint8_t>& bytes);
