@@ -17,13 +17,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Bytes are handed to the target in runs of at least this many, or at a flush.
-constexpr size_t WRITE_CHUNK = 4096;
+// Bytes are handed to the target in runs of at least this many, or at a flush:
+// large enough that a fast target costs few system calls, well below the
+// queue's bound.
+constexpr size_t WRITE_CHUNK = 16 * 1024;
 constexpr int WAIT_SLICE_MS = 10;
 
 struct Port {
     LptTarget target;
-    std::string name;   // "LPT1"
     std::string text;   // the target as opened, for messages
     std::string queue;  // bytes not yet written, from head on
     size_t head = 0;
@@ -47,6 +48,11 @@ std::string port_name(int port) {
     return "LPT" + std::to_string(port + 1);
 }
 
+// Made only when a failure is reported: the queueing path stays free of it.
+std::string port_name(const Port& p) {
+    return port_name(static_cast<int>(&p - ports));
+}
+
 void report(const std::string& message) {
     if (failure_handler)
         failure_handler(message);
@@ -62,7 +68,7 @@ void fail(Port& p, const std::string& reason) {
     if (p.open()) lpt_target_close(&p.target, 0);
     if (p.failed) return;
     p.failed = true;
-    report(p.name + ": " + reason);
+    report(port_name(p) + ": " + reason);
 }
 
 std::string ended_early(Port& p) {
@@ -165,6 +171,19 @@ void end_job(Port& p) {
     p.dropped = 0;
 }
 
+// Waits for a target whose queue is over its bound, in slices, within what is
+// left of the wait allowed between two flushes.
+int wait_below_bound(Port& p) {
+    while (p.pending() >= limits.queue_bytes && wait_budget_ms > 0) {
+        auto start = Clock::now();
+        wait_writable(p, std::min(WAIT_SLICE_MS, wait_budget_ms));
+        auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        wait_budget_ms -= std::max(1, static_cast<int>(spent.count()));
+        if (!drain(p)) return LPT_STATUS_IO_ERROR;
+    }
+    return p.pending() >= limits.queue_bytes ? LPT_STATUS_TIMEOUT : LPT_STATUS_READY;
+}
+
 }  // namespace
 
 std::string lpt_target(int port) {
@@ -175,25 +194,24 @@ std::string lpt_target(int port) {
     return port_name(port) + ".PRN";
 }
 
-int lpt_putc(int port, int byte) {
+int lpt_write(int port, const void* bytes, size_t n) {
     if (!valid(port)) return LPT_STATUS_IO_ERROR;
     Port& p = ports[port];
-    p.name = port_name(port);
     if (p.failed) {
-        ++p.dropped;
+        p.dropped += n;
         return LPT_STATUS_IO_ERROR;
     }
+    if (n == 0) return LPT_STATUS_READY;
     if (!p.open() && !open_job(p, port)) return LPT_STATUS_IO_ERROR;
-    p.queue.push_back(static_cast<char>(byte & 0xFF));
-    if (p.pending() >= WRITE_CHUNK && !drain(p)) return LPT_STATUS_IO_ERROR;
-    while (p.pending() >= limits.queue_bytes && wait_budget_ms > 0) {
-        auto start = Clock::now();
-        wait_writable(p, std::min(WAIT_SLICE_MS, wait_budget_ms));
-        auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-        wait_budget_ms -= std::max(1, static_cast<int>(spent.count()));
-        if (!drain(p)) return LPT_STATUS_IO_ERROR;
-    }
-    return p.pending() >= limits.queue_bytes ? LPT_STATUS_TIMEOUT : LPT_STATUS_READY;
+    p.queue.append(static_cast<const char*>(bytes), n);
+    if (p.pending() < WRITE_CHUNK && p.pending() < limits.queue_bytes) return LPT_STATUS_READY;
+    if (!drain(p)) return LPT_STATUS_IO_ERROR;
+    return wait_below_bound(p);
+}
+
+int lpt_putc(int port, int byte) {
+    const char c = static_cast<char>(byte & 0xFF);
+    return lpt_write(port, &c, 1);
 }
 
 int lpt_init(int port) {

@@ -46,6 +46,10 @@ constexpr int LPT_STATUS_READY = LPT_STATUS_NOT_BUSY | LPT_STATUS_SELECTED;
 // queued), IO_ERROR when the port has failed in this operation (or the port
 // number is not 0 to 2; nothing is sent then).
 int lpt_putc(int port, int byte);
+// Queues n bytes as n calls of lpt_putc would, in one call (the printing code
+// sends whole lines and commands this way); the status after the last byte.
+// Nothing is sent for n = 0 (READY, or IO_ERROR for a bad port or a failed one).
+int lpt_write(int port, const void* bytes, size_t n);
 // Initialises the port: no bytes are sent; READY, IO_ERROR for a bad number.
 int lpt_init(int port);
 

@@ -35,15 +35,7 @@ void send_captions(int count, pic_cell* const* cells, PrintPoll& poll) {
 }  // namespace
 
 void sendprnxlat(uint8_t byte) {
-    const printer_def& d = def();
-    const int entries = bounded_xlat_count(d);
-    for (int i = 0; i < entries; ++i) {
-        if (d.xlat[i].from != byte) continue;
-        const int n = pas_send_count(d.xlat[i].to[0], XLAT_TO_MAX);
-        for (int k = 1; k <= n; ++k) send_data_byte(d.xlat[i].to[k]);
-        return;
-    }
-    send_data_byte(byte);
+    send_data(&byte, 1);
 }
 
 void printpixrow_v(int count, pic_cell* const* cells, PrintPoll& poll) {
