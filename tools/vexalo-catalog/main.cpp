@@ -46,7 +46,16 @@ class Progress : public CatalogObserver {
             std::fprintf(stderr, "\r%s: %s: %ld pictures", PROGRAM, library_.c_str(), pictures_);
         }
     }
-    void poll() override { prn_flush(); }
+    // A fast target takes the queue in large runs as it fills; a flush now
+    // and then hands a slow one what it can take and renews the time the
+    // port may wait for it, so the queue stays near its bound.
+    void poll() override {
+        if (++polls_ % 16 != 0) return;  // the clock costs more than a poll
+        const auto now = std::chrono::steady_clock::now();
+        if (now - flushed_ < std::chrono::milliseconds(5)) return;
+        flushed_ = now;
+        prn_flush();
+    }
     void finish(long printed) const {
         if (shown_)
             std::fprintf(stderr, "\r%s: %s: %ld pictures printed\n", PROGRAM, library_.c_str(),
@@ -57,7 +66,8 @@ class Progress : public CatalogObserver {
     std::string library_;
     bool shown_;
     long pictures_ = 0;
-    std::chrono::steady_clock::time_point last_{};
+    unsigned polls_ = 0;
+    std::chrono::steady_clock::time_point last_{}, flushed_{};
 };
 
 // Prints the open library on LPT1 with its target set to the output; false
