@@ -21,43 +21,74 @@ const xlat_entry* translation_of(const printer_def& def, int entries, uint8_t by
     return nullptr;
 }
 
-void send_replacement(int p, const xlat_entry& entry) {
-    prn_write(p, entry.to + 1, static_cast<size_t>(pas_send_count(entry.to[0], XLAT_TO_MAX)));
-}
-
 }  // namespace
 
+void OutputRun::add(const void* bytes, size_t n) {
+    if (n > CAPACITY - used_) send();
+    if (n > CAPACITY) {
+        prn_write(port(), bytes, n);
+        return;
+    }
+    std::memcpy(bytes_ + used_, bytes, n);
+    used_ += n;
+}
+
+void OutputRun::send() {
+    if (used_ == 0) return;
+    prn_write(port(), bytes_, used_);
+    used_ = 0;
+}
+
+void OutputRun::command(const prn_command& cmd) {
+    add(cmd.bytes, static_cast<size_t>(command_length(cmd)));
+}
+
+void OutputRun::text(const char* text) {
+    add(text, std::strlen(text));
+}
+
+void OutputRun::blanks(int n) {
+    static const char blanks[] = "                                ";
+    constexpr int run = sizeof blanks - 1;
+    for (int done = 0; done < n; done += run)
+        add(blanks, static_cast<size_t>(std::min(run, n - done)));
+}
+
+// Bytes without a translation are added in runs between the translated ones.
+void OutputRun::data(const uint8_t* bytes, int n) {
+    const printer_def& def = vexalo_cfg.printer;
+    const int entries = bounded_xlat_count(def);
+    int plain_from = 0;
+    for (int i = 0; i < n && entries > 0; ++i) {
+        const xlat_entry* entry = translation_of(def, entries, bytes[i]);
+        if (!entry) continue;
+        add(bytes + plain_from, static_cast<size_t>(i - plain_from));
+        add(entry->to + 1, static_cast<size_t>(pas_send_count(entry->to[0], XLAT_TO_MAX)));
+        plain_from = i + 1;
+    }
+    if (n > plain_from) add(bytes + plain_from, static_cast<size_t>(n - plain_from));
+}
+
 void send_command(const prn_command& cmd) {
-    prn_write(port(), cmd.bytes, static_cast<size_t>(command_length(cmd)));
+    OutputRun run;
+    run.command(cmd);
 }
 
 void send_text(const char* text) {
-    prn_write(port(), text, std::strlen(text));
+    OutputRun run;
+    run.text(text);
 }
 
 void send_blanks(int n) {
-    static const char blanks[] = "                                ";
-    constexpr int run = sizeof blanks - 1;
-    for (int sent = 0; sent < n; sent += run)
-        prn_write(port(), blanks, static_cast<size_t>(std::min(run, n - sent)));
+    OutputRun run;
+    run.blanks(n);
 }
 
 void send_data_byte(uint8_t byte) {
     prn_putc(port(), byte);
 }
 
-// Bytes without a translation go out in runs between the translated ones.
 void send_data(const uint8_t* bytes, int n) {
-    const int p = port();
-    const printer_def& def = vexalo_cfg.printer;
-    const int entries = bounded_xlat_count(def);
-    int run_start = 0;
-    for (int i = 0; i < n && entries > 0; ++i) {
-        const xlat_entry* entry = translation_of(def, entries, bytes[i]);
-        if (!entry) continue;
-        prn_write(p, bytes + run_start, static_cast<size_t>(i - run_start));
-        send_replacement(p, *entry);
-        run_start = i + 1;
-    }
-    if (n > run_start) prn_write(p, bytes + run_start, static_cast<size_t>(n - run_start));
+    OutputRun run;
+    run.data(bytes, n);
 }

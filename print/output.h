@@ -3,6 +3,7 @@
 // plain text (never interpreted as a format) and graphics data bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "printer/printer_def.h"
@@ -13,3 +14,31 @@ void send_blanks(int n);
 void send_data_byte(uint8_t byte);
 // A run of graphics data bytes, each through the translation table.
 void send_data(const uint8_t* bytes, int n);
+
+// Output gathered in memory and handed to the channel in one call: a whole
+// graphics line with its commands costs the port one call, not one per byte.
+// The bytes are those the send_ functions above would send, in the order
+// added; they reach the channel at send(), when the run is full, and at the
+// latest when it goes away. The printing loops send a run before they poll.
+class OutputRun {
+  public:
+    OutputRun() = default;
+    OutputRun(const OutputRun&) = delete;
+    OutputRun& operator=(const OutputRun&) = delete;
+    ~OutputRun() { send(); }
+
+    void command(const prn_command& cmd);
+    void text(const char* text);
+    void blanks(int n);
+    void data(const uint8_t* bytes, int n);
+    void send();
+
+  private:
+    void add(const void* bytes, size_t n);
+
+    // A graphics line of seven cells, each byte translated to its longest
+    // replacement, with its commands and margin fits.
+    static constexpr size_t CAPACITY = 4096;
+    uint8_t bytes_[CAPACITY];
+    size_t used_ = 0;
+};

@@ -18,16 +18,17 @@ int bounded_count(int count) {
     return std::min(count, MAX_PICS_PER_ROW);
 }
 
-void send_line_data(int count, pic_cell* const* cells, int offset, int n) {
-    send_command(def().graphics_cmd[count]);
-    for (int i = 0; i < count; ++i) send_data(cells[i]->cell_bits + offset, n);
-    send_command(def().graphics_line_end);
+void add_line_data(OutputRun& run, int count, pic_cell* const* cells, int offset, int n) {
+    run.command(def().graphics_cmd[count]);
+    for (int i = 0; i < count; ++i) run.data(cells[i]->cell_bits + offset, n);
+    run.command(def().graphics_line_end);
 }
 
-void send_captions(int count, pic_cell* const* cells, PrintPoll& poll) {
+void send_captions(OutputRun& run, int count, pic_cell* const* cells, PrintPoll& poll) {
     for (int i = 0; i < count && !abortprint; ++i) {
-        send_text(centerstr(cells[i]->pic_name, CAPTION_WIDTH));
-        send_command(def().caption_gap);
+        run.text(centerstr(cells[i]->pic_name, CAPTION_WIDTH));
+        run.command(def().caption_gap);
+        run.send();
         poll.poll();
     }
 }
@@ -38,41 +39,47 @@ void sendprnxlat(uint8_t byte) {
     send_data(&byte, 1);
 }
 
+// Each graphics line, and each caption, goes to the channel as one run just
+// before the poll that follows it.
 void printpixrow_v(int count, pic_cell* const* cells, PrintPoll& poll) {
     count = bounded_count(count);
     if (count < 1) return;
     const int passes = def().dots_per_byte > 7 ? 8 : 9;
-    send_text("\r\n");
-    send_command(def().graphics_spacing);
+    OutputRun run;
+    run.text("\r\n");
+    run.command(def().graphics_spacing);
     for (int p = 0; p < passes && !abortprint; ++p) {
-        send_command(def().condensed_on);
-        send_blanks(LEFT_MARGIN_BLANKS);
-        send_command(def().condensed_off);
-        send_line_data(count, cells, CELL_COLS * p, CELL_COLS);
-        send_text("\r\n");
+        run.command(def().condensed_on);
+        run.blanks(LEFT_MARGIN_BLANKS);
+        run.command(def().condensed_off);
+        add_line_data(run, count, cells, CELL_COLS * p, CELL_COLS);
+        run.text("\r\n");
+        run.send();
         poll.poll();
     }
-    send_command(def().condensed_on);
-    send_blanks(LEFT_MARGIN_BLANKS);
-    send_captions(count, cells, poll);
-    send_command(def().condensed_off);
-    send_text("\r\n");
+    run.command(def().condensed_on);
+    run.blanks(LEFT_MARGIN_BLANKS);
+    send_captions(run, count, cells, poll);
+    run.command(def().condensed_off);
+    run.text("\r\n");
 }
 
 void printpixrow_h(int count, pic_cell* const* cells, PrintPoll& poll) {
     count = bounded_count(count);
     if (count < 1) return;
-    send_text("\r\n");
-    send_command(def().graphics_spacing);
+    OutputRun run;
+    run.text("\r\n");
+    run.command(def().graphics_spacing);
     for (int y = 0; y < CELL_ROWS && !abortprint; ++y) {
-        send_line_data(count, cells, RASTER_ROW_BYTES * y, RASTER_ROW_BYTES);
+        add_line_data(run, count, cells, RASTER_ROW_BYTES * y, RASTER_ROW_BYTES);
+        run.send();
         poll.poll();
     }
-    send_command(def().condensed_on);
-    send_text("\r");
-    send_blanks(LEFT_MARGIN_BLANKS);
-    send_captions(count, cells, poll);
-    send_command(def().condensed_off);
+    run.command(def().condensed_on);
+    run.text("\r");
+    run.blanks(LEFT_MARGIN_BLANKS);
+    send_captions(run, count, cells, poll);
+    run.command(def().condensed_off);
 }
 
 void printpixrow(int count, pic_cell* const* cells, PrintPoll& poll) {
