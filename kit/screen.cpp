@@ -76,7 +76,7 @@ void videoinit() {
 
 int setvparam(int param) {
     switch (param) {
-        case 1:  // BIOS writing and snow checking mean nothing on a terminal
+        case 1:  // snow checking and BIOS writing mean nothing on a terminal
         case 2:
             return 0;
         case 3:

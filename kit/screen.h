@@ -26,7 +26,7 @@ void screen_put(int row, int col, Cell cell);  // ignores cells off the screen
 void screen_refresh();
 
 void videoinit();  // a backend without colours switches the monochrome mapping on
-// 1 BIOS writing, 2 snow checking (both accepted, no effect), 3 monochrome
+// 1 snow checking, 2 BIOS writing (both accepted, no effect), 3 monochrome
 // mapping on; 0 when accepted, -1 for anything else.
 int setvparam(int param);
 bool mono_mapping();

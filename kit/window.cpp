@@ -28,25 +28,29 @@ Cell cell_of(int ch, int attr) {
     return Cell{static_cast<uint8_t>(ch), static_cast<uint8_t>(attr)};
 }
 
-void draw_frame(const Window& w) {
+bool on_edge(const Window& w, int r, int c) {
+    return r == w.srow || r == w.erow || c == w.scol || c == w.ecol;
+}
+
+int border_char(const Window& w, const BoxChars& box, int r, int c) {
+    if (r == w.srow) return c == w.scol ? box.tl : c == w.ecol ? box.tr : box.top;
+    if (r == w.erow) return c == w.scol ? box.bl : c == w.ecol ? box.br : box.bottom;
+    return c == w.scol ? box.left : box.right;
+}
+
+void draw_border(const Window& w) {
     const BoxChars* box = box_chars(w.btype);
-    for (int r = w.srow; r <= w.erow; ++r) {
-        for (int c = w.scol; c <= w.ecol; ++c) {
-            int ch = w.fill;
-            int attr = w.wattr;
-            if (box && (r == w.srow || r == w.erow || c == w.scol || c == w.ecol)) {
-                attr = w.battr;
-                if (r == w.srow) {
-                    ch = c == w.scol ? box->tl : c == w.ecol ? box->tr : box->top;
-                } else if (r == w.erow) {
-                    ch = c == w.scol ? box->bl : c == w.ecol ? box->br : box->bottom;
-                } else {
-                    ch = c == w.scol ? box->left : box->right;
-                }
-            }
-            screen_put(r, c, cell_of(ch, attr));
-        }
-    }
+    if (!box) return;
+    for (int r = w.srow; r <= w.erow; ++r)
+        for (int c = w.scol; c <= w.ecol; ++c)
+            if (on_edge(w, r, c)) screen_put(r, c, cell_of(border_char(w, *box, r, c), w.battr));
+}
+
+void draw_frame(const Window& w) {
+    for (int r = w.top(); r < w.top() + w.rows(); ++r)
+        for (int c = w.left(); c < w.left() + w.cols(); ++c)
+            screen_put(r, c, cell_of(w.fill, w.wattr));
+    draw_border(w);
 }
 
 std::vector<Cell> grab(const Window& w) {
@@ -260,4 +264,24 @@ void wscreen_origin(int* row, int* col) {
     Window* w = active_window();
     if (row) *row = w ? w->top() : 0;
     if (col) *col = w ? w->left() : 0;
+}
+
+int wattr() {
+    Window* w = active_window();
+    return w ? w->wattr : 0;
+}
+
+int wborder(int btype, int attr) {
+    Window* w = active_window();
+    if (!w) return W_NOACTIVE;
+    const int error = w->btype == BOX_NONE ? W_NOBORDER : !box_chars(btype) ? W_INVBTYPE : 0;
+    if (error) {
+        set_werrno(error);
+        return error;
+    }
+    w->btype = btype;
+    w->battr = attr & 0xFF;
+    draw_border(*w);
+    set_werrno(W_NOERROR);
+    return W_NOERROR;
 }

@@ -43,6 +43,10 @@ int wmessage(const char* text, int side, int offset, int attr);  // offset from 
 // One column right of the window and one row below it; the cells keep their
 // characters and take attr. Cells off the screen are left out.
 int wshadow(int attr);
+// Draws the active window's border again in btype and attr, over its title
+// and border texts (W_NOBORDER for a window without one, W_INVBTYPE for
+// BOX_NONE or an unknown type).
+int wborder(int btype, int attr);
 int wcclear(int attr);  // blanks in attr, cursor to 0,0; the text attribute stays
 int wclreol();          // blanks in the text attribute from the cursor to the row's end
 int wgotoxy(int row, int col);
@@ -72,6 +76,7 @@ int wprints(int row, int col, int attr, const char* text);
 int wrows();                              // interior rows
 int wcols();                              // interior columns
 void wscreen_origin(int* row, int* col);  // screen position of the interior's first cell
+int wattr();  // the interior attribute the active window was opened with; 0 when none
 
 // The CP437 characters of a box type's border (nullptr for BOX_NONE or an
 // unknown type); the solid box has different top and bottom lines.

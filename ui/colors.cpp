@@ -92,38 +92,15 @@ void set_value(window_color& c, int column, uint16_t value) {
         c.hilight = value;
 }
 
-// Redraws the active window's border with its double line in attr (which
-// also wipes the old title) and clears the interior to attr.
-void recolor_window(int attr) {
-    int top = 0, left = 0;
-    wscreen_origin(&top, &left);
-    const int bottom = top + wrows(), right = left + wcols();
-    const BoxChars* box = box_chars(BOX_DOUBLE);
-    auto put = [attr](int r, int c, unsigned char ch) {
-        screen_put(r, c, Cell{ch, static_cast<uint8_t>(attr)});
-    };
-    for (int c = left; c < right; ++c) {
-        put(top - 1, c, box->top);
-        put(bottom, c, box->bottom);
-    }
-    for (int r = top; r < bottom; ++r) {
-        put(r, left - 1, box->left);
-        put(r, right, box->right);
-    }
-    put(top - 1, left - 1, box->tl);
-    put(top - 1, right, box->tr);
-    put(bottom, left - 1, box->bl);
-    put(bottom, right, box->br);
-    wcclear(attr);
-}
-
 // Every sample redraw: the sample window active, recoloured to the group's
 // first triple and titled; draw writes the texts; the table active again.
 template <typename Draw>
 void redraw_sample(const window_color& first, const std::string& title, Draw draw) {
     wactiv(wind_color_sample);
     const int attr = normal_attr(first);
-    recolor_window(attr);
+    // The new border also wipes the old title.
+    wborder(BOX_DOUBLE, attr);
+    wcclear(attr);
     wtitle(title.c_str(), TCENTER, attr);
     draw();
     wactiv(wind_color_set);

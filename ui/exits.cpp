@@ -9,6 +9,7 @@
 #include "kit/screen.h"
 #include "kit/terminal_restore.h"
 #include "kit/werror.h"
+#include "printer/prn_channel.h"
 #include "ui/startup.h"
 
 namespace {
@@ -23,6 +24,9 @@ const char* const SYNTAX_TEXT =
 }  // namespace
 
 void normal_exit() {
+    // Alt-X can end the program in the middle of a print: what the job has
+    // queued still goes to the printer, and a failure is still shown.
+    prn_end_job();
     if (savescrn) {
         srestore(savescrn);
         savescrn = nullptr;

@@ -38,14 +38,6 @@ void open_question(const Question& q) {
     wtextattr(attr);
 }
 
-// The active window's interior attribute, as its first cell on row shows it
-// (the row is still blank when the line is written).
-int interior_attr(int row) {
-    int srow = 0, scol = 0;
-    wscreen_origin(&srow, &scol);
-    return screen_cell(srow + row, scol).attr;
-}
-
 bool mouse_cursor_supported() {
     return (msmode() & MS_CURS) != 0;
 }
@@ -98,7 +90,7 @@ void press_any_key(int row) {
     static const char PROMPT[] = "Press any key to continue";
     static const char BLANKS[] = "                         ";
     static_assert(sizeof(PROMPT) == sizeof(BLANKS));
-    const int attr = (interior_attr(row) & 0xF0) | 0x0E;
+    const int attr = (wattr() & 0xF0) | 0x0E;
     const int col = (wcols() - static_cast<int>(sizeof(PROMPT) - 1)) / 2;
     wprints(row, col, attr, PROMPT);
     hidecur();

@@ -17,22 +17,20 @@
 ScreenImage* savescrn = nullptr;
 int crow = 0, ccol = 0;
 
-namespace {
-
-// The kit's video parameter of a switch letter (in the kit's numbering:
-// 1 BIOS writing, 2 snow checking, 3 monochrome), 0 for none.
 int video_param(char letter) {
     switch (std::tolower(static_cast<unsigned char>(letter))) {
         case 'b':
-            return 1;
-        case 'c':
             return 2;
+        case 'c':
+            return 1;
         case 'm':
             return 3;
         default:
             return 0;
     }
 }
+
+namespace {
 
 bool switch_valid(const char* arg) {
     if (arg[0] != '-' && arg[0] != '/') return false;

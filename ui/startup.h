@@ -12,6 +12,10 @@ extern int crow, ccol;         // the cursor on it
 // touched, so a bad command line leaves the user's screen as it was.
 bool cmd_line_valid(int argc, const char* const* argv);
 
+// The kit's video parameter a switch letter sets, in either case: c 1
+// (snow checking), b 2 (BIOS writing), m 3 (monochrome); 0 for any other.
+int video_param(char letter);
+
 // Start-up before the command line: video, the user's screen and cursor
 // saved, mouse, Alt-X, default configuration, help.
 void initialize();

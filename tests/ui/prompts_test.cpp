@@ -128,6 +128,8 @@ TEST_F(PromptsTest, SaveQuestionSavesOnlyOnYes) {
 
 TEST_F(PromptsTest, PressAnyKeyWritesYellowOnTheWindowsBackgroundThenClears) {
     ASSERT_NE(wopen(3, 8, 21, 71, BOX_SINGLE, 0x1F, 0x1F), 0);
+    // A row that begins with other text: the colour is the window's own.
+    wprints(16, 0, 0x4F, "*");
     install_snapshot_key();
     backend().typeahead(char_key('q'));  // discarded: only a new key ends the wait
     backend().keys({KEY_F2, char_key('a')});
@@ -139,7 +141,7 @@ TEST_F(PromptsTest, PressAnyKeyWritesYellowOnTheWindowsBackgroundThenClears) {
     // Interior row 16 is screen row 20; the 25 characters centred in 62.
     EXPECT_EQ(s.rows[20].substr(9 + 18, 25), "Press any key to continue");
     EXPECT_EQ(static_cast<uint8_t>(s.attrs[20][9 + 18]), 0x1E);
-    EXPECT_EQ(screen_text(20, 9, 62), std::string(62, ' '));
+    EXPECT_EQ(screen_text(20, 9, 62), "*" + std::string(61, ' '));
     EXPECT_FALSE(cursor_visible());
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "kit/keys.h"
 #include "kit/screen.h"
 #include "kit/werror.h"
+#include "printer/prn_channel.h"
 #include "ui/exits.h"
 #include "ui_test_support.h"
 
@@ -48,6 +50,12 @@ TEST_F(StartupTest, CommandLines) {
         parse_cmd_line(argc, argv.data());
         EXPECT_EQ(mono_mapping(), c.mono) << shown;
     }
+}
+
+TEST(SwitchLetters, EachSetsItsVideoParameter) {
+    const std::pair<char, int> cases[] = {{'c', 1}, {'C', 1}, {'b', 2}, {'B', 2},
+                                          {'m', 3}, {'M', 3}, {'x', 0}, {'-', 0}};
+    for (const auto& [letter, param] : cases) EXPECT_EQ(video_param(letter), param) << letter;
 }
 
 // Runs status through error_exit in a child and returns what it printed
@@ -144,6 +152,25 @@ TEST_F(StartupTest, NormalExitGivesTheScreenAndCursorBack) {
             normal_exit();
         },
         ::testing::ExitedWithCode(0), "screen back");
+}
+
+// Alt-X in the middle of a print ends the program with the job still open:
+// the bytes it queued reach the port all the same.
+TEST_F(StartupTest, NormalExitEndsAnOpenPrintJob) {
+    EXPECT_EXIT(
+        {
+            limit_child_time();
+            unsetenv("VEXALO_LPT1");
+            initialize();
+            prn_begin_job();
+            prn_printf(0, "queued when Alt-X came");
+            normal_exit();
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::ifstream in("LPT1.PRN", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), "queued when Alt-X came");
 }
 
 }  // namespace
