@@ -1,0 +1,79 @@
+// Placement and row printing over arbitrary printer definitions and cells:
+// any geometry a reader could set (row bytes, dot width and height up to
+// 255), any picture bytes, any dots_per_byte, dot_mask, graphics mode,
+// command counts and translations. Nothing is read or written outside a
+// cell, and the row goes to /dev/null through the printer channel.
+//
+// Input: the printer definition (554 bytes), a byte whose low three bits
+// (+1, bounded to 7) are the row's pictures, then per picture its row bytes,
+// dot width, dot height, a 16-bit little-endian count of picture bytes
+// (bounded to the reader's 2048-byte buffer) and its name (16 bytes); the
+// rest are the picture bytes, taken in turn.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "config/config_rec.h"
+#include "print/pictable.h"
+#include "print/readers.h"
+#include "print/rowprint.h"
+#include "printer/prn_channel.h"
+
+namespace {
+
+struct Input {
+    const uint8_t* data;
+    size_t size;
+    void take(void* into, size_t n) {
+        const size_t got = n < size ? n : size;
+        std::memset(into, 0, n);
+        if (got) std::memcpy(into, data, got);
+        data += got, size -= got;
+    }
+    uint8_t byte() {
+        uint8_t b;
+        take(&b, 1);
+        return b;
+    }
+};
+
+class NoPause : public PrintPoll {
+  public:
+    void poll() override { prn_flush(); }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool to_null = setenv("VEXALO_LPT1", "/dev/null", 1) == 0;
+    if (!to_null) std::abort();
+    Input in{data, size};
+    init_config(&vexalo_cfg);
+    in.take(&vexalo_cfg.printer, sizeof vexalo_cfg.printer);
+    const int count = (in.byte() & 7) % MAX_PICS_PER_ROW + 1;
+
+    std::unique_ptr<pic_cell> owned[MAX_PICS_PER_ROW];
+    pic_cell* cells[MAX_PICS_PER_ROW];
+    for (int i = 0; i < MAX_PICS_PER_ROW; ++i) {
+        owned[i] = std::make_unique<pic_cell>();
+        cells[i] = owned[i].get();
+    }
+    clear_cells(cells);
+    for (int i = 0; i < count; ++i) {
+        uint8_t geometry[5];
+        in.take(geometry, sizeof geometry);
+        set_cell_geometry(cells[i], geometry[0], geometry[1], geometry[2]);
+        in.take(cells[i]->pic_name, NAME_RECORD_BYTES);
+        cells[i]->pic_name[NAME_RECORD_BYTES] = '\0';
+        const int n = (geometry[3] | geometry[4] << 8) % (READER_BUFFER_BYTES + 1);
+        // The bytes in a buffer of exactly n, so a read past them is seen.
+        std::unique_ptr<uint8_t[]> bytes(new uint8_t[n ? n : 1]);
+        in.take(bytes.get(), static_cast<size_t>(n));
+        movepictotable(n, bytes.get(), cells[i]);
+    }
+    NoPause poll;
+    PrnJob job;
+    printpixrow(count, cells, poll);
+    return 0;
+}
