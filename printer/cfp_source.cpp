@@ -2,6 +2,7 @@
 #include "printer/cfp_source.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <optional>
@@ -286,6 +287,20 @@ void check_complete(const Section& s) {
          {"graphics_mode", "dots_per_byte", "dot_mask", "pics_per_row", "rows_per_page"})
         if (!s.has(field))
             throw SourceError(std::string("printer \"") + s.def.name + "\" has no " + field);
+    // Placing a picture adds a dot's mask to its byte: that sets the dot's bit
+    // only when the masks in use are distinct single bits.
+    const std::string printer = std::string("printer \"") + s.def.name + "\"";
+    for (int k = 0; k < s.def.dots_per_byte; ++k) {
+        const uint8_t mask = s.def.dot_mask[k];
+        if (!std::has_single_bit(mask))
+            throw SourceError(printer + ": dot_mask " + std::to_string(mask) + " of dot " +
+                              std::to_string(k) + " is not a single bit");
+        for (int other = 0; other < k; ++other)
+            if (s.def.dot_mask[other] == mask)
+                throw SourceError(printer + ": dot_mask " + std::to_string(mask) +
+                                  " is given to dots " + std::to_string(other) + " and " +
+                                  std::to_string(k));
+    }
     for (int n = 1; n <= s.def.pics_per_row; ++n) {
         const std::string slot = "graphics_cmd[" + std::to_string(n) + "]";
         if (!s.has(slot))

@@ -142,6 +142,55 @@ TEST_F(Placement, DotsPerByteOutsideItsRangeActsAsTheNearestValue) {
     }
 }
 
+// The placement as the rule states it, one dot at a time: the dot of bit j
+// of picture byte i lands at cell row k div 8R + T, column k mod 8R + L (k =
+// 8i + j), where its mask is added; dots outside the cell are dropped.
+std::vector<uint8_t> placed_dot_by_dot(const printer_def& def, const pic_cell& geometry,
+                                       const std::vector<uint8_t>& picture) {
+    std::vector<uint8_t> out(CELL_BITS, 0);
+    const int r = geometry.row_bytes;
+    const int d = def.dots_per_byte;
+    for (size_t i = 0; r > 0 && i < picture.size(); ++i)
+        for (int j = 0; j < 8; ++j) {
+            if (!(picture[i] & (0x80 >> j))) continue;
+            const long k = 8 * static_cast<long>(i) + j;
+            const long y = k / (8 * r) + geometry.top_margin;
+            const long x = k % (8 * r) + geometry.left_margin;
+            if (y >= CELL_ROWS || x >= CELL_COLS) continue;
+            const long at =
+                def.graphics_mode == 1 ? CELL_COLS * (y / d) + x : RASTER_ROW_BYTES * y + x / d;
+            const uint8_t mask = def.graphics_mode == 1 ? def.dot_mask[y % d] : def.dot_mask[x % d];
+            if (at < CELL_BITS) out[static_cast<size_t>(at)] += mask;
+        }
+    return out;
+}
+
+// Any geometry a reader can set, any dots per byte and masks, both layouts:
+// the cell holds exactly what placing dot by dot gives.
+TEST_F(Placement, EveryGeometryAndDefinitionPlacesAsDotByDot) {
+    std::mt19937 gen(2026);
+    for (int round = 0; round < 400; ++round) {
+        printer_def& def = vexalo_cfg.printer;
+        def.graphics_mode = static_cast<int16_t>(round % 2);
+        def.dots_per_byte = static_cast<int16_t>(1 + gen() % 8);
+        for (uint8_t& m : def.dot_mask) m = static_cast<uint8_t>(gen());
+        pic_cell& cell = pictable[0];
+        std::memset(cell.cell_bits, 0, CELL_BITS);
+        set_cell_geometry(&cell, 1 + gen() % 20, gen() % 160, gen() % 80);
+        std::vector<uint8_t> picture(cell.row_bytes * cell.dot_height);
+        for (uint8_t& b : picture) b = gen() % 3 ? static_cast<uint8_t>(gen()) : 0xFF;
+        SCOPED_TRACE(testing::Message()
+                     << "round " << round << ": mode " << def.graphics_mode << ", "
+                     << def.dots_per_byte << " dots a byte, " << +cell.row_bytes << " x "
+                     << +cell.dot_height << " bytes, margins " << +cell.top_margin << " and "
+                     << +cell.left_margin);
+        movepictotable(static_cast<int>(picture.size()), picture.data(), &cell);
+        ASSERT_EQ(std::vector<uint8_t>(cell.cell_bits, cell.cell_bits + CELL_BITS),
+                  placed_dot_by_dot(def, cell, picture));
+        ASSERT_TRUE(set_bytes(pictable[1]).empty());
+    }
+}
+
 TEST_F(Placement, OddFreeSpaceGoesBelowAndRightOfThePicture) {
     set_cell_geometry(&pictable[0], 10, 81, 41);
     EXPECT_EQ(pictable[0].top_margin, 11);

@@ -110,7 +110,7 @@ TEST(PrinterSource, BytesMayBeWrittenInEveryForm) {
 
 TEST(PrinterSource, RefusesWhatTheRecordCannotHoldNamingFileAndLine) {
     const std::string head =
-        "printer \"P\"\n graphics_mode column\n dots_per_byte 8\n dot_mask 1 2 3 4 5 6 7 8\n";
+        "printer \"P\"\n graphics_mode column\n dots_per_byte 8\n dot_mask 1 2 4 8 16 32 64 128\n";
     const std::string tail =
         " pics_per_row 1\n rows_per_page 8\n graphics_cmd[1] ESC \"L\" 120 0\n";
     const std::string ok = head + tail;
@@ -143,6 +143,14 @@ TEST(PrinterSource, RefusesWhatTheRecordCannotHoldNamingFileAndLine) {
         {head + " rows_per_page 8\n", "t.txt:1: printer \"P\" has no pics_per_row"},
         {head + " pics_per_row 2\n rows_per_page 8\n graphics_cmd[1] ESC\n" + "printer \"Q\"\n",
          "t.txt:1: printer \"P\" prints 2 pictures per row but has no graphics_cmd[2]"},
+        {"printer \"P\"\n graphics_mode column\n dots_per_byte 8\n dot_mask 1 2 4 8 16 32 64 "
+         "3\n" +
+             tail,
+         "t.txt:1: printer \"P\": dot_mask 3 of dot 7 is not a single bit"},
+        {"printer \"P\"\n graphics_mode column\n dots_per_byte 7\n dot_mask 128 64 32 16 8 4 "
+         "64 0\n" +
+             tail,
+         "t.txt:1: printer \"P\": dot_mask 64 is given to dots 1 and 6"},
         {" form_feed FF\n", "t.txt:1: \"form_feed\" before the first printer"},
         {"# nothing\n", "t.txt: no printer defined"},
     };
