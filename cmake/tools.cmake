@@ -5,7 +5,7 @@ add_executable(vexalo-catalog ${vexalo_catalog_srcs})
 target_link_libraries(vexalo-catalog PRIVATE vexalo_print vexalo_ui)
 install(TARGETS vexalo-catalog RUNTIME DESTINATION bin)
 
-vexalo_test_suite(tools_tests tools vexalo_print vexalo_ui vexalo_test_support)
+vexalo_test_suite(tools_tests tools vexalo_print vexalo_ui vexalo_test_support util)
 if(TARGET tools_tests)
   add_dependencies(tools_tests vexalo-catalog printer_file)
 endif()

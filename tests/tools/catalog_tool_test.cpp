@@ -248,4 +248,19 @@ TEST_F(CatalogTool, HelpListsTheFamiliesTargetsAndExitCodes) {
         EXPECT_NE(help.find(part), std::string::npos) << part;
 }
 
+TEST_F(CatalogTool, OnATerminalShowsProgressAndKeepsPrinterBytesOffIt) {
+    write_library(LibraryKind::print_shop, 9);
+    ToolResult r = run_tool_on_terminal("vexalo-catalog", {"-f", "printshop", "SMALL"}, dir_.path(),
+                                        dir_.file("OUT.PRN"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.err.find("vexalo-catalog: SMALL: 9 pictures printed"), std::string::npos) << r.err;
+    EXPECT_FALSE(read_file_bytes(dir_.file("OUT.PRN")).empty());
+
+    // Standard output on the terminal too: refused before anything prints.
+    r = run_tool_on_terminal("vexalo-catalog", {"-f", "printshop", "SMALL"}, dir_.path());
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("standard output is a terminal"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no printer or terminal codes";
+}
+
 }  // namespace

@@ -1,19 +1,35 @@
 #include "tests/tools/tool_run.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
-ToolResult run_tool(const std::string& tool, const std::vector<std::string>& args,
-                    const std::string& dir, const std::string& stdout_path) {
-    const std::string binary = std::string(VEXALO_BIN_DIR) + "/" + tool;
+namespace {
+
+std::vector<char*> argv_of(const std::string& binary, const std::vector<std::string>& args) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    return argv;
+}
 
+int wait_exit_code(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+ToolResult run_tool(const std::string& tool, const std::vector<std::string>& args,
+                    const std::string& dir, const std::string& stdout_path) {
+    const std::string binary = std::string(VEXALO_BIN_DIR) + "/" + tool;
+    std::vector<char*> argv = argv_of(binary, args);
     int err[2];
     if (pipe(err) != 0) std::abort();
     const pid_t pid = fork();
@@ -32,8 +48,38 @@ ToolResult run_tool(const std::string& tool, const std::vector<std::string>& arg
     char buf[4096];
     for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) result.err.append(buf, n);
     close(err[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+    result.exit_code = wait_exit_code(pid);
+    return result;
+}
+
+ToolResult run_tool_on_terminal(const std::string& tool, const std::vector<std::string>& args,
+                                const std::string& dir, const std::string& stdout_path) {
+    const std::string binary = std::string(VEXALO_BIN_DIR) + "/" + tool;
+    std::vector<char*> argv = argv_of(binary, args);
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) std::abort();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(master);
+        int out = slave;
+        if (!stdout_path.empty())
+            out = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || chdir(dir.c_str()) != 0) _exit(126);
+        dup2(out, STDOUT_FILENO);
+        dup2(slave, STDERR_FILENO);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    close(slave);
+    ToolResult result;
+    char buf[4096];
+    // The terminal reads EIO once the child and its copies of the slave are gone.
+    for (ssize_t n; (n = read(master, buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        result.err.append(buf, static_cast<size_t>(n));
+    }
+    close(master);
+    result.exit_code = wait_exit_code(pid);
     return result;
 }

@@ -14,3 +14,8 @@ struct ToolResult {
 // to stdout_path (or /dev/null when it is empty).
 ToolResult run_tool(const std::string& tool, const std::vector<std::string>& args,
                     const std::string& dir, const std::string& stdout_path = "");
+
+// As run_tool, with standard error on a pseudo-terminal (and standard output
+// too when stdout_path is empty); err is what the terminal received.
+ToolResult run_tool_on_terminal(const std::string& tool, const std::vector<std::string>& args,
+                                const std::string& dir, const std::string& stdout_path = "");
