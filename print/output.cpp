@@ -23,14 +23,14 @@ const xlat_entry* translation_of(const printer_def& def, int entries, uint8_t by
 
 }  // namespace
 
-void OutputRun::add(const void* bytes, size_t n) {
-    if (n > CAPACITY - used_) send();
+void OutputRun::add_long(const void* bytes, size_t n) {
+    send();
     if (n > CAPACITY) {
         prn_write(port(), bytes, n);
         return;
     }
-    std::memcpy(bytes_ + used_, bytes, n);
-    used_ += n;
+    std::memcpy(bytes_, bytes, n);
+    used_ = n;
 }
 
 void OutputRun::send() {
@@ -39,8 +39,13 @@ void OutputRun::send() {
     used_ = 0;
 }
 
+// The whole slot is copied, a fixed size the compiler copies in a few
+// moves; only its command's bytes count.
 void OutputRun::command(const prn_command& cmd) {
-    add(cmd.bytes, static_cast<size_t>(command_length(cmd)));
+    const size_t n = static_cast<size_t>(command_length(cmd));
+    if (CAPACITY - used_ < sizeof cmd.bytes) return add_long(cmd.bytes, n);
+    std::memcpy(bytes_ + used_, cmd.bytes, sizeof cmd.bytes);
+    used_ += n;
 }
 
 void OutputRun::text(const char* text) {
@@ -57,7 +62,7 @@ void OutputRun::blanks(int n) {
 // Bytes without a translation are added in runs between the translated ones.
 void OutputRun::data(const uint8_t* bytes, int n) {
     const printer_def& def = vexalo_cfg.printer;
-    const int entries = bounded_xlat_count(def);
+    const int entries = def.xlat_count > 0 ? bounded_xlat_count(def) : 0;
     int plain_from = 0;
     for (int i = 0; i < n && entries > 0; ++i) {
         const xlat_entry* entry = translation_of(def, entries, bytes[i]);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "printer/printer_def.h"
 
@@ -34,7 +35,13 @@ class OutputRun {
     void send();
 
   private:
-    void add(const void* bytes, size_t n);
+    void add(const void* bytes, size_t n) {
+        if (n > CAPACITY - used_) return add_long(bytes, n);
+        std::memcpy(bytes_ + used_, bytes, n);
+        used_ += n;
+    }
+    // What does not fit: the run is sent first.
+    void add_long(const void* bytes, size_t n);
 
     // A graphics line of seven cells, each byte translated to its longest
     // replacement, with its commands and margin fits.
