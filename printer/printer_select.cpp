@@ -2,6 +2,7 @@
 #include "printer/printer_select.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "config/config_rec.h"
@@ -94,12 +95,13 @@ void show_choice(int chosen, const NameList& list) {
         wgotoxy(row, 0);
         wclreol();
     }
-    wgotoxy(3, 2);
+    // A name from the file is written glyph for glyph: a control byte in it
+    // neither moves the cursor nor changes the colour.
     if (chosen >= 0) {
-        wprintf("You selected: %s", list.entries[chosen]);
+        wprints(3, 2, attr, (std::string("You selected: ") + list.entries[chosen]).c_str());
         return;
     }
-    wprintf("You selected: (none)  Original printer setting retained:");
+    wprints(3, 2, attr, "You selected: (none)  Original printer setting retained:");
     char current[PRINTER_NAME_MAX + 1];
     const std::string_view name = name_of(vexalo_cfg.printer);
     const size_t len = name.size() < PRINTER_NAME_MAX ? name.size() : PRINTER_NAME_MAX;

@@ -159,4 +159,15 @@ TEST_F(PrinterSelection, NamesWithoutTheirEndAreShownWithinTheField) {
     EXPECT_FALSE(boxes.seen(std::string(31, 'L')));
 }
 
+TEST_F(PrinterSelection, ControlBytesInANameAreShownAsTheyAre) {
+    // Through the escapes of the text output these would recolour the rest.
+    write_file("VEXALO.CFP", printer_file({record("Odd\x1b"
+                                                  "AO\n",
+                                                  4)}));
+    select({KEY_ENTER, char_key('Y')});
+    EXPECT_TRUE(
+        boxes.seen("You selected: Odd\x1b"
+                   "AO\n"));
+}
+
 }  // namespace
