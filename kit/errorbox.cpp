@@ -1,8 +1,8 @@
 // The error box. It opens two rows below the screen cursor (four rows above
 // it from row 21 on), as wide as the message with a blank on each side and
-// centred across the screen; a message wider than the screen is cut. The
-// hot keys are off while it waits, so neither help nor the quit prompt can
-// open over it; any key or mouse button closes it.
+// centred across the screen; a message wider than the screen is cut. Any
+// key or mouse button closes it; the hot keys stay on while it waits, so
+// help (and the quit prompt) open over it and the box then waits on.
 #include <algorithm>
 #include <string>
 
@@ -39,9 +39,7 @@ void wperror(const char* message) {
     hidecur();
     if (Backend* backend = kit_backend()) backend->beep();
 
-    OnKeyList* hotkeys = chgonkey(nullptr);
     waitkey();
-    chgonkey(hotkeys);
 
     wclose();
     set_cursor_state(cursor);

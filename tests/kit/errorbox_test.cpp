@@ -105,17 +105,29 @@ TEST_F(ErrorBox, ShowsTheMessageInYellowOnRedUnderItsTitleSoundsTheBellAndCloses
     EXPECT_EQ(wcount(), 0);
 }
 
-void forbidden() {
-    ADD_FAILURE() << "a hot key fired inside the error box";
+int hot_key_runs = 0;
+std::string seen_under_the_hot_key;
+
+void look_from_the_hot_key() {
+    ++hot_key_runs;
+    for (int r = 0; r < SCREEN_ROWS; ++r)
+        if (screen_text(r).find("[ Error ]") != std::string::npos) seen_under_the_hot_key = "box";
 }
 
-TEST_F(ErrorBox, DiscardsTypeAheadAndKeepsHotKeysOffWhileItWaits) {
-    setonkey(KEY_F1, forbidden, 0);
+// Help works in an error box as in every other key wait: the hot key runs
+// over the open box, which then waits on for a key of its own.
+TEST_F(ErrorBox, DiscardsTypeAheadAndRunsHotKeysWhileItWaits) {
+    hot_key_runs = 0;
+    seen_under_the_hot_key.clear();
+    setonkey(KEY_F1, look_from_the_hot_key, 0);
     backend.typeahead('a');
     backend.key(KEY_F1);
     backend.key('b');
+    backend.key('c');
     wperror("short");
-    EXPECT_EQ(getxch(), 'b') << "F1 closed the box; the hot key list is back";
+    EXPECT_EQ(hot_key_runs, 1);
+    EXPECT_EQ(seen_under_the_hot_key, "box");
+    EXPECT_EQ(getxch(), 'c') << "b closed the box, a was type-ahead";
     EXPECT_EQ(backend.overruns(), 0);
     EXPECT_NE(seen.top_line.find("[ Error ]"), std::string::npos);
     EXPECT_EQ(seen.message_line.substr(box_left, 13), "\xB3 short     \xB3")
