@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -81,6 +82,83 @@ std::ostream& operator<<(std::ostream& os, const PcCell& cell) {
     snprintf(attr, sizeof attr, "%02X", cell.attr);
     return os << "{'" << glyph << "' U+" << std::hex << static_cast<unsigned>(cell.ch) << std::dec
               << ", 0x" << attr << "}";
+}
+
+namespace {
+
+std::string describe_byte(const std::string& raw, size_t at, const char* what) {
+    char line[96];
+    snprintf(line, sizeof line, "%s 0x%02X at byte %zu of %zu", what,
+             static_cast<unsigned char>(raw[at]), at, raw.size());
+    return line;
+}
+
+// The end of the escape sequence starting at raw[at] (an ESC), or npos when
+// it is malformed.
+size_t escape_end(const std::string& raw, size_t at) {
+    size_t i = at + 1;
+    if (i >= raw.size()) return std::string::npos;
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(raw[k]); };
+    if (raw[i] == '[') {  // CSI: parameters, intermediates, a final byte
+        for (++i; i < raw.size() && byte(i) >= 0x20 && byte(i) <= 0x3F; ++i) {
+        }
+        return i < raw.size() && byte(i) >= 0x40 && byte(i) <= 0x7E ? i + 1 : std::string::npos;
+    }
+    if (raw[i] == ']' || raw[i] == 'P') {  // OSC, DCS: up to BEL or ESC backslash
+        for (++i; i < raw.size(); ++i) {
+            if (raw[i] == '\a' && raw[at + 1] == ']') return i + 1;
+            if (raw[i] == '\033')
+                return i + 1 < raw.size() && raw[i + 1] == '\\' ? i + 2 : std::string::npos;
+        }
+        return std::string::npos;
+    }
+    for (; i < raw.size() && byte(i) >= 0x20 && byte(i) <= 0x2F; ++i) {  // intermediates
+    }
+    return i < raw.size() && byte(i) >= 0x30 && byte(i) <= 0x7E ? i + 1 : std::string::npos;
+}
+
+// The length of the UTF-8 sequence at raw[at] when it is valid and not a C1
+// control, else 0.
+size_t utf8_length(const std::string& raw, size_t at) {
+    unsigned char lead = static_cast<unsigned char>(raw[at]);
+    size_t n = lead >= 0xC2 && lead <= 0xDF   ? 2
+               : lead >= 0xE0 && lead <= 0xEF ? 3
+               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                              : 0;
+    if (n == 0 || at + n > raw.size()) return 0;
+    char32_t cp = lead & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+        unsigned char c = static_cast<unsigned char>(raw[at + k]);
+        if ((c & 0xC0) != 0x80) return 0;
+        cp = cp << 6 | (c & 0x3F);
+    }
+    return cp >= 0x80 && cp <= 0x9F ? 0 : n;
+}
+
+}  // namespace
+
+std::string stray_controls(const std::string& raw, bool utf8) {
+    static const std::string movers = "\r\n\b\t\a\x0E\x0F";
+    for (size_t i = 0; i < raw.size();) {
+        unsigned char c = static_cast<unsigned char>(raw[i]);
+        if (c == 0x1B) {
+            size_t end = escape_end(raw, i);
+            if (end == std::string::npos) return describe_byte(raw, i, "a cut or unknown escape");
+            i = end;
+        } else if (c < 0x20 || c == 0x7F) {
+            if (movers.find(static_cast<char>(c)) == std::string::npos || c == 0)
+                return describe_byte(raw, i, "a control byte");
+            ++i;
+        } else if (c < 0x80) {
+            ++i;
+        } else {
+            size_t n = utf8 ? utf8_length(raw, i) : 0;
+            if (n == 0)
+                return describe_byte(raw, i, utf8 ? "a C1 control or bad UTF-8" : "an 8-bit byte");
+            i += n;
+        }
+    }
+    return "";
 }
 
 bool same_modes(const struct termios& a, const struct termios& b) {
@@ -218,6 +296,7 @@ void Terminal::pump(int ms) {
         ssize_t n = read(master_, buf, sizeof buf);
         if (n <= 0) return;
         note_frames(buf, static_cast<size_t>(n));
+        raw_.append(buf, static_cast<size_t>(n));
         vterm_input_write(vt_, buf, static_cast<size_t>(n));
         // The terminal's answers to the program's queries.
         if (!output_.empty() && !writing_) flush_output();

@@ -36,6 +36,11 @@
 // reverse video swaps the colours, the terminal's default colours read as
 // light grey on black); row_text() and text() give UTF-8 text.
 //
+// raw_output() holds every byte the program wrote to the terminal since it
+// started (or since clear_raw_output()); stray_controls() names the first
+// byte in it that a terminal would take as a control but is no part of a
+// cursor, mode or colour command (empty when there is none).
+//
 // resize() changes the terminal's size as a user's window would; hang_up()
 // takes the terminal away.
 //
@@ -130,6 +135,8 @@ class Terminal {
     bool altscreen() const { return altscreen_; }
     bool cursor_visible() const { return cursor_visible_; }
     VTermPos cursor();
+    const std::string& raw_output() const { return raw_; }
+    void clear_raw_output() { raw_.clear(); }
 
     // The process.
     pid_t pid() const { return pid_; }
@@ -164,8 +171,16 @@ class Terminal {
     std::string output_;  // libvterm's output not yet written to the program
     bool writing_ = false;
     std::string tail_;  // the last bytes read, for a marker split across reads
+    std::string raw_;   // everything the program wrote
     struct termios initial_modes_ {};
 };
+
+// In a terminal's output: the first control that stands outside the
+// escape sequences, other than the carriage return, line feed, backspace,
+// tab, bell and shift-in/out a terminal library moves and switches with:
+// a C0 byte, DEL, or (decoded as UTF-8 when utf8, else any byte of 0x80 or
+// more) a C1 control or an invalid sequence. Empty when there is none.
+std::string stray_controls(const std::string& raw, bool utf8);
 
 // True when the termios of a and b agree in every flag and control character.
 bool same_modes(const struct termios& a, const struct termios& b);

@@ -1,6 +1,8 @@
 // The kit on a real terminal: kitdemo in a pseudo-terminal.
 #include <signal.h>
 
+#include <set>
+
 #include "tests/e2e/harness.h"
 
 namespace {
@@ -84,6 +86,83 @@ TEST(KitGlyphs, WithoutUtf8TheLineDrawingSetStandsIn) {
     EXPECT_EQ(t.text(kGlyphRow, kKeyCol, 12), "oo#d<^#▒▒  |");
     EXPECT_EQ(t.cell(kGlyphRow, kKeyCol + 9), (PcCell{U' ', 0x64}));
 }
+
+// No byte of a text reaches the terminal as a control: kitdemo's 'g' draws
+// all 256 bytes, 32 to a row, in a window titled with ESC [2J, CSI (0x9B),
+// BEL, DEL and 0xFF. Every cell shows a glyph, the window's frame stays where
+// it is, and the raw output holds no control outside the escape sequences.
+struct BytesCase {
+    const char* name;
+    const char* term;
+    const char* lang;
+    bool utf8;
+};
+
+void PrintTo(const BytesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KitBytes : public testing::TestWithParam<BytesCase> {};
+
+TEST_P(KitBytes, EveryByteIsDrawnAsAGlyph) {
+    const BytesCase& c = GetParam();
+    constexpr int kGridTop = 16, kGridLeft = 24, kFrameLeft = 22, kFrameRight = 57;
+    Options options;
+    options.term = c.term;
+    options.env = {{"LANG", c.lang}};
+    Terminal t(e2e::bin("kitdemo"), options);
+    ASSERT_TRUE(t.wait_text(kReady));
+    t.clear_raw_output();
+    t.ch('g');
+    ASSERT_TRUE(t.wait_cell(kGridTop + 7, kGridLeft + 31, PcCell{c.utf8 ? U'\u00A0' : U' ', 0x4E}));
+    t.settle(50);
+
+    EXPECT_EQ(e2e::stray_controls(t.raw_output(), c.utf8), "");
+    if (c.utf8) {
+        EXPECT_TRUE(t.contains("[ ←[2J¢•⌂\u00A0 ]")) << t.dump();
+    }
+    std::set<char32_t> glyphs;
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        PcCell cell = t.cell(kGridTop + b / 32, kGridLeft + b % 32);
+        EXPECT_FALSE(cell.ch < 0x20 || (cell.ch >= 0x7F && cell.ch < 0xA0));
+        if (b >= 0x20 && b < 0x7F) {
+            EXPECT_EQ(cell.ch, static_cast<char32_t>(b));
+        }
+        glyphs.insert(cell.ch);
+    }
+    // Only 0x00 and the blank share a glyph (a terminal without UTF-8 has
+    // fewer to give).
+    if (c.utf8) {
+        EXPECT_EQ(glyphs.size(), 255u);
+    }
+    const struct {
+        int byte;
+        char32_t utf8, narrow;
+    } spots[] = {{0x00, U' ', U' '}, {0x01, U'☺', U'o'}, {0x07, U'•', U'·'}, {0x0A, U'◙', U'#'},
+                 {0x1B, U'←', U'<'}, {0x7F, U'⌂', U'^'}, {0x9B, U'¢', U'c'}, {0xC9, U'╔', U'┌'}};
+    for (const auto& spot : spots)
+        EXPECT_EQ(t.cell(kGridTop + spot.byte / 32, kGridLeft + spot.byte % 32).ch,
+                  c.utf8 ? spot.utf8 : spot.narrow)
+            << "byte " << spot.byte;
+    for (int row = kGridTop; row < kGridTop + 8; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(t.cell(row, kFrameLeft), (PcCell{U'│', 0x1E}));
+        EXPECT_EQ(t.cell(row, kFrameLeft + 1), (PcCell{U' ', 0x1F}));
+        EXPECT_EQ(t.cell(row, kFrameRight - 1), (PcCell{U' ', 0x1F}));
+        EXPECT_EQ(t.cell(row, kFrameRight), (PcCell{U'│', 0x1E}));
+    }
+    EXPECT_EQ(t.cell(24, kFrameLeft), (PcCell{U'└', 0x1E}));
+    EXPECT_EQ(t.cell(kTop, kLeft), (PcCell{c.utf8 ? U'╔' : U'┌', 0x1E})) << "nothing cleared";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, KitBytes,
+                         testing::Values(BytesCase{"utf8", "xterm-256color", "C.UTF-8", true},
+                                         BytesCase{"utf8_colours8", "xterm", "C.UTF-8", true},
+                                         BytesCase{"narrow", "xterm-256color", "C", false}),
+                         [](const testing::TestParamInfo<BytesCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(KitKeys, TerminalKeysArriveAsBiosCodes) {
     struct KeyCase {

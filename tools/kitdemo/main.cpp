@@ -4,6 +4,7 @@
 //
 //   q  ends normally          s  runs a shell command, then redraws
 //   a  aborts (a crash)       t  throws an exception nobody catches
+//   g  shows all 256 bytes as glyphs, under a title of control bytes
 //   anything else: shown as "KEY xxxx"
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,18 @@ void run_shell() {
     wprints(5, 2, kTextAttr, line);
 }
 
+// Every byte, 32 to a row, in a window whose title holds the bytes a
+// terminal would take as controls: a text never reaches it as one.
+void show_all_bytes() {
+    wopen(15, 22, 24, 57, BOX_SINGLE, kBorderAttr, kTextAttr);
+    wtitle("[ \x1B[2J\x9B\x07\x7F\xFF ]", TCENTER, kBorderAttr);
+    int row = 0, col = 0;
+    wscreen_origin(&row, &col);
+    for (int b = 0; b < 256; ++b)
+        screen_put(row + b / 32, col + 1 + b % 32, Cell{static_cast<uint8_t>(b), kGlyphAttr});
+    screen_refresh();
+}
+
 }  // namespace
 
 int main() {
@@ -73,6 +86,10 @@ int main() {
         if (key == char_key('q')) break;
         if (key == char_key('a')) std::abort();
         if (key == char_key('t')) throw std::runtime_error("kitdemo: an exception nobody catches");
+        if (key == char_key('g')) {
+            show_all_bytes();
+            continue;
+        }
         if (key == char_key('s')) {
             run_shell();
             continue;
