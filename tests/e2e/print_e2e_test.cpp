@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -89,6 +90,31 @@ std::string reference_catalogue(const library_family& family, const std::string&
     EXPECT_EQ(print_catalog(family, library_path.c_str(), quiet, &failed), 0) << failed;
     const std::vector<uint8_t> bytes = capture.bytes();
     return std::string(bytes.begin(), bytes.end());
+}
+
+// The catalogue as vexalo-catalog prints it, started in folder.
+std::string catalog_tool_output(const char* family, const std::string& library_path,
+                                const fs::path& folder) {
+    const fs::path out = folder / "catalog.out";
+    fs::remove(out);
+    const std::string command = "cd '" + folder.string() + "' && '" + e2e::bin("vexalo-catalog") +
+                                "' --family " + family + " --output '" + out.string() + "' '" +
+                                library_path + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string bytes = file_bytes(out);
+    fs::remove(out);
+    return bytes;
+}
+
+// The catalogue the program must send: the one printed in this process,
+// which vexalo-catalog (given the family by its name there) gives too.
+std::string expected_catalogue(const library_family& family, const char* tool_family,
+                               const std::string& library_path, const fs::path& folder) {
+    const std::string expected = reference_catalogue(family, library_path, folder);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_TRUE(catalog_tool_output(tool_family, library_path, folder) == expected)
+        << "vexalo-catalog's bytes differ for " << library_path;
+    return expected;
 }
 
 // The configuration of a first start.
@@ -236,7 +262,7 @@ TEST_F(PrintE2e, PrintShopCatalogueArrivesInLpt1ByteForByte) {
     };
     write_library(dir_, "OTHER", LibraryKind::print_shop, 2);
     write_library(dir_, "SMALL", LibraryKind::print_shop, 9);
-    const std::string expected = reference_catalogue(family_printshop, "SMALL", dir_);
+    const std::string expected = expected_catalogue(family_printshop, "printshop", "SMALL", dir_);
     expect_pictures(expected, "Print Shop(tm)", "SMALL", 9);
     const fs::path chosen = dir_ / "out" / "printer.out";
     fs::create_directories(chosen.parent_path());
@@ -355,6 +381,7 @@ TEST_F(PrintE2e, BothNewPrintShopStylesAndAPrintMasterLibraryPrint) {
         const char* name;
         std::string keys;  // from the menu bar to the library list
         const library_family& family;
+        const char* tool_family;  // vexalo-catalog's name for it
         std::string kind;
         std::string library;
         int pictures;
@@ -367,15 +394,16 @@ TEST_F(PrintE2e, BothNewPrintShopStylesAndAPrintMasterLibraryPrint) {
     write_library(dir_, "ONLYNEW", LibraryKind::new_print_shop_png, 3);
     write_library(dir_, "SHAPES", LibraryKind::print_master, 5, shapes);
     const Case cases[] = {
-        {"original style", "pwo", family_printshop_pog, "New Print Shop(tm) \"Original\" Style",
-         "NPS", 9, "ONLYNEW", ps},
-        {"new style", "pwn", family_printshop_png, "New Print Shop(tm) \"New\" Style", "ONLYNEW", 3,
-         "SHAPES", ps},
-        {"PrintMaster", "pp", family_printmaster, "PrintMaster(tm)", "SHAPES", 5, "NPS", shapes},
+        {"original style", "pwo", family_printshop_pog, "pog",
+         "New Print Shop(tm) \"Original\" Style", "NPS", 9, "ONLYNEW", ps},
+        {"new style", "pwn", family_printshop_png, "png", "New Print Shop(tm) \"New\" Style",
+         "ONLYNEW", 3, "SHAPES", ps},
+        {"PrintMaster", "pp", family_printmaster, "printmaster", "PrintMaster(tm)", "SHAPES", 5,
+         "NPS", shapes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string expected = reference_catalogue(c.family, c.library, dir_);
+        const std::string expected = expected_catalogue(c.family, c.tool_family, c.library, dir_);
         expect_pictures(expected, c.kind, c.library, c.pictures, c.shapes);
         auto t = start();
         t->type(c.keys);
@@ -393,7 +421,8 @@ TEST_F(PrintE2e, BothNewPrintShopStylesAndAPrintMasterLibraryPrint) {
 
 TEST_F(PrintE2e, NewDirTypedInLowerCaseIsCheckedStoredAndListedFrom) {
     write_library(dir_ / "art" / "clip", "INSIDE", LibraryKind::print_shop, 3);
-    const std::string expected = reference_catalogue(family_printshop, "ART\\CLIP\\INSIDE", dir_);
+    const std::string expected =
+        expected_catalogue(family_printshop, "printshop", "ART\\CLIP\\INSIDE", dir_);
     expect_pictures(expected, "Print Shop(tm)", "ART\\CLIP\\INSIDE", 3);
     auto t = start();
     t->ch('p');
