@@ -2,6 +2,7 @@
 // printer-definition tool prints back, and as source text it compiles:
 // nothing is read or written outside a record, a printer installed is one
 // of the file's records byte for byte, and what the tool prints compiles.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -19,14 +20,30 @@
 
 namespace {
 
-void enter_scratch_folder() {
-    static bool done = false;
-    if (done) return;
-    char folder[] = "/tmp/vexalo-fuzz-cfp-XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
-    setenv("VEXALO_DATA_DIR", "/nonexistent-data-dir", 1);
-    done = true;
-}
+// The files live in a scratch folder, entered for each input and left
+// again before libFuzzer writes its corpus, whose path may be relative.
+class InScratchFolder {
+  public:
+    InScratchFolder() {
+        static const std::string folder = [] {
+            char name[] = "/tmp/vexalo-fuzz-cfp-XXXXXX";
+            if (!mkdtemp(name)) std::abort();
+            setenv("VEXALO_DATA_DIR", "/nonexistent-data-dir", 1);
+            return std::string(name);
+        }();
+        home_ = open(".", O_RDONLY | O_DIRECTORY);
+        if (home_ < 0 || chdir(folder.c_str()) != 0) std::abort();
+    }
+    ~InScratchFolder() {
+        if (fchdir(home_) != 0) std::abort();
+        close(home_);
+    }
+    InScratchFolder(const InScratchFolder&) = delete;
+    InScratchFolder& operator=(const InScratchFolder&) = delete;
+
+  private:
+    int home_;
+};
 
 void select_from(const std::string& bytes) {
     std::FILE* file = std::fopen("VEXALO.CFP", "wb");
@@ -58,7 +75,7 @@ void print_back(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    enter_scratch_folder();
+    const InScratchFolder scratch;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     select_from(bytes);
     print_back(bytes);
