@@ -248,6 +248,24 @@ TEST_F(CatalogTool, HelpListsTheFamiliesTargetsAndExitCodes) {
         EXPECT_NE(help.find(part), std::string::npos) << part;
 }
 
+TEST_F(CatalogTool, InterruptEndsTheCatalogueAsStopDoes) {
+    write_library(LibraryKind::print_shop, 2000);
+    // The command takes nothing for a while, so the catalogue is still
+    // printing when the signal comes (or has not begun: it then stops at
+    // its first polling point).
+    const std::string out = dir_.file("OUT.PRN");
+    const ToolResult r =
+        run_tool("vexalo-catalog", {"-f", "printshop", "SMALL", "-o", "|sleep 0.5; cat > " + out},
+                 dir_.path(), "", 150);
+    EXPECT_EQ(r.exit_code, 130) << r.err;
+    EXPECT_NE(r.err.find("stopped"), std::string::npos) << r.err;
+    const Printout printed = decode_stream(vexalo_cfg.printer, read_file_bytes(out));
+    ASSERT_FALSE(printed.pages.empty());
+    EXPECT_LT(printed.pages.size(), 36u) << "2000 pictures fill 36 pages";
+    EXPECT_EQ(printed.last_commands(2),
+              (std::vector<std::string>{"text_spacing", "graphics_cmd[0]"}));
+}
+
 TEST_F(CatalogTool, OnATerminalShowsProgressAndKeepsPrinterBytesOffIt) {
     write_library(LibraryKind::print_shop, 9);
     ToolResult r = run_tool_on_terminal("vexalo-catalog", {"-f", "printshop", "SMALL"}, dir_.path(),

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +28,8 @@ int wait_exit_code(pid_t pid) {
 }  // namespace
 
 ToolResult run_tool(const std::string& tool, const std::vector<std::string>& args,
-                    const std::string& dir, const std::string& stdout_path) {
+                    const std::string& dir, const std::string& stdout_path,
+                    int interrupt_after_ms) {
     const std::string binary = std::string(VEXALO_BIN_DIR) + "/" + tool;
     std::vector<char*> argv = argv_of(binary, args);
     int err[2];
@@ -44,6 +46,10 @@ ToolResult run_tool(const std::string& tool, const std::vector<std::string>& arg
         _exit(127);
     }
     close(err[1]);
+    if (interrupt_after_ms > 0) {
+        usleep(static_cast<useconds_t>(interrupt_after_ms) * 1000);
+        kill(pid, SIGINT);
+    }
     ToolResult result;
     char buf[4096];
     for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) result.err.append(buf, n);

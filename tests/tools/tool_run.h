@@ -11,9 +11,11 @@ struct ToolResult {
 };
 
 // Runs bin/<tool> with the arguments in directory dir; standard output goes
-// to stdout_path (or /dev/null when it is empty).
+// to stdout_path (or /dev/null when it is empty). With interrupt_after_ms,
+// the tool gets SIGINT that long after it started.
 ToolResult run_tool(const std::string& tool, const std::vector<std::string>& args,
-                    const std::string& dir, const std::string& stdout_path = "");
+                    const std::string& dir, const std::string& stdout_path = "",
+                    int interrupt_after_ms = 0);
 
 // As run_tool, with standard error on a pseudo-terminal (and standard output
 // too when stdout_path is empty); err is what the terminal received.

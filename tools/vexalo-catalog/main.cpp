@@ -2,7 +2,6 @@
 // through the same catalogue core as the Print menu, without the screen.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,10 +9,8 @@
 
 #include "config/config_rec.h"
 #include "kit/backend.h"
-#include "platform/lpt.h"
 #include "print/catalog.h"
-#include "print/pictable.h"
-#include "printer/prn_channel.h"
+#include "tools/vexalo-catalog/catalog_run.h"
 #include "tools/vexalo-catalog/library_open.h"
 #include "tools/vexalo-catalog/message_backend.h"
 #include "tools/vexalo-catalog/options.h"
@@ -33,68 +30,10 @@ int refuse_arguments(const std::string& message) {
     return EXIT_USAGE;
 }
 
-// Keeps the output moving at every polling point and, on a terminal, shows
-// how far the run is.
-class Progress : public CatalogObserver {
-  public:
-    explicit Progress(std::string library) : library_(std::move(library)), shown_(isatty(2)) {}
-    void row_listed(int count, pic_cell* const*, int) override {
-        pictures_ += count;
-        const auto now = std::chrono::steady_clock::now();
-        if (shown_ && now - last_ >= std::chrono::milliseconds(100)) {
-            last_ = now;
-            std::fprintf(stderr, "\r%s: %s: %ld pictures", PROGRAM, library_.c_str(), pictures_);
-        }
-    }
-    // A fast target takes the queue in large runs as it fills; a flush now
-    // and then hands a slow one what it can take and renews the time the
-    // port may wait for it, so the queue stays near its bound.
-    void poll() override {
-        if (++polls_ % 16 != 0) return;  // the clock costs more than a poll
-        const auto now = std::chrono::steady_clock::now();
-        if (now - flushed_ < std::chrono::milliseconds(5)) return;
-        flushed_ = now;
-        prn_flush();
-    }
-    void finish(long printed) const {
-        if (shown_)
-            std::fprintf(stderr, "\r%s: %s: %ld pictures printed\n", PROGRAM, library_.c_str(),
-                         printed);
-    }
-
-  private:
-    std::string library_;
-    bool shown_;
-    long pictures_ = 0;
-    unsigned polls_ = 0;
-    std::chrono::steady_clock::time_point last_{}, flushed_{};
-};
-
-// Prints the open library on LPT1 with its target set to the output; false
-// when the port reported a failure (already said).
-bool print_to(const std::string& target, const library_family& family,
-              const std::string& header_path, LibraryFiles& files) {
-    setenv("VEXALO_LPT1", target.c_str(), 1);
-    vexalo_cfg.prn_port = 0;
-    init_picptr();
-    static bool failed = false;
-    Progress progress(header_path);
-    long printed = 0;
-    {
-        PrnJob job;
-        lpt_set_failure_handler([](const std::string& message) {
-            failed = true;
-            say(message);
-        });
-        printed = print_catalog_stream(family, header_path.c_str(), files, picptr, progress);
-    }
-    progress.finish(printed);
-    return !failed;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    catch_stop_signals();
     CatalogOptions options;
     std::string error;
     if (!parse_options(std::vector<std::string>(argv + 1, argv + argc), &options, &error))
@@ -129,7 +68,17 @@ int main(int argc, char** argv) {
         say("cannot open " + opened.failed_file + ": " + opened.reason);
         return EXIT_NO_LIBRARY;
     }
-    const bool ok = print_to(target, *options.family, opened.header_path, files);
+    const RunOutcome outcome =
+        print_catalog_to(target, *options.family, opened.header_path, files, say);
     kit_set_backend(nullptr);
-    return ok ? EXIT_PRINTED : EXIT_OUTPUT_FAILED;
+    switch (outcome) {
+        case RunOutcome::printed:
+            return EXIT_PRINTED;
+        case RunOutcome::output_failed:
+            return EXIT_OUTPUT_FAILED;
+        case RunOutcome::interrupted:
+            say("stopped; the catalogue ends after the last row printed");
+            return EXIT_INTERRUPTED;
+    }
+    return EXIT_PRINTED;
 }

@@ -10,10 +10,11 @@
 // Exit codes, as --help lists them.
 enum CatalogExit : int {
     EXIT_PRINTED = 0,
-    EXIT_USAGE = 2,         // a bad argument
-    EXIT_NO_LIBRARY = 3,    // a library file missing or unreadable
-    EXIT_NO_PRINTER = 4,    // VEXALO.CFP missing or unreadable, or no printer of that name
-    EXIT_OUTPUT_FAILED = 5  // the output could not be opened or written
+    EXIT_USAGE = 2,          // a bad argument
+    EXIT_NO_LIBRARY = 3,     // a library file missing or unreadable
+    EXIT_NO_PRINTER = 4,     // VEXALO.CFP missing or unreadable, or no printer of that name
+    EXIT_OUTPUT_FAILED = 5,  // the output could not be opened or written
+    EXIT_INTERRUPTED = 130   // Ctrl-C or SIGTERM stopped the catalogue
 };
 
 struct CatalogOptions {

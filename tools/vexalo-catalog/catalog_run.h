@@ -1,0 +1,20 @@
+// The catalogue run of vexalo-catalog: the catalogue core printing the open
+// library on LPT1 with its target set to the output, progress on a terminal,
+// and Ctrl-C (or SIGTERM) ending the catalogue as the pause dialog's Stop
+// does, so a printer is never left in the middle of a graphics line.
+#pragma once
+
+#include <string>
+
+#include "print/catalog.h"
+
+// From now on Ctrl-C and SIGTERM ask the run to stop (a request made before
+// the run starts stops it at its first polling point).
+void catch_stop_signals();
+
+enum class RunOutcome { printed, output_failed, interrupted };
+
+// say reports a port's failure (a line for standard error).
+RunOutcome print_catalog_to(const std::string& target, const library_family& family,
+                            const std::string& header_path, LibraryFiles& files,
+                            void (*say)(const std::string&));
