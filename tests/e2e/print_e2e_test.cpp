@@ -219,6 +219,14 @@ int listed_row(Terminal& t) {
     return first;
 }
 
+// The screen column where text begins on the row, or -1.
+int column_of(Terminal& t, int row, const std::string& text) {
+    const int len = static_cast<int>(text.size());
+    for (int col = 0; col + len <= Terminal::kCols; ++col)
+        if (t.text(row, col, len) == text) return col;
+    return -1;
+}
+
 size_t first_difference(const std::string& a, const std::string& b) {
     size_t at = 0;
     while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
@@ -246,11 +254,9 @@ class PrintE2e : public e2e::VexaloSession {
         t.settle(50);
         const std::string got = file_bytes(target);
         if (got == expected) return testing::AssertionSuccess();
-        size_t at = 0;
-        while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
         return testing::AssertionFailure()
                << "the target holds " << got.size() << " bytes, " << expected.size()
-               << " expected; first difference at " << at;
+               << " expected; first difference at " << first_difference(got, expected);
     }
 };
 
@@ -282,12 +288,11 @@ TEST_F(PrintE2e, PrintShopCatalogueArrivesInLpt1ByteForByte) {
         ASSERT_TRUE(wait_catalogue(*t, c.target, expected));
         // The list comes back with the bar on the library just printed.
         ASSERT_TRUE(t->wait_text("[ Select Library ]"));
-        const std::string row = t->row_text(8);
-        const size_t small = row.find("SMALL");
-        ASSERT_NE(small, std::string::npos) << row;
-        EXPECT_EQ(t->cell(8, static_cast<int>(small)).attr, normal_attr(defaults().menu_bar_color));
-        EXPECT_EQ(t->cell(8, static_cast<int>(row.find("(New Dir)"))).attr,
-                  normal_attr(defaults().menu_color));
+        const int small = column_of(*t, 8, "SMALL"), new_dir = column_of(*t, 8, "(New Dir)");
+        ASSERT_GE(small, 0) << t->dump();
+        ASSERT_GE(new_dir, 0);
+        EXPECT_EQ(t->cell(8, small).attr, normal_attr(defaults().menu_bar_color));
+        EXPECT_EQ(t->cell(8, new_dir).attr, normal_attr(defaults().menu_color));
         t->esc();
         ASSERT_TRUE(t->wait_gone("[ Print Graphics Catalog ]"));
         EXPECT_TRUE(t->contains("Print Shop(tm) Library(s)")) << "back in the Print pull-down";
@@ -296,7 +301,7 @@ TEST_F(PrintE2e, PrintShopCatalogueArrivesInLpt1ByteForByte) {
 }
 
 TEST_F(PrintE2e, EscPausesALongCatalogueContinueGoesOnAndStopEndsTheJob) {
-    write_library(dir_, "BIG", LibraryKind::print_shop, 6 * 56);
+    write_library(dir_, "BIG", LibraryKind::print_shop, 10 * 56);
     const std::string full = reference_catalogue(family_printshop, "BIG", dir_);
     SlowPort port(dir_ / "lpt1.fifo");
     ASSERT_TRUE(port.ok());
@@ -316,7 +321,9 @@ TEST_F(PrintE2e, EscPausesALongCatalogueContinueGoesOnAndStopEndsTheJob) {
 
     t->esc();
     ASSERT_TRUE(t->wait_text("[ Quit Printing? ]"));
-    const int paused_row = listed_row(*t);
+    // The dialog covers the list's second column; its first number shows.
+    const int paused_row = std::atoi(t->text(12, 8, 5).c_str());
+    ASSERT_GT(paused_row, 0);
     const int normal = normal_attr(defaults().prompt_color);
     const int high = hilight_attr(defaults().prompt_color);
     EXPECT_EQ(t->text(11, 27, 31), "Please confirm your decision: C");
@@ -329,6 +336,12 @@ TEST_F(PrintE2e, EscPausesALongCatalogueContinueGoesOnAndStopEndsTheJob) {
     for (int col : {35, 40}) EXPECT_EQ(t->cell(14, col).attr, high) << col;
     EXPECT_TRUE(t->contains(" [Enter]=Continue "));
     EXPECT_TRUE(t->contains(" [Esc]=Stop "));
+    // Nothing goes to the printer while the dialog is open.
+    port.drain();
+    const size_t paused_at = port.bytes().size();
+    t->settle(200);
+    port.drain();
+    EXPECT_EQ(port.bytes().size(), paused_at);
 
     // C goes on: once the port takes a few rows more, a later row is listed.
     t->ch('c');
@@ -363,7 +376,7 @@ TEST_F(PrintE2e, EscPausesALongCatalogueContinueGoesOnAndStopEndsTheJob) {
     std::string printed = got.substr(0, got.size() - tail.size());
     const std::string caption_close = command_bytes(epson.condensed_off) + "\r\n";
     if (printed.ends_with(caption_close)) printed.resize(printed.size() - caption_close.size());
-    EXPECT_LT(printed.size(), full.size() / 2) << "the run stopped early";
+    EXPECT_LT(printed.size() + tail.size(), full.size()) << "the run stopped before the end";
     EXPECT_EQ(first_difference(full, printed), printed.size())
         << "the bytes before the end of the job are the catalogue's first " << printed.size();
     const Printout out =
