@@ -1,0 +1,133 @@
+// Runs of bytes through lpt_write: the same stream, jobs, waits and failure
+// reports as the bytes sent one by one.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/lpt.h"
+#include "scratch_dir.h"
+
+namespace {
+
+class LptWriteTest : public ScratchDir {
+  protected:
+    void SetUp() override {
+        ScratchDir::SetUp();
+        lpt_set_failure_handler([this](const std::string& m) { failures_.push_back(m); });
+        LptLimits limits;
+        limits.end_stall_ms = 1500;
+        lpt_set_limits(limits);
+    }
+    void TearDown() override {
+        lpt_end();
+        lpt_set_failure_handler(nullptr);
+        lpt_set_limits(LptLimits{});
+        ScratchDir::TearDown();
+    }
+
+    static int write(int port, const std::string& bytes) {
+        return lpt_write(port, bytes.data(), bytes.size());
+    }
+
+    std::vector<std::string> failures_;
+    ScopedEnv lpt1_{"VEXALO_LPT1", nullptr};
+    ScopedEnv lpt2_{"VEXALO_LPT2", nullptr};
+    ScopedEnv lpt3_{"VEXALO_LPT3", nullptr};
+};
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A pattern that shows a byte lost, doubled or out of place.
+std::string pattern(size_t n, int seed) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s.push_back(static_cast<char>((i * 31 + i / 251 + seed) & 0xFF));
+    return s;
+}
+
+TEST_F(LptWriteTest, RunsAndSingleBytesArriveInOrderOnEachPortsTarget) {
+    // A pipe that reads slowly: the large run has to wait for it.
+    ScopedEnv pipe("VEXALO_LPT3", "|{ sleep 0.2; cat; } > piped.out");
+    const std::string small = pattern(300, 1), large = pattern(300000, 2);
+    {
+        LptOperation op;
+        EXPECT_EQ(write(0, small), LPT_STATUS_READY);
+        EXPECT_EQ(lpt_putc(0, '|'), LPT_STATUS_READY);
+        EXPECT_EQ(write(2, large), LPT_STATUS_READY);
+        write(0, large);
+        lpt_putc(2, '|');
+        write(2, small);
+        EXPECT_EQ(lpt_write(1, "", 0), LPT_STATUS_READY);  // an empty run opens nothing
+    }
+    EXPECT_EQ(read_file("LPT1.PRN"), small + "|" + large);
+    EXPECT_EQ(read_file("piped.out"), large + "|" + small);
+    EXPECT_FALSE(std::filesystem::exists(root_ / "LPT2.PRN"));
+    EXPECT_TRUE(failures_.empty());
+}
+
+TEST_F(LptWriteTest, FailureNamesTheRightPortOnceAndTheRestOfTheOperationIsDropped) {
+    const struct {
+        int port;
+        const char* var;
+        const char* message;
+    } cases[] = {
+        {0, "VEXALO_LPT1", "LPT1: cannot open /nonexistent-dir/lp: No such file or directory"},
+        {1, "VEXALO_LPT2", "LPT2: cannot open /nonexistent-dir/lp: No such file or directory"},
+        {2, "VEXALO_LPT3", "LPT3: cannot open /nonexistent-dir/lp: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.var);
+        failures_.clear();
+        ScopedEnv target(c.var, "/nonexistent-dir/lp");
+        {
+            LptOperation op;
+            EXPECT_EQ(write(c.port, "abc"), LPT_STATUS_IO_ERROR);
+            EXPECT_EQ(write(c.port, pattern(100000, 3)), LPT_STATUS_IO_ERROR);
+            EXPECT_EQ(lpt_write(c.port, "", 0), LPT_STATUS_IO_ERROR);
+            EXPECT_EQ(lpt_putc(c.port, 'x'), LPT_STATUS_IO_ERROR);
+        }
+        EXPECT_EQ(failures_, std::vector<std::string>{c.message});
+    }
+    EXPECT_EQ(write(3, "abc"), LPT_STATUS_IO_ERROR);
+    EXPECT_EQ(write(-1, "abc"), LPT_STATUS_IO_ERROR);
+}
+
+TEST_F(LptWriteTest, CommandThatStopsReadingMidRunIsReportedOnce) {
+    ScopedEnv target("VEXALO_LPT2", "|head -c 1000 > /dev/null");
+    {
+        LptOperation op;
+        for (int i = 0; i < 20; ++i) write(1, pattern(50000, i));
+    }
+    ASSERT_EQ(failures_.size(), 1u);
+    EXPECT_EQ(failures_[0],
+              "LPT2: |head -c 1000 > /dev/null: the command ended before it took all "
+              "the output");
+}
+
+TEST_F(LptWriteTest, RunToATargetThatTakesNothingReturnsWithinTheWaitAllowed) {
+    ScopedEnv target("VEXALO_LPT1", "|sleep 3");
+    LptLimits limits;
+    limits.queue_bytes = 4096;
+    limits.put_wait_ms = 20;
+    limits.end_stall_ms = 300;
+    lpt_set_limits(limits);
+    lpt_begin();
+    auto start = std::chrono::steady_clock::now();
+    int timeouts = 0;
+    for (int line = 0; line < 10; ++line) {
+        timeouts += write(0, pattern(200000, line)) == LPT_STATUS_TIMEOUT;
+        lpt_flush();  // beside the keyboard poll of the print loop
+    }
+    EXPECT_EQ(timeouts, 10);
+    EXPECT_LT(seconds_since(start), 10 * 0.02 + 1.0);
+    lpt_end();
+    ASSERT_EQ(failures_.size(), 1u);
+    EXPECT_NE(failures_[0].find("LPT1: |sleep 3: the printer is not taking data"),
+              std::string::npos)
+        << failures_[0];
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// Output runs: the bytes the send_ functions would send, in order, whatever
+// their size, and in the channel by the time the printing loop polls.
+#include "print/output.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "config/config_rec.h"
+#include "print/pagehead.h"
+#include "print/pause.h"
+#include "print/pictable.h"
+#include "print/rowprint.h"
+#include "printer/prn_channel.h"
+#include "tests/support/print_env.h"
+
+namespace {
+
+class Output : public ::testing::Test {
+  protected:
+    TempDir dir_;
+    PrinterCapture capture_{dir_};
+};
+
+std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<uint8_t> repeated(size_t n, std::vector<uint8_t> unit) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < n; ++i) out.insert(out.end(), unit.begin(), unit.end());
+    return out;
+}
+
+TEST_F(Output, RunLargerThanItsBufferKeepsEveryByteInOrder) {
+    printer_def& def = vexalo_cfg.printer;
+    def.xlat_count = 1;
+    def.xlat[0] = {0x1A, {4, 'x', 'y', 'z', 'w'}};
+    prn_command slot;
+    std::memset(slot.bytes, 'c', sizeof slot.bytes);
+    const std::vector<uint8_t> data = repeated(1500, {0x1A, 0x55});  // 7500 bytes translated
+    const std::string long_text(5000, 't');                          // more than a run holds
+    {
+        PrnJob job;
+        send_text("<");
+        OutputRun run;
+        run.text("AB");
+        run.blanks(75);
+        slot.count = 30;  // cut to the slot's 24
+        run.command(slot);
+        slot.count = 200;  // taken as negative: nothing
+        run.command(slot);
+        run.data(data.data(), static_cast<int>(data.size()));
+        run.text(long_text.c_str());
+        run.send();
+        send_blanks(40);
+        run.text("end");  // sent when the run goes away
+    }
+    const std::vector<uint8_t> expected =
+        bytes_of("<AB" + std::string(75, ' ') + std::string(24, 'c')) +
+        repeated(1500, {'x', 'y', 'z', 'w', 0x55}) +
+        bytes_of(long_text + std::string(40, ' ') + "end");
+    EXPECT_EQ(capture_.bytes(), expected);
+}
+
+// At each poll it hands the channel's bytes to the target and notes them.
+class FlushingPoll : public PrintPoll {
+  public:
+    explicit FlushingPoll(const PrinterCapture& capture) : capture_(capture) {}
+    void poll() override {
+        prn_flush();
+        seen.push_back(capture_.bytes());
+    }
+    std::vector<std::vector<uint8_t>> seen;
+
+  private:
+    const PrinterCapture& capture_;
+};
+
+bool ends_with(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& end) {
+    return bytes.size() >= end.size() &&
+           std::equal(end.begin(), end.end(), bytes.end() - end.size());
+}
+
+TEST_F(Output, EachLineIsWithThePrinterWhenTheLoopPolls) {
+    init_picptr();
+    for (int i = 0; i < 2; ++i) {
+        std::memset(pictable[i].cell_bits, 0x11 * (i + 1), CELL_BITS);
+        std::snprintf(pictable[i].pic_name, PIC_NAME_MAX + 1, "PIC %d", i);
+    }
+    const printer_def& def = vexalo_cfg.printer;
+    const std::vector<uint8_t> gap(def.caption_gap.bytes,
+                                   def.caption_gap.bytes + def.caption_gap.count);
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode == 1 ? "column" : "raster");
+        vexalo_cfg.printer.graphics_mode = static_cast<int16_t>(mode);
+        capture_.clear();
+        FlushingPoll poll(capture_);
+        {
+            PrnJob job;
+            printpixrow(2, picptr, poll);
+        }
+        const size_t graphics_lines = mode == 1 ? 8 : CELL_ROWS;
+        ASSERT_EQ(poll.seen.size(), graphics_lines + 2);
+        for (size_t k = 0; k < poll.seen.size(); ++k) {
+            SCOPED_TRACE(k);
+            const std::vector<uint8_t>& seen = poll.seen[k];
+            if (k > 0) {
+                EXPECT_GT(seen.size(), poll.seen[k - 1].size());
+            }
+            if (k < graphics_lines) {
+                // The line's last data byte (and, in columns, its line end) is there.
+                const uint8_t last_data = 0x22;
+                EXPECT_TRUE(mode == 1 ? ends_with(seen, {last_data, '\r', '\n'})
+                                      : ends_with(seen, {last_data}));
+            } else {
+                const std::string name = "PIC " + std::to_string(k - graphics_lines);
+                const std::string caption = centerstr(name.c_str(), CAPTION_WIDTH);
+                EXPECT_TRUE(ends_with(seen, bytes_of(caption) + gap));
+            }
+        }
+    }
+}
+
+}  // namespace
