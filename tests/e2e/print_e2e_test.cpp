@@ -15,6 +15,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/config_rec.h"
@@ -171,6 +172,7 @@ class SlowPort {
     }
     ~SlowPort() {
         if (fd_ >= 0) close(fd_);
+        if (filler_ >= 0) close(filler_);
     }
     bool ok() const { return fd_ >= 0; }
     const fs::path& path() const { return path_; }
@@ -189,12 +191,23 @@ class SlowPort {
             limit -= static_cast<size_t>(n);
         }
     }
+    // Fills the pipe from a writer of the test's own, kept open, so that the
+    // program's first byte already waits; returns the bytes written.
+    size_t fill() {
+        filler_ = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+        const std::string block(4096, '#');
+        size_t total = 0;
+        for (ssize_t n; filler_ >= 0 && (n = write(filler_, block.data(), block.size())) > 0;)
+            total += static_cast<size_t>(n);
+        return total;
+    }
     bool ended() const { return ended_; }
     const std::string& bytes() const { return bytes_; }
 
   private:
     fs::path path_;
     int fd_ = -1;
+    int filler_ = -1;
     std::string bytes_;
     bool ended_ = false;
 };
@@ -384,6 +397,54 @@ TEST_F(PrintE2e, EscPausesALongCatalogueContinueGoesOnAndStopEndsTheJob) {
     ASSERT_FALSE(out.pages.empty());
     EXPECT_FALSE(out.pages.back().form_feed) << "no form feed after a stop";
     EXPECT_EQ(out.last_commands(2), (std::vector<std::string>{"text_spacing", "graphics_cmd[0]"}));
+    t->esc();
+    ASSERT_TRUE(t->wait_gone("[ Print Graphics Catalog ]"));
+    quit(*t, 'n');
+}
+
+TEST_F(PrintE2e, PictureNamesWithControlBytesShowAsTheirGlyphs) {
+    // ESC, BEL, other control bytes, DEL and the 8-bit CSI byte: on the
+    // terminal each must be its PC glyph, never a control of its own.
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"\x1B[2J CLEAR", "\u2190[2J CLEAR"},
+        {"BELL\x07", "BELL\u2022"},
+        {"\x01\x02\x0E\x0F\x7F", "\u263A\u263B\u266B\u263C\u2302"},
+        {"\x9B"
+         "31m RED",
+         "\u00A231m RED"},
+    };
+    {
+        LibraryWriter writer(dir_.string(), "CTRL", LibraryKind::print_shop);
+        for (size_t i = 0; i < names.size(); ++i)
+            writer.add(names[i].first, picture(static_cast<int>(i)));
+        ASSERT_TRUE(writer.close());
+    }
+    const std::string expected = reference_catalogue(family_printshop, "CTRL", dir_);
+    // A full port holds the run at its end, the status window still open.
+    SlowPort port(dir_ / "lpt1.fifo");
+    ASSERT_TRUE(port.ok());
+    const size_t filled = port.fill();
+    ASSERT_GT(filled, 0u);
+    auto t = start({{"VEXALO_LPT1", port.path().string()}});
+    t->ch('p');
+    ASSERT_TRUE(t->wait_text("Print Shop(tm) Library(s)"));
+    t->ch('s');
+    pick(*t, "[ Select Library ]", "CTRL");
+    ASSERT_TRUE(t->wait_text("[ Printing CTRL ]"));
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string shown = "    " + std::to_string(i + 1) + ": " + names[i].second;
+        EXPECT_TRUE(t->wait_text_at(12 + static_cast<int>(i), 8, shown)) << shown;
+    }
+    EXPECT_TRUE(t->contains("Vexalo Version 2.7 by TULMA Technologies")) << "nothing cleared";
+    ASSERT_TRUE(t->wait_until(
+        [&] {
+            port.drain();
+            return port.bytes().size() >= filled + expected.size() &&
+                   t->contains("[ Select Library ]");
+        },
+        "the catalogue through the port"));
+    EXPECT_TRUE(port.bytes().substr(filled) == expected)
+        << "the names go to the printer as they are";
     t->esc();
     ASSERT_TRUE(t->wait_gone("[ Print Graphics Catalog ]"));
     quit(*t, 'n');
