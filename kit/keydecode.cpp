@@ -120,6 +120,121 @@ int alt_printable(int c) {
     return scan << 8;
 }
 
+// The cursor and editing keys with Alt and with Ctrl.
+struct ModifiedKey {
+    int plain, alt, ctrl;
+};
+constexpr ModifiedKey kModified[] = {
+    {KEY_UP, 0x9800, 0x8D00},    {KEY_DOWN, 0xA000, 0x9100}, {KEY_LEFT, 0x9B00, 0x7300},
+    {KEY_RIGHT, 0x9D00, 0x7400}, {KEY_HOME, 0x9700, 0x7700}, {KEY_END, 0x9F00, 0x7500},
+    {KEY_PGUP, 0x9900, 0x8400},  {KEY_PGDN, 0xA100, 0x7600}, {KEY_INS, 0xA200, 0x9200},
+    {KEY_DEL, 0xA300, 0x9300},
+};
+
+// xterm's modifier parameter: 1 + Shift 1 + Alt 2 + Ctrl 4.
+bool has_alt(int modifier) {
+    return modifier > 1 && ((modifier - 1) & 2);
+}
+bool has_ctrl(int modifier) {
+    return modifier > 1 && ((modifier - 1) & 4);
+}
+
+int modified_key(int plain, int modifier) {
+    for (const ModifiedKey& k : kModified) {
+        if (k.plain != plain) continue;
+        if (has_ctrl(modifier)) return k.ctrl;
+        return has_alt(modifier) ? k.alt : plain;
+    }
+    return plain;
+}
+
+// F1 .. F12 with Shift, Ctrl or Alt (Shift as xterm's F13 onwards).
+int modified_function_key(int n, int modifier) {
+    if (has_alt(modifier)) return function_key(n, true);
+    if (has_ctrl(modifier)) return function_key(n + 24, false);
+    bool shift = modifier > 1 && ((modifier - 1) & 1);
+    return function_key(shift ? n + 12 : n, false);
+}
+
+// The key of a final byte after ESC [ or ESC O (0 for none).
+int final_key(int final, int modifier) {
+    switch (final) {
+        case 'A':
+            return modified_key(KEY_UP, modifier);
+        case 'B':
+            return modified_key(KEY_DOWN, modifier);
+        case 'C':
+            return modified_key(KEY_RIGHT, modifier);
+        case 'D':
+            return modified_key(KEY_LEFT, modifier);
+        case 'H':
+            return modified_key(KEY_HOME, modifier);
+        case 'F':
+            return modified_key(KEY_END, modifier);
+        case 'Z':
+            return KEY_SHTAB;
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S':
+            return modified_function_key(final - 'P' + 1, modifier);
+        default:
+            return 0;
+    }
+}
+
+// The key of ESC [ number ~ (0 for none).
+int tilde_key(int number, int modifier) {
+    switch (number) {
+        case 1:
+        case 7:
+            return modified_key(KEY_HOME, modifier);
+        case 2:
+            return modified_key(KEY_INS, modifier);
+        case 3:
+            return modified_key(KEY_DEL, modifier);
+        case 4:
+        case 8:
+            return modified_key(KEY_END, modifier);
+        case 5:
+            return modified_key(KEY_PGUP, modifier);
+        case 6:
+            return modified_key(KEY_PGDN, modifier);
+        default:
+            break;
+    }
+    // F1-F5 11-15, F6-F10 17-21, F11 F12 23 24: the gaps are the VT's.
+    constexpr int kFirst[] = {11, 17, 23}, kCount[] = {5, 5, 2}, kBase[] = {1, 6, 11};
+    for (int g = 0; g < 3; ++g)
+        if (number >= kFirst[g] && number < kFirst[g] + kCount[g])
+            return modified_function_key(kBase[g] + number - kFirst[g], modifier);
+    return 0;
+}
+
+// The key of a whole CSI sequence: its parameters (digits and semicolons,
+// nothing else) and final byte; 0 when it is none the decoder knows.
+int csi_key(const std::string& params, int final) {
+    int numbers[2] = {0, 1};
+    int count = 0;
+    bool digits = false;
+    for (char c : params) {
+        if (c == ';') {
+            if (++count > 1) return 0;
+            numbers[count] = 0;
+            digits = false;
+        } else if (c >= '0' && c <= '9' && numbers[count] < 1000) {
+            numbers[count] = numbers[count] * 10 + (c - '0');
+            digits = true;
+        } else {
+            return 0;
+        }
+    }
+    if (count == 1 && !digits) return 0;
+    if (final == '~') return tilde_key(numbers[0], numbers[1]);
+    if (!params.empty() && numbers[0] != 1) return 0;  // ESC [ 1 ; m A
+    return final_key(final, numbers[1]);
+}
+
 }  // namespace
 
 int bios_of_char(int cp) {
@@ -162,10 +277,12 @@ int bios_of_alt_curses_key(int code) {
 }
 
 const NamedKey kModifiedKeys[] = {
-    {"kUP5", 0x8D00},  {"kDN5", 0x9100},  {"kLFT5", 0x7300}, {"kRIT5", 0x7400}, {"kHOM5", 0x7700},
-    {"kEND5", 0x7500}, {"kPRV5", 0x8400}, {"kNXT5", 0x7600}, {"kIC5", 0x9200},  {"kDC5", 0x9300},
-    {"kUP3", 0x9800},  {"kDN3", 0xA000},  {"kLFT3", 0x9B00}, {"kRIT3", 0x9D00}, {"kHOM3", 0x9700},
-    {"kEND3", 0x9F00}, {"kPRV3", 0x9900}, {"kNXT3", 0xA100}, {"kIC3", 0xA200},  {"kDC3", 0xA300},
+    {"kUP5", 0x8D00},     {"kDN5", 0x9100},  {"kLFT5", 0x7300}, {"kRIT5", 0x7400},
+    {"kHOM5", 0x7700},    {"kEND5", 0x7500}, {"kPRV5", 0x8400}, {"kNXT5", 0x7600},
+    {"kIC5", 0x9200},     {"kDC5", 0x9300},  {"kUP3", 0x9800},  {"kDN3", 0xA000},
+    {"kLFT3", 0x9B00},    {"kRIT3", 0x9D00}, {"kHOM3", 0x9700}, {"kEND3", 0x9F00},
+    {"kPRV3", 0x9900},    {"kNXT3", 0xA100}, {"kIC3", 0xA200},  {"kDC3", 0xA300},
+    {"kcbt2", KEY_SHTAB},  // the Linux console's second Shift-Tab
 };
 const int kModifiedKeyCount = sizeof(kModifiedKeys) / sizeof(kModifiedKeys[0]);
 
@@ -208,6 +325,7 @@ void KeyDecoder::feed(TermInput in) {
             break;
         case CSI:
         case SS3:
+        case LINUX_FKEY:
             feed_sequence(in);
             break;
     }
@@ -237,7 +355,7 @@ void KeyDecoder::feed_escape(TermInput in) {
             return;
         case '[':
             state_ = CSI;
-            csi_params_ = false;
+            params_.clear();
             return;
         case 'O':
             state_ = SS3;
@@ -250,17 +368,30 @@ void KeyDecoder::feed_escape(TermInput in) {
 }
 
 // A sequence curses did not recognise: parameter and intermediate bytes
-// (20h-3Fh) run on, a final byte (40h-7Eh) ends it, anything else breaks it
-// off and is read on its own.
+// (20h-3Fh) run on, a final byte (40h-7Eh) ends it and gives its key if it
+// has one, anything else breaks it off and is read on its own. The Linux
+// console's F1-F5 are ESC [ [ A to E.
 void KeyDecoder::feed_sequence(TermInput in) {
     bool is_char = in.kind == TermInput::CHAR;
     if (is_char && state_ == CSI && in.code >= 0x20 && in.code <= 0x3F) {
-        csi_params_ = true;
+        if (params_.size() < 16) params_ += static_cast<char>(in.code);
         return;
     }
+    if (is_char && state_ == CSI && in.code == '[' && params_.empty()) {
+        state_ = LINUX_FKEY;
+        return;
+    }
+    State was = state_;
     state_ = GROUND;
-    if (is_char && in.code >= 0x40 && in.code <= 0x7E) return;
-    feed_ground(in);
+    if (!is_char || in.code < 0x40 || in.code > 0x7E) {
+        feed_ground(in);
+    } else if (was == CSI) {
+        emit(csi_key(params_, in.code));
+    } else if (was == SS3) {
+        emit(final_key(in.code, 1));
+    } else if (in.code >= 'A' && in.code <= 'E') {
+        emit(function_key(in.code - 'A' + 1, false));
+    }
 }
 
 void KeyDecoder::timeout() {
@@ -269,7 +400,9 @@ void KeyDecoder::timeout() {
             emit(KEY_ESC);
             break;
         case CSI:
-            if (!csi_params_) emit(alt_printable('['));
+            if (params_.empty()) emit(alt_printable('['));
+            break;
+        case LINUX_FKEY:
             break;
         case SS3:
             emit(alt_printable('O'));

@@ -2,11 +2,15 @@
 // decoder the terminal backend feeds: curses key codes and characters go in,
 // BIOS codes come out. Alt arrives as an ESC prefix; a lone Esc is known only
 // when nothing follows within the escape delay, which the caller reports by
-// calling timeout(). Sequences the decoder does not know are dropped whole.
+// calling timeout(). Sequences curses did not recognise for the terminal
+// type (those of the VT and xterm family that another terminal type sends,
+// as a multiplexer or a wrong TERM does) are read by the decoder; those it
+// does not know either are dropped whole.
 #pragma once
 
 #include <deque>
 #include <map>
+#include <string>
 
 struct TermInput {
     enum Kind { CHAR, KEY } kind;
@@ -26,7 +30,7 @@ class KeyDecoder {
     void clear();          // forgets pending and decoded input
 
   private:
-    enum State { GROUND, ESCAPE, CSI, SS3 };
+    enum State { GROUND, ESCAPE, CSI, SS3, LINUX_FKEY };
     void feed_ground(TermInput in);
     void feed_escape(TermInput in);
     void feed_sequence(TermInput in);
@@ -34,7 +38,7 @@ class KeyDecoder {
     int key_code(int curses_code) const;
 
     State state_ = GROUND;
-    bool csi_params_ = false;  // a parameter byte arrived after ESC [
+    std::string params_;  // the parameter bytes after ESC [
     std::deque<int> out_;
     std::map<int, int> extra_;
 };
