@@ -98,6 +98,8 @@ RunOutcome print_catalog_to(const std::string& target, const library_family& fam
     }
     const bool stopped = abortprint != 0;
     progress.finish(printed, stopped);
-    if (port_failed) return RunOutcome::output_failed;
-    return stopped ? RunOutcome::interrupted : RunOutcome::printed;
+    // A Ctrl-C from the terminal also ends a "|command" target, whose
+    // failure then follows from the stop.
+    if (stopped) return RunOutcome::interrupted;
+    return port_failed ? RunOutcome::output_failed : RunOutcome::printed;
 }

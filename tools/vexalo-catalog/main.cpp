@@ -30,6 +30,15 @@ int refuse_arguments(const std::string& message) {
     return EXIT_USAGE;
 }
 
+// The kit's backend for as long as this lives.
+class BackendInUse {
+  public:
+    explicit BackendInUse(Backend* backend) { kit_set_backend(backend); }
+    ~BackendInUse() { kit_set_backend(nullptr); }
+    BackendInUse(const BackendInUse&) = delete;
+    BackendInUse& operator=(const BackendInUse&) = delete;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,7 +61,7 @@ int main(int argc, char** argv) {
     // Boxes of the loader and the ports become lines on standard error.
     std::string context;
     MessageBackend messages([&context](const std::string& text) { say(context + text); });
-    kit_set_backend(&messages);
+    const BackendInUse in_use(&messages);
 
     context = "VEXALO.CFG: ";
     load_configuration();
@@ -70,14 +79,13 @@ int main(int argc, char** argv) {
     }
     const RunOutcome outcome =
         print_catalog_to(target, *options.family, opened.header_path, files, say);
-    kit_set_backend(nullptr);
     switch (outcome) {
         case RunOutcome::printed:
             return EXIT_PRINTED;
         case RunOutcome::output_failed:
             return EXIT_OUTPUT_FAILED;
         case RunOutcome::interrupted:
-            say("stopped; the catalogue ends after the last row printed");
+            say("stopped: the catalogue was ended with text spacing and the end-of-job command");
             return EXIT_INTERRUPTED;
     }
     return EXIT_PRINTED;
