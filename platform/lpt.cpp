@@ -18,9 +18,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Bytes are handed to the target in runs of at least this many, or at a flush:
-// large enough that a fast target costs few system calls, well below the
-// queue's bound.
-constexpr size_t WRITE_CHUNK = 16 * 1024;
+// large enough that a fast target costs few system calls (and a pipe's
+// command few wake-ups), half the queue's default bound.
+constexpr size_t WRITE_CHUNK = 32 * 1024;
 constexpr int WAIT_SLICE_MS = 10;
 
 struct Port {
