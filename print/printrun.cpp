@@ -8,6 +8,7 @@
 #include "config/directories.h"
 #include "kit/keys.h"
 #include "kit/pick.h"
+#include "kit/screen.h"
 #include "kit/werror.h"
 #include "kit/window.h"
 #include "print/catalog.h"
@@ -56,6 +57,10 @@ int print_cat(const library_family& family, const char* library_path, pic_cell* 
         PrnJob job;
         ScreenCatalog screen;
         print_catalog_stream(family, library_path, files, cells, screen);
+        // The end of the job waits until the port has taken what is queued,
+        // which a slow printer makes long: the screen shows meanwhile that
+        // the pause dialog is gone and the catalogue is finishing.
+        screen_refresh();
     }
     wclose();
     return 0;

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "config/config_rec.h"
+#include "kit/backend.h"
 #include "kit/keys.h"
 #include "kit/screen.h"
 #include "kit/window.h"
@@ -134,6 +136,53 @@ TEST_F(PrintRun, NewDirValidatesStoresAndListsFromTheDirectory) {
     EXPECT_EQ(page_text(out.pages[0])[2], "For Library D:\\SUB\\ZOO");
     EXPECT_NE(keys().first_with("[ Select Library From D:\\SUB\\ ]"), nullptr);
     EXPECT_NE(keys().first_with("Print Shop(tm) Directory:"), nullptr);
+}
+
+TEST_F(PrintRun, BarComesBackOnThePrintedLibraryAndOnTheFirstAfterNewDir) {
+    for (const char* base : {"ANIMALS", "BIRDS", "CATS"}) library(".", base, 2);
+    keys().keys({KEY_RIGHT, KEY_ENTER});          // BIRDS
+    keys().key(KEY_ENTER);                        // the bar is still on BIRDS
+    keys().keys({KEY_HOME, KEY_ENTER, KEY_ESC});  // "(New Dir)", cancelled
+    keys().keys({KEY_ENTER, KEY_ESC});            // the bar is back on entry 1
+    print_printshop();
+    EXPECT_EQ(keys().pending(), 0u);
+    EXPECT_STREQ(vexalo_cfg.printshop_dir, "D:\\");
+    EXPECT_EQ(cfgchanged, 0);
+    std::vector<std::string> printed;
+    for (const auto& page : printout().pages) printed.push_back(page_text(page).at(2));
+    EXPECT_EQ(printed, (std::vector<std::string>{"For Library D:\\BIRDS", "For Library D:\\BIRDS",
+                                                 "For Library D:\\ANIMALS"}));
+}
+
+// Notes, at every presenting of the screen, whether the pause dialog and the
+// status window were on it.
+class PresentRecorder : public SnapshotBackend {
+  public:
+    struct Shown {
+        bool dialog, status;
+    };
+    std::vector<Shown> shown;
+    void present() override {
+        SnapshotBackend::present();
+        shown.push_back({screen_contains("[ Quit Printing? ]"), screen_contains("[ Printing D:")});
+    }
+};
+
+TEST_F(PrintRun, AfterStoppingTheScreenIsShownWithoutTheDialogWhileTheJobEnds) {
+    library(".", "BIG", 60);
+    PresentRecorder recorder;
+    kit_set_backend(&recorder);
+    recorder.key(KEY_ENTER);
+    recorder.typeahead(KEY_ESC, 19);
+    recorder.keys({char_key('S'), KEY_ESC});
+    print_printshop();
+    kit_set_backend(&keys());
+    EXPECT_EQ(recorder.pending(), 0u);
+    auto dialog = std::find_if(recorder.shown.begin(), recorder.shown.end(),
+                               [](const PresentRecorder::Shown& s) { return s.dialog; });
+    ASSERT_NE(dialog, recorder.shown.end());
+    EXPECT_TRUE(std::any_of(dialog, recorder.shown.end(),
+                            [](const PresentRecorder::Shown& s) { return s.status && !s.dialog; }));
 }
 
 TEST_F(PrintRun, LibraryThatCannotBeOpenedIsReportedAndNothingIsPrinted) {
