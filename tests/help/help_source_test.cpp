@@ -135,6 +135,13 @@ TEST(HelpCompiler, ToolCompilesTheShippedSourceAndRefusesABrokenOne) {
     std::stringstream s;
     s << std::ifstream(err).rdbuf();
     EXPECT_EQ(s.str(), bad + ":2: reference \"Two\" names no category\n");
+
+    std::string usage = testing::TempDir() + "help_usage.out";
+    EXPECT_EQ(std::system((bin + " --help >" + usage).c_str()), 0);
+    std::stringstream u;
+    u << std::ifstream(usage).rdbuf();
+    EXPECT_EQ(u.str().rfind("usage: vexalo-hlp", 0), 0u) << u.str();
+    EXPECT_NE(std::system((bin + " 2>/dev/null").c_str()), 0);
 }
 
 }  // namespace

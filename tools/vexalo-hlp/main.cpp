@@ -9,9 +9,12 @@
 
 #include "help/help_source.h"
 
+static const char USAGE[] =
+    "usage: vexalo-hlp SOURCE -o VEXALO.HLP   compile a help source\n"
+    "       vexalo-hlp -d VEXALO.HLP          print a help file as source\n";
+
 static int usage() {
-    std::cerr << "usage: vexalo-hlp SOURCE -o VEXALO.HLP   compile a help source\n"
-                 "       vexalo-hlp -d VEXALO.HLP          print a help file as source\n";
+    std::cerr << USAGE;
     return 2;
 }
 
@@ -71,6 +74,10 @@ static int decompile(const std::string& path) {
 }
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::cout << USAGE;
+        return std::cout.flush() ? 0 : 1;
+    }
     if (argc == 3 && std::strcmp(argv[1], "-d") == 0) return decompile(argv[2]);
     if (argc == 4 && std::strcmp(argv[2], "-o") == 0) return compile(argv[1], argv[3]);
     return usage();
