@@ -4,6 +4,7 @@
 #include <set>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/vexalo_session.h"
 
 namespace {
 
@@ -301,3 +302,59 @@ TEST(KitHangUp, ALostTerminalEndsTheProgram) {
 }
 
 }  // namespace
+
+// The kit's menus in the real program: clicks choose, the right button is
+// Esc, and a resize while a pull-down is open loses nothing.
+class KitMenus : public e2e::VexaloSession {};
+
+constexpr int kBarRow = 8, kPullDownTop = 10;
+
+// The 80 x 25 screen's cells, whatever the terminal's size.
+std::vector<PcCell> pc_screen(Terminal& t) {
+    std::vector<PcCell> cells;
+    for (int r = 0; r < Terminal::kRows; ++r)
+        for (int c = 0; c < Terminal::kCols; ++c) cells.push_back(t.cell(r, c));
+    return cells;
+}
+
+TEST_F(KitMenus, ClicksOnItemsAndTheRightButton) {
+    auto t = start();
+    const std::string logo_row = t->row_text(14);
+    t->click(kBarRow, 27);  // "Config" opens its pull-down
+    ASSERT_TRUE(t->wait_text_at(kPullDownTop + 1, 25, "Color selection"));
+    t->click(kPullDownTop + 4, 30);  // "Directories"
+    ASSERT_TRUE(t->wait_text("[ Specify Directories ]"));
+    t->esc();
+    ASSERT_TRUE(t->wait_gone("[ Specify Directories ]"));
+    EXPECT_TRUE(t->contains("Color selection"));
+    t->click(3, 3, 3);  // Esc: the pull-down closes, the menu comes back on Config
+    ASSERT_TRUE(t->wait_gone("Color selection"));
+    EXPECT_TRUE(t->wait_text_at(9, 4, " Revise Configuration Parameters"));
+    EXPECT_EQ(t->row_text(14), logo_row) << "the screen under the pull-down came back";
+    t->click(kBarRow, 19);  // "Print", then an item of its pull-down on another bar item
+    ASSERT_TRUE(t->wait_text("NewsMaster(tm) Library(s)"));
+    t->click(kBarRow, 6);  // "Information": Print closes, Information opens
+    ASSERT_TRUE(t->wait_text_at(kPullDownTop + 1, 5, "Product Overview"));
+    EXPECT_FALSE(t->contains("NewsMaster(tm) Library(s)"));
+    quit(*t, 'n');
+}
+
+TEST_F(KitMenus, AResizeWithAPullDownOpenLosesNothing) {
+    auto t = start();
+    t->key(VTERM_KEY_RIGHT);
+    t->key(VTERM_KEY_DOWN);  // the Print pull-down
+    ASSERT_TRUE(t->wait_text("NewsMaster(tm) Library(s)"));
+    const std::vector<PcCell> screen = pc_screen(*t);
+    t->resize(20, 60);
+    ASSERT_TRUE(t->wait_text("Please enlarge the terminal to 80 x 25"));
+    t->resize(30, 100);
+    ASSERT_TRUE(t->wait_text("NewsMaster(tm) Library(s)"));
+    EXPECT_TRUE(pc_screen(*t) == screen) << t->dump();
+    t->ch('w');  // the nested pull-down still answers its hot letter
+    ASSERT_TRUE(t->wait_text("Original Style Library(s)"));
+    t->resize(25, 80);
+    t->esc();
+    ASSERT_TRUE(t->wait_gone("Original Style Library(s)"));
+    EXPECT_TRUE(t->contains("NewsMaster(tm) Library(s)"));
+    quit(*t, 'n');
+}
