@@ -156,53 +156,35 @@ int modified_function_key(int n, int modifier) {
     return function_key(shift ? n + 12 : n, false);
 }
 
+// The cursor keys by the final byte of ESC [ or ESC O.
+struct FinalKey {
+    char final;
+    int key;
+};
+constexpr FinalKey kFinalKeys[] = {{'A', KEY_UP},   {'B', KEY_DOWN}, {'C', KEY_RIGHT},
+                                   {'D', KEY_LEFT}, {'H', KEY_HOME}, {'F', KEY_END}};
+
 // The key of a final byte after ESC [ or ESC O (0 for none).
 int final_key(int final, int modifier) {
-    switch (final) {
-        case 'A':
-            return modified_key(KEY_UP, modifier);
-        case 'B':
-            return modified_key(KEY_DOWN, modifier);
-        case 'C':
-            return modified_key(KEY_RIGHT, modifier);
-        case 'D':
-            return modified_key(KEY_LEFT, modifier);
-        case 'H':
-            return modified_key(KEY_HOME, modifier);
-        case 'F':
-            return modified_key(KEY_END, modifier);
-        case 'Z':
-            return KEY_SHTAB;
-        case 'P':
-        case 'Q':
-        case 'R':
-        case 'S':
-            return modified_function_key(final - 'P' + 1, modifier);
-        default:
-            return 0;
-    }
+    for (const FinalKey& k : kFinalKeys)
+        if (k.final == final) return modified_key(k.key, modifier);
+    if (final == 'Z') return KEY_SHTAB;
+    if (final >= 'P' && final <= 'S') return modified_function_key(final - 'P' + 1, modifier);
+    return 0;
 }
+
+// The editing keys by the number of ESC [ number ~ (Home and End twice:
+// VT220 and rxvt number them differently).
+struct TildeKey {
+    int number, key;
+};
+constexpr TildeKey kTildeKeys[] = {{1, KEY_HOME}, {2, KEY_INS},  {3, KEY_DEL},  {4, KEY_END},
+                                   {5, KEY_PGUP}, {6, KEY_PGDN}, {7, KEY_HOME}, {8, KEY_END}};
 
 // The key of ESC [ number ~ (0 for none).
 int tilde_key(int number, int modifier) {
-    switch (number) {
-        case 1:
-        case 7:
-            return modified_key(KEY_HOME, modifier);
-        case 2:
-            return modified_key(KEY_INS, modifier);
-        case 3:
-            return modified_key(KEY_DEL, modifier);
-        case 4:
-        case 8:
-            return modified_key(KEY_END, modifier);
-        case 5:
-            return modified_key(KEY_PGUP, modifier);
-        case 6:
-            return modified_key(KEY_PGDN, modifier);
-        default:
-            break;
-    }
+    for (const TildeKey& k : kTildeKeys)
+        if (k.number == number) return modified_key(k.key, modifier);
     // F1-F5 11-15, F6-F10 17-21, F11 F12 23 24: the gaps are the VT's.
     constexpr int kFirst[] = {11, 17, 23}, kCount[] = {5, 5, 2}, kBase[] = {1, 6, 11};
     for (int g = 0; g < 3; ++g)
