@@ -71,6 +71,47 @@ TEST_F(HelpE2e, F1ShowsTheCategoryOfTheBarItemAndThePullDownItem) {
     expect_help(*t, main_menu, "Exit under Information");
 }
 
+// Each screen's F1 lands on the text that explains that screen: the library
+// list keeps the category of its Print item, the entry forms give their
+// fields' categories, the printer list and the port menu their own.
+TEST_F(HelpE2e, F1OnTheScreensOfPrintingAndConfiguration) {
+    auto t = start(VEXALO_BUILD_DIR "/share/vexalo");
+    t->key(VTERM_KEY_RIGHT);
+    t->key(VTERM_KEY_ENTER);  // the Print pull-down
+    ASSERT_TRUE(t->wait_text("Print Shop(tm) Library(s)"));
+    t->ch('s');
+    ASSERT_TRUE(t->wait_text("[ Select Library ]"));
+    expect_help(*t, "Print makes a catalog", "library list");
+    t->key(VTERM_KEY_ENTER);  // "(New Dir)", the only entry of an empty folder
+    ASSERT_TRUE(t->wait_text("[ Specify Directory ]"));
+    expect_help(*t, "This window changes the directory", "single directory");
+    t->esc();
+    ASSERT_TRUE(t->wait_gone("[ Specify Directory ]"));
+    t->esc();
+    ASSERT_TRUE(t->wait_gone("[ Select Library ]"));
+    t->esc();
+    t->key(VTERM_KEY_RIGHT);
+    t->key(VTERM_KEY_ENTER);  // the Config pull-down
+    ASSERT_TRUE(t->wait_text("Color selection"));
+    t->ch('d');
+    ASSERT_TRUE(t->wait_text("[ Specify Directories ]"));
+    expect_help(*t, "This form sets where Vexalo looks", "directories");
+    t->esc();
+    ASSERT_TRUE(t->wait_gone("[ Specify Directories ]"));
+    t->ch('p');
+    ASSERT_TRUE(t->wait_text("Press Enter to Select It ]"));
+    expect_help(*t, "This list shows the printers", "printer list");
+    t->esc();
+    ASSERT_TRUE(t->wait_text("You selected: (none)"));
+    t->ch('y');
+    ASSERT_TRUE(t->wait_gone("You selected: (none)"));
+    t->ch('o');
+    ASSERT_TRUE(t->wait_text("Move To Printer Port"));
+    expect_help(*t, "Choose the port the printer is on", "port menu");
+    t->esc();
+    EXPECT_TRUE(t->wait_gone("Move To Printer Port"));
+}
+
 TEST_F(HelpE2e, ReferencesAndPagesInTheRealWindow) {
     auto t = start(VEXALO_BUILD_DIR "/share/vexalo");
     t->fkey(1);
