@@ -4,6 +4,9 @@
 // a row's pictures with their names ended in their field, and the reading
 // ends.
 //
+// With bit 2 of the selector the whole catalogue core reads the library
+// instead, pages and all, with the definition's rows per page, to /dev/null.
+//
 // Input: a selector byte (bit 0: PrintMaster/NewsMaster reader, else Print
 // Shop; bit 1: skip a New Print Shop header first), the printer definition
 // (554 bytes, zeros where the input is short), a 16-bit little-endian length
@@ -15,9 +18,11 @@
 #include <memory>
 
 #include "config/config_rec.h"
+#include "print/catalog.h"
 #include "print/limits.h"
 #include "print/pictable.h"
 #include "print/readers.h"
+#include "printer/prn_channel.h"
 
 namespace {
 
@@ -43,6 +48,21 @@ std::FILE* open_bytes(const uint8_t* bytes, size_t n) {
     return f;
 }
 
+class Quiet : public CatalogObserver {};
+
+// The catalogue of the library as the menu prints it.
+void print_whole_catalogue(uint8_t selector, LibraryFiles& files, pic_cell* const* cells) {
+    static const bool to_null = setenv("VEXALO_LPT1", "/dev/null", 1) == 0;
+    if (!to_null) std::abort();
+    const library_family& family = selector & 1   ? family_printmaster
+                                   : selector & 2 ? family_printshop_pog
+                                                  : family_printshop;
+    vexalo_cfg.rows_per_page = vexalo_cfg.printer.rows_per_page;
+    Quiet quiet;
+    PrnJob job;
+    print_catalog_stream(family, "FUZZ", files, cells, quiet);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -63,6 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < MAX_PICS_PER_ROW; ++i) {
         owned[i] = std::make_unique<pic_cell>();
         cells[i] = owned[i].get();
+    }
+    if (selector & 4) {
+        LibraryFiles files;  // closes both
+        files.names = names;
+        files.pictures = pictures;
+        print_whole_catalogue(selector, files, cells);
+        return 0;
     }
     const row_reader reader = selector & 1 ? getpixrownm : getpixrowps;
     if (selector & 2) {
