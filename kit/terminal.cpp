@@ -102,6 +102,13 @@ void learn_modified_keys(KeyDecoder& decoder) {
     }
 }
 
+// A terminal that cannot put the cursor on a cell (TERM=dumb) cannot show
+// the screen: it only scrolls.
+bool can_address_cells() {
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    return cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+}
+
 }  // namespace
 
 TerminalBackend::TerminalBackend() {
@@ -209,11 +216,16 @@ bool terminal_start() {
     terminal_restore_install();
     if (terminal_is_xterm()) terminal_write("\033[?1036s\033[?1036h");
     if (g_screen == nullptr) g_screen = newterm(nullptr, stdout, stdin);
+    if (g_screen != nullptr) set_term(g_screen);
+    if (g_screen != nullptr && !can_address_cells()) {
+        endwin();
+        delscreen(g_screen);
+        g_screen = nullptr;
+    }
     if (g_screen == nullptr) {
         if (terminal_is_xterm()) terminal_write("\033[?1036r");
         return false;
     }
-    set_term(g_screen);
     raw();
     noecho();
     nonl();

@@ -10,7 +10,8 @@
 
 // Takes over the terminal (curses, colours, keys, the handlers that give it
 // back on every way out) and installs the backend in the kit. False when
-// standard input or output is no terminal or curses cannot start on it.
+// standard input or output is no terminal, curses cannot start on it, or
+// the terminal cannot put the cursor on a cell.
 bool terminal_start();
 // Gives the terminal back (terminal_restore) and takes the backend out of
 // the kit. Harmless when the terminal was never started.

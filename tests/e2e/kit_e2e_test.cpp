@@ -358,3 +358,16 @@ TEST_F(KitMenus, AResizeWithAPullDownOpenLosesNothing) {
     EXPECT_TRUE(t->contains("NewsMaster(tm) Library(s)"));
     quit(*t, 'n');
 }
+
+// A terminal that cannot address cells only scrolls: the kit refuses it
+// rather than drawing a screen that cannot be read, and leaves it as it was.
+TEST(KitDumbTerminal, IsRefusedAndLeftAsItWas) {
+    Options options;
+    options.term = "dumb";
+    Terminal t(e2e::bin("kitdemo"), options);
+    ASSERT_TRUE(t.wait_exit());
+    EXPECT_EQ(t.exit_code(), 1);
+    EXPECT_TRUE(t.contains("kitdemo needs a terminal"));
+    EXPECT_FALSE(t.altscreen());
+    EXPECT_TRUE(e2e::same_modes(t.tty_modes(), t.initial_tty_modes()));
+}
