@@ -142,7 +142,7 @@ TEST_F(CatalogTool, PrinterComesFromVexaloCfgOrByNameFromThePrinterFile) {
     // 12 pictures at 3 x 2: two full pages, then the header-only page.
     EXPECT_EQ(decode_stream(vexalo_cfg.printer, from_cfg).pages.size(), 3u);
 
-    ToolResult r = run({"-f", "printshop", "SMALL.NAM"}, dir_.file("OUT.PRN"));
+    ToolResult r = run({"-f", "printshop", "SMALL.NAM", "-o", "-"}, dir_.file("OUT.PRN"));
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(read_file_bytes(dir_.file("OUT.PRN")), from_cfg) << "VEXALO.CFG's printer";
 

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         std::fputs(usage_text().c_str(), stdout);
         return EXIT_PRINTED;
     }
-    std::string target = options.output;
+    std::string target = options.output == "-" ? "" : options.output;
     if (target.empty()) {
         if (isatty(1))
             return refuse_arguments("standard output is a terminal; redirect it or give --output");
