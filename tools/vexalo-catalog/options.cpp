@@ -147,12 +147,12 @@ std::string usage_text() {
            "cannot be used is reported there and the defaults are used, as in the menu.\n"
            "\n"
            "Exit status:\n"
-           "  0  the catalogue was printed\n"
-           "  2  bad arguments (or standard output is a terminal)\n"
-           "  3  a file of the library is missing or cannot be read\n"
-           "  4  the printer file is missing or unusable, or has no printer of that name\n"
-           "  5  the output could not be opened or written\n"
+           "    0  the catalogue was printed\n"
+           "    2  bad arguments (or standard output is a terminal)\n"
+           "    3  a file of the library is missing or cannot be read\n"
+           "    4  the printer file is missing or unusable, or has no printer of that name\n"
+           "    5  the output could not be opened or written\n"
            "  130  stopped by Ctrl-C or SIGTERM: the catalogue ends as the pause dialog's\n"
-           "       Stop ends it (text spacing and the end-of-job command); a second\n"
-           "       Ctrl-C ends the program at once\n";
+           "         Stop ends it (text spacing and the end-of-job command); a second\n"
+           "         Ctrl-C ends the program at once\n";
 }
