@@ -57,8 +57,9 @@ constexpr int MT_HORIZONTAL = 0x01;  // Left and Right move; Down opens a pull-d
 constexpr int MT_VERTICAL = 0x02;    // Up and Down move
 constexpr int MT_FREE = 0x04;        // items anywhere: arrows move in all four directions
 constexpr int MT_REMEMBER = 0x10;    // reopens on the item last highlighted while the tree exists
-constexpr int MT_CHARMOVE =
-    0x20;  // a typed character only moves the bar to the next item with that hot letter
+// A typed character only moves the bar, to the next item whose text starts
+// with it (without regard to case, wrapping), and chooses nothing.
+constexpr int MT_CHARMOVE = 0x20;
 
 // Begins a menu in a window of its own over the screen rectangle (inclusive)
 // with box type btype, border attribute battr and interior attribute wattr;
