@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/lpt_queue.h"
 #include "platform/lpt_target.h"
 
 namespace {
@@ -25,13 +26,12 @@ constexpr int WAIT_SLICE_MS = 10;
 
 struct Port {
     LptTarget target;
-    std::string text;   // the target as opened, for messages
-    std::string queue;  // bytes not yet written, from head on
-    size_t head = 0;
+    std::string text;  // the target as opened, for messages
+    LptQueue queue;
     bool failed = false;  // reported in this operation; the rest is dropped
     size_t dropped = 0;
 
-    size_t pending() const { return queue.size() - head; }
+    size_t pending() const { return queue.pending(); }
     bool open() const { return target.fd >= 0; }
 };
 
@@ -64,7 +64,6 @@ void report(const std::string& message) {
 void fail(Port& p, const std::string& reason) {
     p.dropped += p.pending();
     p.queue.clear();
-    p.head = 0;
     if (p.open()) lpt_target_close(&p.target, 0);
     if (p.failed) return;
     p.failed = true;
@@ -82,9 +81,9 @@ std::string ended_early(Port& p) {
 // Writes what the target takes now. False when the target failed.
 bool drain(Port& p) {
     while (p.pending() > 0) {
-        ssize_t n = write(p.target.fd, p.queue.data() + p.head, p.pending());
+        ssize_t n = write(p.target.fd, p.queue.front(), p.pending());
         if (n > 0) {
-            p.head += static_cast<size_t>(n);
+            p.queue.consume(static_cast<size_t>(n));
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -95,13 +94,6 @@ bool drain(Port& p) {
             fail(p, "cannot write " + p.text + ": " + std::strerror(n < 0 ? errno : EIO));
         }
         return false;
-    }
-    if (p.head == p.queue.size()) {
-        p.queue.clear();
-        p.head = 0;
-    } else if (p.head > WRITE_CHUNK * 4) {
-        p.queue.erase(0, p.head);
-        p.head = 0;
     }
     lpt_target_collect_stderr(&p.target);
     return true;
@@ -166,7 +158,6 @@ void end_job(Port& p) {
         }
     }
     p.queue.clear();
-    p.head = 0;
     p.failed = false;
     p.dropped = 0;
 }
