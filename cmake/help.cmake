@@ -23,3 +23,11 @@ install(FILES ${VEXALO_HELP_FILE} DESTINATION share/vexalo)
 if(TARGET e2e_tests)
   add_dependencies(e2e_tests help_file)
 endif()
+# The help tests run the compiler, so asking for them alone builds it too.
+# Deferred to the end of the configuration, when the test targets exist.
+function(vexalo_help_test_dependencies)
+  if(TARGET help_tests)
+    add_dependencies(help_tests vexalo-hlp help_file)
+  endif()
+endfunction()
+cmake_language(DEFER CALL vexalo_help_test_dependencies)
