@@ -86,8 +86,11 @@ void copy_printer_commands(printer_def* def, const uint8_t* commands,
 }
 
 void copy_xlat(printer_def* def, const uint8_t* old, int count_offset, int entries_offset) {
-    def->xlat_count = std::clamp<int16_t>(word_at(old, count_offset), 0, XLAT_ENTRIES);
-    for (int i = 0; i < def->xlat_count; ++i) {
+    // The count is clamped in a local: read back from the packed record the
+    // optimiser no longer knows its bound and warns of copies past the table.
+    const int count = std::clamp<int>(word_at(old, count_offset), 0, XLAT_ENTRIES);
+    def->xlat_count = static_cast<int16_t>(count);
+    for (int i = 0; i < count; ++i) {
         std::memcpy(&def->xlat[i], old + entries_offset + i * sizeof(xlat_entry),
                     sizeof(xlat_entry));
         def->xlat[i].to[0] =

@@ -490,8 +490,13 @@ bool cfp_parse(std::string_view text, const std::string& file_name,
         }
         finish(*section);
     } catch (const SourceError& e) {
-        *error = file_name + ":" + (line_number > 0 ? std::to_string(line_number) + ":" : "") +
-                 " " + e.what();
+        // Built piece by piece: g++ 12 at -O3 gives a false -Wrestrict on a
+        // chain of string additions.
+        *error = file_name;
+        *error += ':';
+        if (line_number > 0) *error += std::to_string(line_number) + ":";
+        *error += ' ';
+        *error += e.what();
         return false;
     }
     return true;
@@ -509,7 +514,10 @@ std::string cfp_format(const printer_def& def) {
     out += field_line("dots_per_byte", std::to_string(def.dots_per_byte),
                       range_note(def.dots_per_byte, 1, 8));
     std::string masks;
-    for (uint8_t m : def.dot_mask) masks += (masks.empty() ? "" : " ") + std::to_string(m);
+    for (uint8_t m : def.dot_mask) {
+        if (!masks.empty()) masks += ' ';
+        masks += std::to_string(m);
+    }
     out += field_line("dot_mask", masks);
     out += field_line("pics_per_row", std::to_string(def.pics_per_row),
                       range_note(def.pics_per_row, 1, 7));
