@@ -59,6 +59,8 @@ TEST_P(KitColours, BoxTitleShadowAndGlyphs) {
     // Control bytes arrive as the PC's pictures, never as controls.
     EXPECT_EQ(t.text(kGlyphRow, kKeyCol, 12), "☺☻◙♪←⌂░▒▓█\u00A0|");
     EXPECT_EQ(t.cell(kGlyphRow, kKeyCol).attr, c.glyphs);
+    // Start-up included: nothing but commands and glyphs reached the terminal.
+    EXPECT_EQ(e2e::stray_controls(t.raw_output(), true), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,6 +103,29 @@ struct BytesCase {
 
 void PrintTo(const BytesCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+// The scanner the byte tests rest on finds what it must, and only that.
+TEST(KitBytesScanner, NamesStrayControlsAndPassesCommands) {
+    const struct {
+        std::string raw;
+        bool utf8, stray;
+    } cases[] = {
+        {"\033[?1049h\033[1;1H\033[0;1;37;44m\u2554ab\r\n\033(B\033)0\016q\017\033=\033]0;t\a",
+         true, false},
+        {"ab\001c", true, true},
+        {std::string("a\0b", 3), true, true},
+        {"a\177", true, true},
+        {"\302\233[2J", true, true},  // U+009B, CSI in 8-bit
+        {"\233", true, true},
+        {"\377", true, true},
+        {"\302\242", true, false},  // U+00A2
+        {"\302\242", false, true},
+        {"\033[1;", true, true},  // cut short
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(e2e::stray_controls(c.raw, c.utf8).empty(), !c.stray)
+            << testing::PrintToString(c.raw);
 }
 
 class KitBytes : public testing::TestWithParam<BytesCase> {};
