@@ -4,7 +4,7 @@
 //
 //   q  ends normally          s  runs a shell command, then redraws
 //   a  aborts (a crash)       t  throws an exception nobody catches
-//   g  shows all 256 bytes as glyphs, under a title of control bytes
+//   g  shows all 256 bytes as glyphs, under a title of control bytes, until a key
 //   anything else: shown as "KEY xxxx"
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +50,8 @@ void run_shell() {
 }
 
 // Every byte, 32 to a row, in a window whose title holds the bytes a
-// terminal would take as controls: a text never reaches it as one.
+// terminal would take as controls: a text never reaches it as one. The
+// next key closes it.
 void show_all_bytes() {
     wopen(15, 22, 24, 57, BOX_SINGLE, kBorderAttr, kTextAttr);
     wtitle("[ \x1B[2J\x9B\x07\x7F\xFF ]", TCENTER, kBorderAttr);
@@ -59,6 +60,8 @@ void show_all_bytes() {
     for (int b = 0; b < 256; ++b)
         screen_put(row + b / 32, col + 1 + b % 32, Cell{static_cast<uint8_t>(b), kGlyphAttr});
     screen_refresh();
+    getxch();
+    wclose();
 }
 
 }  // namespace
