@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "config/config_rec.h"
+#include "print/dot_transpose.h"
 #include "print/limits.h"
 
 pic_cell pictable[MAX_PICS_PER_ROW];
@@ -54,23 +55,40 @@ uint64_t add_bytes(uint64_t a, uint64_t b) {
     return ((a & ~high) + (b & ~high)) ^ ((a ^ b) & high);
 }
 
-// The raster byte of a source byte whose dots fill one printer byte: the sum
-// of the masks of its set dots. Kept for the masks it was made for.
-const uint8_t* raster_table(const uint8_t* dot_mask) {
-    static uint8_t masks[8];
-    static uint8_t table[256];
-    static bool made = false;
-    if (!made || std::memcmp(masks, dot_mask, 8) != 0) {
-        std::memcpy(masks, dot_mask, 8);
-        for (int b = 0; b < 256; ++b) {
-            int sum = 0;
-            for (int k = 0; k < 8; ++k)
-                if (b & inbit[k]) sum += masks[k];
-            table[b] = static_cast<uint8_t>(sum);
+// The sum of masks[k] over the dots k < count that byte pattern b holds,
+// modulo 256, for every b. Kept for the masks it was last made for.
+struct MaskSums {
+    uint8_t masks[8] = {};
+    int count = -1;
+    uint8_t of[256] = {};
+    const uint8_t* table(const uint8_t* dot_mask, int dots) {
+        if (count != dots || std::memcmp(masks, dot_mask, 8) != 0) {
+            std::memcpy(masks, dot_mask, 8);
+            count = dots;
+            for (int b = 0; b < 256; ++b) {
+                int sum = 0;
+                for (int k = 0; k < dots; ++k)
+                    if (b & inbit[k]) sum += masks[k];
+                of[b] = static_cast<uint8_t>(sum);
+            }
         }
-        made = true;
+        return of;
     }
-    return table;
+};
+MaskSums raster_sums, column_sums;
+
+// The dot row of a column pass each bit of a pass byte takes when every
+// mask of the pass's rows is a single bit of its own; false else.
+bool single_bit_rows(const uint8_t* dot_mask, int dots, int8_t* bit_row) {
+    unsigned used = 0;
+    for (int k = 0; k < dots; ++k) {
+        const uint8_t m = dot_mask[k];
+        if (m == 0 || (m & (m - 1)) != 0 || (used & m) != 0)
+            return false;  // popcount is a call here
+        used |= m;
+        bit_row[std::countl_zero(m)] = static_cast<int8_t>(k);
+    }
+    return true;
 }
 
 // Adds the masks of the set bits of one source byte whose leftmost dot lands
@@ -109,6 +127,129 @@ void place_byte(const placement_geometry& geo, uint8_t bits, int y, int x0, pic_
     place_byte_dots(geo, bits, y, x0, cell);
 }
 
+// Places the bytes of one source row from byte col on (n of them), byte by
+// byte: for the rows a reader's piece cuts, and for raster graphics of fewer
+// than 8 dots a byte.
+void place_row_bytes(const placement_geometry& geo, const uint8_t* bytes, int n, long y, long col,
+                     pic_cell* cell) {
+    for (int i = 0; i < n; ++i) {
+        const long x0 = (col + i) * 8 + cell->left_margin;
+        if (x0 >= CELL_COLS) return;
+        if (bytes[i]) place_byte(geo, bytes[i], static_cast<int>(y), static_cast<int>(x0), cell);
+    }
+}
+
+namespace dt = dot_transpose;
+
+constexpr int PASSES_IN_BUFFER = CELL_BITS / CELL_COLS;  // whole passes cell_bits holds
+
+// Adds the n column bytes of a pass to out: as they are, or through sums.
+void add_column_bytes(const dt::bytes16 columns[8], int n, const uint8_t* sums, uint8_t* out) {
+    if (sums) {
+        uint8_t bytes[8 * dt::LANES];
+        std::memcpy(bytes, columns, sizeof bytes);
+        for (int i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(out[i] + sums[bytes[i]]);
+        return;
+    }
+    int i = 0;
+    for (; i + dt::LANES <= n; i += dt::LANES) {
+        dt::bytes16 o;
+        std::memcpy(&o, out + i, dt::LANES);
+        o += columns[i / dt::LANES];
+        std::memcpy(out + i, &o, dt::LANES);
+    }
+    if (i == n) return;
+    uint8_t bytes[dt::LANES];
+    std::memcpy(bytes, &columns[i / dt::LANES], dt::LANES);
+    int k = 0;
+    if (i + 8 <= n) {
+        uint64_t o, add;
+        std::memcpy(&o, out + i, 8);
+        std::memcpy(&add, bytes, 8);
+        o = add_bytes(o, add);
+        std::memcpy(out + i, &o, 8);
+        i += 8;
+        k = 8;
+    }
+    for (; i < n; ++i, ++k) out[i] = static_cast<uint8_t>(out[i] + bytes[k]);
+}
+
+// Column graphics, whole source rows first_row to end_row - 1 (rows points
+// at the first), pass by pass. A cell row holds at most 15 source bytes, so
+// the bytes of a cell row are one vector; each is loaded once, with blank
+// ones for the cell rows the rows do not cover (and the rows past the cell's
+// bottom edge a pass of fewer than 8 dots can reach).
+void place_column_rows(const placement_geometry& geo, const uint8_t* rows, long first_row,
+                       long end_row, pic_cell* cell) {
+    static_assert((CELL_COLS + 7) / 8 <= dt::LANES);
+    constexpr int BLANK = CELL_ROWS + 8;  // a blank cell row any bit of a pass may take
+    const int r = cell->row_bytes, d = geo.dots_per_byte, left = cell->left_margin;
+    const long y_first = cell->top_margin + first_row;
+    const int y_end = static_cast<int>(std::min<long>(cell->top_margin + end_row, CELL_ROWS));
+    if (left >= CELL_COLS || y_first >= y_end) return;
+    const int cols = std::min(r, (CELL_COLS - left + 7) / 8);
+    const uint8_t* end = rows + (end_row - first_row) * r;
+    dt::bytes16 cell_row[BLANK + 1];
+    for (int y = 0; y < y_first; ++y) cell_row[y] = dt::bytes16{};
+    for (int y = static_cast<int>(y_first); y < y_end; ++y)
+        cell_row[y] = dt::load(rows + (y - y_first) * r, cols, end);
+    for (int y = y_end; y <= BLANK; ++y) cell_row[y] = dt::bytes16{};
+
+    const int n = std::min(8 * cols, CELL_COLS - left);
+    for (int p = static_cast<int>(y_first) / d; p * d < y_end && p < PASSES_IN_BUFFER; ++p) {
+        dt::bytes16 pass[8];
+        dt::bytes16 any{};
+#pragma GCC unroll 8
+        for (int i = 0; i < 8; ++i) {
+            pass[i] = cell_row[geo.bit_row[i] < 0 ? BLANK : p * d + geo.bit_row[i]];
+            any |= pass[i];
+        }
+        if (dt::is_zero(any)) continue;
+        dt::bytes16 columns[8];
+        dt::transpose(pass, columns);
+        add_column_bytes(columns, n, geo.column_bytes, cell->cell_bits + CELL_COLS * p + left);
+    }
+}
+
+// Raster graphics of 8 dots a byte, whole source rows: a source byte covers
+// one printer byte, or parts of two when the left margin is not a multiple
+// of 8; printer bytes past the row's 15 hold dots beyond the cell's edge.
+void place_raster_rows(const placement_geometry& geo, const uint8_t* rows, long first_row,
+                       long end_row, pic_cell* cell) {
+    const int r = cell->row_bytes, shift = cell->left_margin % 8;
+    const int room = RASTER_ROW_BYTES - cell->left_margin / 8;  // printer bytes from the picture's
+    if (room <= 0) return;
+    const int cols = std::min(r, room);
+    const uint8_t* sums = geo.raster_bytes;
+    for (long s = first_row; s < end_row && cell->top_margin + s < CELL_ROWS; ++s) {
+        const uint8_t* in = rows + (s - first_row) * r;
+        uint8_t* out =
+            cell->cell_bits + RASTER_ROW_BYTES * (cell->top_margin + s) + cell->left_margin / 8;
+        if (shift == 0) {
+            for (int c = 0; c < cols; ++c) out[c] = static_cast<uint8_t>(out[c] + sums[in[c]]);
+            continue;
+        }
+        for (int c = 0; c < cols; ++c) {
+            out[c] = static_cast<uint8_t>(out[c] + sums[in[c] >> shift]);
+            if (c + 1 < room)
+                out[c + 1] = static_cast<uint8_t>(out[c + 1] + sums[(in[c] << (8 - shift)) & 0xFF]);
+        }
+    }
+}
+
+void place_whole_rows(const placement_geometry& geo, const uint8_t* rows, long first_row,
+                      long end_row, pic_cell* cell) {
+    if (geo.column) {
+        place_column_rows(geo, rows, first_row, end_row, cell);
+    } else if (geo.raster_bytes) {
+        place_raster_rows(geo, rows, first_row, end_row, cell);
+    } else {
+        const int r = cell->row_bytes;
+        for (long s = first_row; s < end_row && cell->top_margin + s < CELL_ROWS; ++s)
+            place_row_bytes(geo, rows + (s - first_row) * r, r, cell->top_margin + s, 0, cell);
+    }
+}
+
 }  // namespace
 
 placement_geometry configured_geometry() {
@@ -117,26 +258,40 @@ placement_geometry configured_geometry() {
     geo.column = def.graphics_mode == 1;
     geo.dots_per_byte = bounded_dots_per_byte(def);
     std::memcpy(geo.dot_mask, def.dot_mask, sizeof geo.dot_mask);
-    geo.raster_bytes = !geo.column && geo.dots_per_byte == 8 ? raster_table(geo.dot_mask) : nullptr;
+    if (!geo.column) {
+        geo.raster_bytes = geo.dots_per_byte == 8 ? raster_sums.table(geo.dot_mask, 8) : nullptr;
+    } else {
+        std::memset(geo.bit_row, -1, sizeof geo.bit_row);
+        if (!single_bit_rows(geo.dot_mask, geo.dots_per_byte, geo.bit_row)) {
+            for (int k = 0; k < 8; ++k)
+                geo.bit_row[k] = static_cast<int8_t>(k < geo.dots_per_byte ? k : -1);
+            geo.column_bytes = column_sums.table(geo.dot_mask, geo.dots_per_byte);
+        }
+    }
     return geo;
 }
 
+// The rows a piece cuts are placed byte by byte, the whole rows between them
+// row by row.
 void place_dots(const placement_geometry& geo, long first, int n, const uint8_t* bytes,
                 pic_cell* cell) {
     const int r = cell->row_bytes;
     if (r == 0 || n <= 0) return;
-    long y = first / r + cell->top_margin;
-    long col = first % r;  // byte of the source row
-    for (int i = 0; i < n; ++i) {
-        if (y >= CELL_ROWS) return;  // the rows below the cell are clipped
-        const long x0 = col * 8 + cell->left_margin;
-        if (bytes[i] && x0 < CELL_COLS)
-            place_byte(geo, bytes[i], static_cast<int>(y), static_cast<int>(x0), cell);
-        if (++col == r) {
-            col = 0;
-            ++y;
-        }
+    long row = first / r;
+    const long col = first % r;
+    int done = 0;
+    if (col != 0) {
+        done = static_cast<int>(std::min<long>(n, r - col));
+        if (cell->top_margin + row < CELL_ROWS)
+            place_row_bytes(geo, bytes, done, cell->top_margin + row, col, cell);
+        ++row;
     }
+    const long whole = (n - done) / r;
+    if (whole > 0) place_whole_rows(geo, bytes + done, row, row + whole, cell);
+    done += static_cast<int>(whole * r);
+    row += whole;
+    if (done < n && cell->top_margin + row < CELL_ROWS)
+        place_row_bytes(geo, bytes + done, n - done, cell->top_margin + row, 0, cell);
 }
 
 void movepictotable(int n, const uint8_t* bytes, pic_cell* cell) {

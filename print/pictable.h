@@ -58,7 +58,17 @@ struct placement_geometry {
     bool column;        // column graphics (graphics_mode 1)
     int dots_per_byte;  // 1..8
     uint8_t dot_mask[8];
-    const uint8_t* raster_bytes;  // raster graphics of 8 dots a byte: the byte of each source byte
+    // Raster graphics of 8 dots a byte: the sum of the masks of the dots a
+    // byte pattern holds (its most significant bit the leftmost dot).
+    const uint8_t* raster_bytes;
+    // Column graphics: a pass byte is first gathered with the dot of row
+    // bit_row[i] of the pass (none when -1) in bit 7 - i. When the masks are
+    // distinct single bits, row k goes to the bit of dot_mask[k] and the
+    // gathered byte is the printer byte; otherwise row k goes to bit 7 - k
+    // and column_bytes gives the sum of the masks of the rows a gathered
+    // byte holds.
+    int8_t bit_row[8];
+    const uint8_t* column_bytes;
 };
 placement_geometry configured_geometry();
 void place_dots(const placement_geometry& geo, long first, int n, const uint8_t* bytes,
