@@ -1,8 +1,10 @@
 // Placement of picture dots into the cells of the picture row table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "config/config_rec.h"
@@ -165,29 +167,72 @@ std::vector<uint8_t> placed_dot_by_dot(const printer_def& def, const pic_cell& g
     return out;
 }
 
+// A definition of either layout and any dots per byte, its masks by turns
+// any bytes, distinct single bits in any order, or the usual order; and
+// by turns any geometry a reader can set or the Print Shop one.
+struct RandomCase {
+    std::vector<uint8_t> picture;
+    std::string what;
+};
+RandomCase random_case(std::mt19937& gen, int round, pic_cell& cell) {
+    printer_def& def = vexalo_cfg.printer;
+    def.graphics_mode = static_cast<int16_t>(round % 2);
+    def.dots_per_byte = static_cast<int16_t>(1 + gen() % 8);
+    const int masks = round / 2 % 3;
+    uint8_t bits[8] = {128, 64, 32, 16, 8, 4, 2, 1};
+    if (masks == 1) std::shuffle(bits, bits + 8, gen);
+    for (int k = 0; k < 8; ++k)
+        def.dot_mask[k] = masks == 0 ? static_cast<uint8_t>(gen()) : bits[k];
+    std::memset(cell.cell_bits, 0, CELL_BITS);
+    if (round / 6 % 4 == 0)
+        set_cell_geometry(&cell, PS_ROW_BYTES, PS_DOT_WIDTH, PS_DOT_HEIGHT);
+    else
+        set_cell_geometry(&cell, 1 + gen() % 20, gen() % 160, gen() % 80);
+    RandomCase c;
+    c.picture.resize(cell.row_bytes * cell.dot_height);
+    for (uint8_t& b : c.picture) b = gen() % 3 ? static_cast<uint8_t>(gen()) : 0xFF;
+    c.what =
+        (testing::Message() << "round " << round << ": mode " << def.graphics_mode << ", "
+                            << def.dots_per_byte << " dots a byte, masks " << masks << ", "
+                            << +cell.row_bytes << " x " << +cell.dot_height << " bytes, margins "
+                            << +cell.top_margin << " and " << +cell.left_margin)
+            .GetString();
+    return c;
+}
+
 // Any geometry a reader can set, any dots per byte and masks, both layouts:
 // the cell holds exactly what placing dot by dot gives.
 TEST_F(Placement, EveryGeometryAndDefinitionPlacesAsDotByDot) {
     std::mt19937 gen(2026);
-    for (int round = 0; round < 400; ++round) {
-        printer_def& def = vexalo_cfg.printer;
-        def.graphics_mode = static_cast<int16_t>(round % 2);
-        def.dots_per_byte = static_cast<int16_t>(1 + gen() % 8);
-        for (uint8_t& m : def.dot_mask) m = static_cast<uint8_t>(gen());
+    for (int round = 0; round < 600; ++round) {
         pic_cell& cell = pictable[0];
-        std::memset(cell.cell_bits, 0, CELL_BITS);
-        set_cell_geometry(&cell, 1 + gen() % 20, gen() % 160, gen() % 80);
-        std::vector<uint8_t> picture(cell.row_bytes * cell.dot_height);
-        for (uint8_t& b : picture) b = gen() % 3 ? static_cast<uint8_t>(gen()) : 0xFF;
-        SCOPED_TRACE(testing::Message()
-                     << "round " << round << ": mode " << def.graphics_mode << ", "
-                     << def.dots_per_byte << " dots a byte, " << +cell.row_bytes << " x "
-                     << +cell.dot_height << " bytes, margins " << +cell.top_margin << " and "
-                     << +cell.left_margin);
-        movepictotable(static_cast<int>(picture.size()), picture.data(), &cell);
+        const RandomCase c = random_case(gen, round, cell);
+        SCOPED_TRACE(c.what);
+        movepictotable(static_cast<int>(c.picture.size()), c.picture.data(), &cell);
         ASSERT_EQ(std::vector<uint8_t>(cell.cell_bits, cell.cell_bits + CELL_BITS),
-                  placed_dot_by_dot(def, cell, picture));
+                  placed_dot_by_dot(vexalo_cfg.printer, cell, c.picture));
         ASSERT_TRUE(set_bytes(pictable[1]).empty());
+    }
+}
+
+// A picture placed in pieces cut anywhere, even inside a row, each piece in
+// a buffer of its own size, gives the cell the whole picture gives.
+TEST_F(Placement, PiecesCutAnywherePlaceAsTheWholePicture) {
+    std::mt19937 gen(7);
+    for (int round = 0; round < 300; ++round) {
+        pic_cell& cell = pictable[0];
+        const RandomCase c = random_case(gen, round, cell);
+        SCOPED_TRACE(c.what);
+        const placement_geometry geo = configured_geometry();
+        const long size = static_cast<long>(c.picture.size());
+        for (long first = 0; first < size;) {
+            const long n = std::min<long>(size - first, 1 + gen() % 100);
+            std::vector<uint8_t> piece(c.picture.begin() + first, c.picture.begin() + first + n);
+            place_dots(geo, first, static_cast<int>(n), piece.data(), &cell);
+            first += n;
+        }
+        ASSERT_EQ(std::vector<uint8_t>(cell.cell_bits, cell.cell_bits + CELL_BITS),
+                  placed_dot_by_dot(vexalo_cfg.printer, cell, c.picture));
     }
 }
 
