@@ -20,20 +20,26 @@ inline bool is_zero(bytes16 v) {
     return (w[0] | w[1]) == 0;
 }
 
-// The first width bytes at p, the other lanes 0. end is the end of the
-// readable bytes: a full load is used only when it stays before it.
-inline bytes16 load(const uint8_t* p, int width, const uint8_t* end) {
+// Lanes 0 to width - 1 set, the others clear.
+inline bytes16 lanes_below(int width) {
+    const bytes16 lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    return reinterpret_cast<bytes16>(lane < static_cast<uint8_t>(width));
+}
+
+// The first width bytes at p (lanes is lanes_below(width)), the other lanes
+// 0. end is the end of the readable bytes: a full load is used only when it
+// stays before it.
+[[gnu::noinline]] inline bytes16 load_near_end(const uint8_t* p, int width) {
     bytes16 v{};
-    if (end - p >= LANES && width == LANES) {
-        std::memcpy(&v, p, LANES);
-    } else if (end - p >= LANES) {
-        std::memcpy(&v, p, LANES);
-        const bytes16 lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-        v &= reinterpret_cast<bytes16>(lane < static_cast<uint8_t>(width));
-    } else {
-        std::memcpy(&v, p, static_cast<size_t>(width));
-    }
+    std::memcpy(&v, p, static_cast<size_t>(width));
     return v;
+}
+[[gnu::always_inline]] inline bytes16 load(const uint8_t* p, int width, bytes16 lanes,
+                                           const uint8_t* end) {
+    if (end - p < LANES) return load_near_end(p, width);
+    bytes16 v;
+    std::memcpy(&v, p, LANES);
+    return v & lanes;
 }
 
 // Exchanges the bits of a selected by mask with the bits of b that lie shift

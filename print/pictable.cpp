@@ -191,8 +191,9 @@ void place_column_rows(const placement_geometry& geo, const uint8_t* rows, long 
     const uint8_t* end = rows + (end_row - first_row) * r;
     dt::bytes16 cell_row[BLANK + 1];
     for (int y = 0; y < y_first; ++y) cell_row[y] = dt::bytes16{};
+    const dt::bytes16 lanes = dt::lanes_below(cols);
     for (int y = static_cast<int>(y_first); y < y_end; ++y)
-        cell_row[y] = dt::load(rows + (y - y_first) * r, cols, end);
+        cell_row[y] = dt::load(rows + (y - y_first) * r, cols, lanes, end);
     for (int y = y_end; y <= BLANK; ++y) cell_row[y] = dt::bytes16{};
 
     const int n = std::min(8 * cols, CELL_COLS - left);
@@ -252,8 +253,7 @@ void place_whole_rows(const placement_geometry& geo, const uint8_t* rows, long f
 
 }  // namespace
 
-placement_geometry configured_geometry() {
-    const printer_def& def = vexalo_cfg.printer;
+static placement_geometry geometry_of(const printer_def& def) {
     placement_geometry geo{};
     geo.column = def.graphics_mode == 1;
     geo.dots_per_byte = bounded_dots_per_byte(def);
@@ -269,6 +269,28 @@ placement_geometry configured_geometry() {
         }
     }
     return geo;
+}
+
+// Called for every picture: the geometry of the last definition is kept
+// (its tables are the ones last made, so it stays valid until it changes).
+placement_geometry configured_geometry() {
+    static struct {
+        bool made = false;
+        int16_t graphics_mode = 0, dots_per_byte = 0;
+        uint8_t dot_mask[8] = {};
+        placement_geometry geo{};
+    } last;
+    const printer_def& def = vexalo_cfg.printer;
+    if (!last.made || last.graphics_mode != def.graphics_mode ||
+        last.dots_per_byte != def.dots_per_byte ||
+        std::memcmp(last.dot_mask, def.dot_mask, sizeof last.dot_mask) != 0) {
+        last.geo = geometry_of(def);
+        last.graphics_mode = def.graphics_mode;
+        last.dots_per_byte = def.dots_per_byte;
+        std::memcpy(last.dot_mask, def.dot_mask, sizeof last.dot_mask);
+        last.made = true;
+    }
+    return last.geo;
 }
 
 // The rows a piece cuts are placed byte by byte, the whole rows between them
