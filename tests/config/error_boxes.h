@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/headless.h"
+#include "tests/support/scratch_dir.h"
 
 class ErrorBoxBackend : public HeadlessBackend {
   public:
@@ -62,17 +64,11 @@ class ErrorBoxBackend : public HeadlessBackend {
 class ScratchFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vexalo-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        old_cwd_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
+        scratch_.emplace();
+        folder_ = scratch_->path();
         kit_set_backend(&boxes);
     }
-    void TearDown() override {
-        std::filesystem::current_path(old_cwd_);
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { scratch_.reset(); }
 
     static void write_file(const std::string& name, const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;
@@ -84,5 +80,8 @@ class ScratchFolderTest : public ::testing::Test {
 
     ErrorBoxBackend boxes;  // outlives the kit that is pointed at it
     HeadlessKit kit;
-    std::filesystem::path folder_, old_cwd_;
+    std::filesystem::path folder_;
+
+  private:
+    std::optional<ScratchWorkFolder> scratch_;
 };

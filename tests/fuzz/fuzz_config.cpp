@@ -1,17 +1,14 @@
 // get_config over arbitrary VEXALO.CFG contents: whatever the file holds,
 // nothing is read or written outside the record, and the result is 0 or -1.
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
+#include <filesystem>
 
 #include "config/config_rec.h"
 #include "kit/headless.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -23,33 +20,16 @@ struct Guarded {
 
 // The files live in a scratch folder, entered for each input and left
 // again before libFuzzer writes its corpus, whose path may be relative.
-class InScratchFolder {
-  public:
-    InScratchFolder() {
-        static const std::string folder = [] {
-            char name[] = "/tmp/vexalo-fuzz-config-XXXXXX";
-            if (!mkdtemp(name)) std::abort();
-            return std::string(name);
-        }();
-        home_ = open(".", O_RDONLY | O_DIRECTORY);
-        if (home_ < 0 || chdir(folder.c_str()) != 0) std::abort();
-    }
-    ~InScratchFolder() {
-        if (fchdir(home_) != 0) std::abort();
-        close(home_);
-    }
-    InScratchFolder(const InScratchFolder&) = delete;
-    InScratchFolder& operator=(const InScratchFolder&) = delete;
-
-  private:
-    int home_;
-};
+const std::filesystem::path& scratch_folder() {
+    static const ScratchFolder folder("vexalo-fuzz-config");
+    return folder.path();
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static HeadlessKit kit;  // the error boxes' key waits end at once
-    const InScratchFolder scratch;
+    const InFolder scratch(scratch_folder());
     std::FILE* file = std::fopen("VEXALO.CFG", "wb");
     if (!file) std::abort();
     if (size) std::fwrite(data, 1, size, file);

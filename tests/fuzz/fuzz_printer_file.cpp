@@ -2,13 +2,13 @@
 // printer-definition tool prints back, and as source text it compiles:
 // nothing is read or written outside a record, a printer installed is one
 // of the file's records byte for byte, and what the tool prints compiles.
-#include <fcntl.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,33 +17,20 @@
 #include "kit/keys.h"
 #include "printer/cfp_source.h"
 #include "printer/printer_select.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 // The files live in a scratch folder, entered for each input and left
-// again before libFuzzer writes its corpus, whose path may be relative.
-class InScratchFolder {
-  public:
-    InScratchFolder() {
-        static const std::string folder = [] {
-            char name[] = "/tmp/vexalo-fuzz-cfp-XXXXXX";
-            if (!mkdtemp(name)) std::abort();
-            setenv("VEXALO_DATA_DIR", "/nonexistent-data-dir", 1);
-            return std::string(name);
-        }();
-        home_ = open(".", O_RDONLY | O_DIRECTORY);
-        if (home_ < 0 || chdir(folder.c_str()) != 0) std::abort();
-    }
-    ~InScratchFolder() {
-        if (fchdir(home_) != 0) std::abort();
-        close(home_);
-    }
-    InScratchFolder(const InScratchFolder&) = delete;
-    InScratchFolder& operator=(const InScratchFolder&) = delete;
-
-  private:
-    int home_;
-};
+// again before libFuzzer writes its corpus, whose path may be relative. No
+// shipped printer file is found instead of the folder's own.
+const std::filesystem::path& scratch_folder() {
+    static const ScratchFolder folder = [] {
+        setenv("VEXALO_DATA_DIR", "/nonexistent-data-dir", 1);
+        return ScratchFolder("vexalo-fuzz-cfp");
+    }();
+    return folder.path();
+}
 
 void select_from(const std::string& bytes) {
     std::FILE* file = std::fopen("VEXALO.CFP", "wb");
@@ -75,7 +62,7 @@ void print_back(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const InScratchFolder scratch;
+    const InFolder scratch(scratch_folder());
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     select_from(bytes);
     print_back(bytes);

@@ -9,21 +9,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+
+#include "tests/support/scratch_dir.h"
 
 class ScratchDir : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/vexalo-platform-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
-        old_cwd_ = std::filesystem::current_path();
-        std::filesystem::current_path(root_);
+        scratch_.emplace("vexalo-platform");
+        root_ = scratch_->path();
     }
-    void TearDown() override {
-        std::filesystem::current_path(old_cwd_);
-        std::filesystem::remove_all(root_);
-    }
+    void TearDown() override { scratch_.reset(); }
 
     // Creates a file (and its directories) below the scratch directory.
     void make_file(const std::string& rel, const std::string& bytes = "x", mode_t mode = 0644) {
@@ -42,7 +39,7 @@ class ScratchDir : public ::testing::Test {
     std::filesystem::path root_;
 
   private:
-    std::filesystem::path old_cwd_;
+    std::optional<ScratchWorkFolder> scratch_;
 };
 
 // Sets an environment variable for one scope and puts the old value back.

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "config/config_rec.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -29,17 +30,11 @@ ToolRun run_tool(const std::string& args) {
 
 class CfpTool : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vexalo-cfp-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string path(const std::string& name) const { return dir_.file(name); }
     void write(const std::string& name, const std::string& bytes) const {
         std::ofstream(path(name), std::ios::binary) << bytes;
     }
-    std::filesystem::path dir_;
+    ScratchFolder dir_{"vexalo-cfp-test"};
 };
 
 TEST_F(CfpTool, CompilesPrintsAndRefuses) {

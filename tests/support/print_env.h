@@ -7,19 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
+
 class TempDir {
   public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
     // Writes bytes into a file of the directory.
     void write(const std::string& name, const std::vector<uint8_t>& bytes) const;
 
   private:
-    std::string path_;
+    ScratchFolder folder_;
+    std::string path_ = folder_.path().string();
 };
 
 // The default configuration (built-in Epson printer, LPT1) and LPT1's target

@@ -14,6 +14,7 @@
 #include "kit/mouse.h"
 #include "kit/screen.h"
 #include "kit/window.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -45,9 +46,6 @@ void look_at_screen() {
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/vexalo-shell-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
         const char* old = getenv("COMSPEC");
         had_comspec_ = old != nullptr;
         if (old) old_comspec_ = old;
@@ -64,11 +62,10 @@ class ShellTest : public ::testing::Test {
             setenv("COMSPEC", old_comspec_.c_str(), 1);
         else
             unsetenv("COMSPEC");
-        std::filesystem::remove_all(dir_);
     }
 
     std::string make_program(const char* name, const std::string& text, mode_t mode) {
-        std::string path = (dir_ / name).string();
+        std::string path = dir_.file(name);
         std::ofstream(path) << text;
         chmod(path.c_str(), mode);
         return path;
@@ -84,7 +81,7 @@ class ShellTest : public ::testing::Test {
     }
 
     HeadlessKit kit_;
-    std::filesystem::path dir_;
+    ScratchFolder dir_{"vexalo-shell"};
     Screen before_;
     bool had_comspec_ = false;
     std::string old_comspec_;
@@ -127,7 +124,7 @@ TEST(ShellMessages, EachErrorNumberHasItsText) {
 }
 
 TEST_F(ShellTest, InterpreterRunsWithTheTerminalHandedOverAndTheScreenComesBack) {
-    std::string out = (dir_ / "ran").string();
+    std::string out = dir_.file("ran");
     setenv("COMSPEC", make_program("shell", "#!/bin/sh\ntouch '" + out + "'\n", 0755).c_str(), 1);
     auto& backend = kit_.backend();
     backend.set_mouse(true);

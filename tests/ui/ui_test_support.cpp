@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "config/config_rec.h"
 #include "kit/help_category.h"
@@ -51,19 +50,8 @@ InputEvent RecordingBackend::read_input(int timeout_ms) {
 
 UiTest::UiTest() {
     kit_set_backend(&backend_);
-    char cwd[4096];
-    previous_cwd_ = getcwd(cwd, sizeof cwd) ? cwd : "/tmp";
-    char pattern[] = "/tmp/vexalo-ui-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    std::filesystem::current_path(folder_);
     init_config(&vexalo_cfg);
     cfgchanged = 0;
-}
-
-UiTest::~UiTest() {
-    std::filesystem::current_path(previous_cwd_);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
 }
 
 void limit_child_time() {

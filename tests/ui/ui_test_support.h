@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/headless.h"
+#include "tests/support/scratch_dir.h"
 
 struct Snapshot {
     int tag;   // the item under the bar of the innermost open menu, -1 for none
@@ -34,14 +35,14 @@ class RecordingBackend : public HeadlessBackend {
 class UiTest {
   public:
     UiTest();
-    ~UiTest();
     RecordingBackend& backend() { return backend_; }
     const std::string& folder() const { return folder_; }
 
   private:
     HeadlessKit kit_;
     RecordingBackend backend_;
-    std::string folder_, previous_cwd_;
+    ScratchWorkFolder work_folder_{"vexalo-ui"};
+    std::string folder_ = work_folder_.path().string();
 };
 
 // Called first in a child process the test expects to end: kills it after
