@@ -18,10 +18,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Bytes are handed to the target in runs of at least this many, or at a flush:
-// large enough that a fast target costs few system calls (and a pipe's
-// command few wake-ups), half the queue's default bound.
-constexpr size_t WRITE_CHUNK = 32 * 1024;
+// While a target takes every run it is offered, bytes are handed to it in
+// runs of this many, or at a flush: a fast target costs few system calls (and
+// a pipe's command few wake-ups). Once it has refused bytes in a job, runs are
+// the queue's bound, so no more than that is ever held back from it.
+constexpr size_t FAST_RUN = 32 * 1024;
 constexpr int WAIT_SLICE_MS = 10;
 
 struct Port {
@@ -29,6 +30,7 @@ struct Port {
     std::string text;  // the target as opened, for messages
     LptQueue queue;
     bool failed = false;  // reported in this operation; the rest is dropped
+    bool slow = false;    // the target refused bytes in this job
     size_t dropped = 0;
 
     size_t pending() const { return queue.pending(); }
@@ -38,7 +40,7 @@ struct Port {
 Port ports[LPT_PORTS];
 LptLimits limits;
 LptFailureHandler failure_handler;
-int wait_budget_ms = LptLimits{}.put_wait_ms;
+LptInputWaiting input_waiting = nullptr;
 
 bool valid(int port) {
     return port >= 0 && port < LPT_PORTS;
@@ -83,11 +85,15 @@ bool drain(Port& p) {
     while (p.pending() > 0) {
         ssize_t n = write(p.target.fd, p.queue.front(), p.pending());
         if (n > 0) {
+            if (static_cast<size_t>(n) < p.pending()) p.slow = true;
             p.queue.consume(static_cast<size_t>(n));
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            p.slow = true;
+            break;
+        }
         if (n < 0 && errno == EPIPE && p.target.is_pipe()) {
             fail(p, ended_early(p));
         } else {
@@ -105,8 +111,19 @@ void wait_writable(const Port& p, int ms) {
     poll(&w, 1, ms);
 }
 
+int idle_ms(Clock::time_point since) {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+void fail_stalled(Port& p, size_t unprinted) {
+    fail(p, p.text + ": the printer is not taking data, " + std::to_string(unprinted) +
+                " bytes not printed");
+}
+
 bool open_job(Port& p, int port) {
     p.text = lpt_target(port);
+    p.slow = false;
     if (lpt_target_open(&p.target, p.text)) return true;
     fail(p, "cannot " + std::string(p.text[0] == '|' ? "start " : "open ") + p.text + ": " +
                 std::strerror(errno));
@@ -121,7 +138,9 @@ int unread_in_pipe(const Port& p) {
 }
 
 // lpt_end's wait: until the queue (and, for a pipe, the pipe) is empty, the
-// target fails, or it takes nothing for end_stall_ms.
+// target fails, or it takes nothing for stall_ms. Keys are not looked at:
+// the queue and a pipe hold only a few KiB, so the wait is short unless the
+// target has stopped taking bytes.
 void drain_to_end(Port& p) {
     auto last_progress = Clock::now();
     for (;;) {
@@ -139,11 +158,8 @@ void drain_to_end(Port& p) {
         }
         size_t after = p.pending() + (p.target.is_pipe() ? unread_in_pipe(p) : 0);
         if (after < before) last_progress = Clock::now();
-        auto idle =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_progress);
-        if (idle.count() >= limits.end_stall_ms) {
-            fail(p, p.text + ": the printer is not taking data, " + std::to_string(after) +
-                        " bytes not printed");
+        if (idle_ms(last_progress) >= limits.stall_ms) {
+            fail_stalled(p, after);
             return;
         }
     }
@@ -153,7 +169,7 @@ void end_job(Port& p) {
     if (p.open()) {
         drain_to_end(p);
         if (p.open()) {
-            std::string outcome = lpt_target_close(&p.target, limits.end_stall_ms);
+            std::string outcome = lpt_target_close(&p.target, limits.stall_ms);
             if (!outcome.empty()) fail(p, p.text + ": " + outcome);
         }
     }
@@ -162,17 +178,57 @@ void end_job(Port& p) {
     p.dropped = 0;
 }
 
-// Waits for a target whose queue is over its bound, in slices, within what is
-// left of the wait allowed between two flushes.
+// Waits in slices until the queue is below its bound. With an input hook it
+// returns TIMEOUT as soon as input is waiting, and a target that takes nothing
+// is waited for as long as the user lets it be; without one, a target that
+// takes nothing for stall_ms is given up and reported.
 int wait_below_bound(Port& p) {
-    while (p.pending() >= limits.queue_bytes && wait_budget_ms > 0) {
-        auto start = Clock::now();
-        wait_writable(p, std::min(WAIT_SLICE_MS, wait_budget_ms));
-        auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-        wait_budget_ms -= std::max(1, static_cast<int>(spent.count()));
+    auto last_progress = Clock::now();
+    while (p.pending() >= limits.queue_bytes) {
+        if (input_waiting && input_waiting()) return LPT_STATUS_TIMEOUT;
+        wait_writable(p, WAIT_SLICE_MS);
+        const size_t before = p.pending();
         if (!drain(p)) return LPT_STATUS_IO_ERROR;
+        if (p.pending() < before) {
+            last_progress = Clock::now();
+        } else if (!input_waiting && idle_ms(last_progress) >= limits.stall_ms) {
+            fail_stalled(p, p.pending());
+            return LPT_STATUS_IO_ERROR;
+        }
     }
-    return p.pending() >= limits.queue_bytes ? LPT_STATUS_TIMEOUT : LPT_STATUS_READY;
+    return LPT_STATUS_READY;
+}
+
+// How many bytes are queued before the target is offered them.
+size_t run_bytes(const Port& p) {
+    return p.slow ? limits.queue_bytes : std::max(limits.queue_bytes, FAST_RUN);
+}
+
+// Queues bytes for an open port in pieces, never past its run: each full run
+// is offered to the target, and what the target leaves over the bound is
+// waited for. When the wait ends for waiting input, the rest of the call is
+// queued whole, so that the caller reaches its keyboard poll at once.
+int queue_bytes(Port& p, const char* bytes, size_t n) {
+    while (n > 0) {
+        const size_t run = run_bytes(p);
+        const size_t piece = std::min(n, run - std::min(run, p.pending()));
+        p.queue.append(bytes, piece);
+        bytes += piece;
+        n -= piece;
+        if (p.pending() < run) continue;
+        if (!drain(p)) break;
+        const int status = wait_below_bound(p);
+        if (status == LPT_STATUS_IO_ERROR) break;
+        if (status == LPT_STATUS_TIMEOUT) {
+            p.queue.append(bytes, n);
+            return status;
+        }
+    }
+    if (p.failed) {
+        p.dropped += n;
+        return LPT_STATUS_IO_ERROR;
+    }
+    return LPT_STATUS_READY;
 }
 
 }  // namespace
@@ -194,10 +250,7 @@ int lpt_write(int port, const void* bytes, size_t n) {
     }
     if (n == 0) return LPT_STATUS_READY;
     if (!p.open() && !open_job(p, port)) return LPT_STATUS_IO_ERROR;
-    p.queue.append(static_cast<const char*>(bytes), n);
-    if (p.pending() < WRITE_CHUNK && p.pending() < limits.queue_bytes) return LPT_STATUS_READY;
-    if (!drain(p)) return LPT_STATUS_IO_ERROR;
-    return wait_below_bound(p);
+    return queue_bytes(p, static_cast<const char*>(bytes), n);
 }
 
 int lpt_putc(int port, int byte) {
@@ -210,14 +263,12 @@ int lpt_init(int port) {
 }
 
 void lpt_flush() {
-    wait_budget_ms = limits.put_wait_ms;
     for (Port& p : ports)
         if (p.open()) drain(p);
 }
 
 void lpt_begin() {
     lpt_end();
-    wait_budget_ms = limits.put_wait_ms;
 }
 
 void lpt_end() {
@@ -231,5 +282,13 @@ void lpt_set_failure_handler(LptFailureHandler handler) {
 
 void lpt_set_limits(const LptLimits& new_limits) {
     limits = new_limits;
-    wait_budget_ms = limits.put_wait_ms;
+    if (limits.queue_bytes == 0) limits.queue_bytes = 1;
+}
+
+void lpt_set_input_waiting(LptInputWaiting hook) {
+    input_waiting = hook;
+}
+
+size_t lpt_queued(int port) {
+    return valid(port) ? ports[port].pending() : 0;
 }

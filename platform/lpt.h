@@ -11,14 +11,32 @@
 // printing loops call beside every keyboard poll, hands the target what it
 // takes without waiting.
 //
-// Never blocking the keyboard: targets are written without blocking. While
-// the queue is over its bound (64 KiB) lpt_putc waits for the target in short
-// slices, but for at most 250 ms between two calls of lpt_flush; past that it
-// returns at once with the time-out status and the byte stays queued. So a
-// loop of lpt_putc calls with a keyboard poll (and lpt_flush) now and then
-// always reaches its poll, and Esc is seen while a printer is off line.
-// lpt_end waits while the target still takes bytes; a target that takes
-// nothing for 30 s is given up and reported with the count of bytes lost.
+// Holding little ahead of the printer: like a printer's own buffer, the queue
+// holds a few KiB (4 KiB) that the target has not taken, and a pipe or FIFO
+// target's capacity is lowered to one page (4 KiB) where the system allows,
+// so a stop is followed by a few lines at most and the end of a job is short.
+// While a target takes every run it is offered, runs of up to 32 KiB build up
+// before a write (or go at a flush), which keeps fast targets fast.
+//
+// Never blocking the keyboard: targets are written without blocking. When a
+// write leaves the queue over its bound, lpt_putc/lpt_write wait for the
+// target in 10 ms slices. The program installs an input hook
+// (lpt_set_input_waiting, the kit's kbmhit): the wait asks it before every
+// slice and returns the time-out status as soon as input is waiting. The
+// bytes of that call, and of any further call that finds input waiting, are
+// queued beyond the bound (a line or two until the print loop's next poll),
+// so the poll sees Esc at once and the pause dialog opens; nothing is lost.
+// With the hook, a target that takes nothing is waited for as long as the user
+// lets it: pausing and stopping is the way out. Without a hook (a tool with
+// no keyboard), the wait lasts while the target takes bytes; a target that
+// takes nothing for 30 s is given up and reported, with the count of bytes
+// not printed, and the rest of the operation's output to it is dropped.
+//
+// The end of a job (lpt_end) waits while the target still takes what is
+// queued (and, for a pipe, what the command has not read yet), giving up as
+// above after 30 s without progress. It does not look at the keyboard: keys
+// pressed meanwhile stay for the screen that follows; the wait is short since
+// only the bound is queued.
 //
 // Failures are never silent: a target that cannot be opened or written, a
 // command that ends before it took all the output or ends with a non-zero
@@ -42,8 +60,8 @@ constexpr int LPT_STATUS_NOT_BUSY = 0x80;
 constexpr int LPT_STATUS_READY = LPT_STATUS_NOT_BUSY | LPT_STATUS_SELECTED;
 
 // Queues one byte for port 0 to 2 (LPT1 to LPT3) and returns a status byte:
-// READY, TIMEOUT when the target is not taking bytes (the byte is still
-// queued), IO_ERROR when the port has failed in this operation (or the port
+// READY, TIMEOUT when the wait for the target ended for waiting input (the
+// byte is still queued), IO_ERROR when the port has failed in this operation (or the port
 // number is not 0 to 2; nothing is sent then).
 int lpt_putc(int port, int byte);
 // Queues n bytes as n calls of lpt_putc would, in one call (the printing code
@@ -79,11 +97,18 @@ void lpt_set_failure_handler(LptFailureHandler handler);
 // "LPT1.PRN"); "" for a bad port number.
 std::string lpt_target(int port);
 
+// Whether input is waiting for the program; called while a write waits for
+// its target. Null: no hook.
+using LptInputWaiting = bool (*)();
+void lpt_set_input_waiting(LptInputWaiting hook);
+
+// The bytes queued for a port that its target has not taken yet.
+size_t lpt_queued(int port);
+
 // Bounds of the queue and the waits, for the tests; the defaults are those
 // described above.
 struct LptLimits {
-    size_t queue_bytes = 64 * 1024;
-    int put_wait_ms = 250;     // waiting allowed to lpt_putc between two flushes
-    int end_stall_ms = 30000;  // lpt_end gives a target up after this long without progress
+    size_t queue_bytes = 4 * 1024;  // held back from a target that refuses bytes
+    int stall_ms = 30000;           // a target taking nothing this long is given up
 };
 void lpt_set_limits(const LptLimits& limits);

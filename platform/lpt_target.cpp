@@ -25,6 +25,15 @@ bool set_nonblocking(int fd) {
     return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
+// A pipe's capacity is held ahead of the printer too: it is lowered to one
+// page, where the system lets it be (not below what the pipe holds now).
+constexpr int PIPE_CAPACITY = 4096;
+
+void limit_pipe_capacity(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) fcntl(fd, F_SETPIPE_SZ, PIPE_CAPACITY);
+}
+
 bool open_path(LptTarget* t, const std::string& path) {
     struct stat st;
     int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -34,7 +43,9 @@ bool open_path(LptTarget* t, const std::string& path) {
         flags |= O_CREAT;
     }
     t->fd = open(path.c_str(), flags, 0666);
-    return t->fd >= 0;
+    if (t->fd < 0) return false;
+    limit_pipe_capacity(t->fd);
+    return true;
 }
 
 [[noreturn]] void exec_command(const std::string& command, int in_fd, int err_fd) {
@@ -70,6 +81,7 @@ bool open_pipe(LptTarget* t, const std::string& command) {
     }
     set_nonblocking(in[1]);
     set_nonblocking(err[0]);
+    limit_pipe_capacity(in[1]);
     t->fd = in[1];
     t->stderr_fd = err[0];
     t->child = pid;

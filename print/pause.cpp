@@ -7,6 +7,7 @@
 #include "kit/mouse.h"
 #include "kit/screen.h"
 #include "kit/window.h"
+#include "platform/lpt.h"
 #include "print/poll.h"
 #include "printer/prn_channel.h"
 #include "ui/exits.h"
@@ -65,8 +66,15 @@ void pause_dialog() {
     chgonkey(hot_keys);
 }
 
+bool key_waiting() {
+    return kbmhit() != 0;
+}
+
 class KeyboardPoll : public PrintPoll {
   public:
+    // From the first poll on, a write that waits for a slow printer gives
+    // way to a waiting key, so that the next poll sees it at once.
+    KeyboardPoll() { lpt_set_input_waiting(key_waiting); }
     void poll() override {
         prn_flush();
         if (kbmhit()) confirm_abort_print();

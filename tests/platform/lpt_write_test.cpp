@@ -2,7 +2,6 @@
 // reports as the bytes sent one by one.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,7 @@ class LptWriteTest : public ScratchDir {
         ScratchDir::SetUp();
         lpt_set_failure_handler([this](const std::string& m) { failures_.push_back(m); });
         LptLimits limits;
-        limits.end_stall_ms = 1500;
+        limits.stall_ms = 1500;
         lpt_set_limits(limits);
     }
     void TearDown() override {
@@ -36,10 +35,6 @@ class LptWriteTest : public ScratchDir {
     ScopedEnv lpt2_{"VEXALO_LPT2", nullptr};
     ScopedEnv lpt3_{"VEXALO_LPT3", nullptr};
 };
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // A pattern that shows a byte lost, doubled or out of place.
 std::string pattern(size_t n, int seed) {
@@ -105,29 +100,6 @@ TEST_F(LptWriteTest, CommandThatStopsReadingMidRunIsReportedOnce) {
     EXPECT_EQ(failures_[0],
               "LPT2: |head -c 1000 > /dev/null: the command ended before it took all "
               "the output");
-}
-
-TEST_F(LptWriteTest, RunToATargetThatTakesNothingReturnsWithinTheWaitAllowed) {
-    ScopedEnv target("VEXALO_LPT1", "|sleep 3");
-    LptLimits limits;
-    limits.queue_bytes = 4096;
-    limits.put_wait_ms = 20;
-    limits.end_stall_ms = 300;
-    lpt_set_limits(limits);
-    lpt_begin();
-    auto start = std::chrono::steady_clock::now();
-    int timeouts = 0;
-    for (int line = 0; line < 10; ++line) {
-        timeouts += write(0, pattern(200000, line)) == LPT_STATUS_TIMEOUT;
-        lpt_flush();  // beside the keyboard poll of the print loop
-    }
-    EXPECT_EQ(timeouts, 10);
-    EXPECT_LT(seconds_since(start), 10 * 0.02 + 1.0);
-    lpt_end();
-    ASSERT_EQ(failures_.size(), 1u);
-    EXPECT_NE(failures_[0].find("LPT1: |sleep 3: the printer is not taking data"),
-              std::string::npos)
-        << failures_[0];
 }
 
 }  // namespace

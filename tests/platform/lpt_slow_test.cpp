@@ -1,0 +1,233 @@
+// Slow and stalled printer targets: how much is held back from them, how a
+// waiting write gives way to the keyboard, and how a stall is reported.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/lpt.h"
+#include "scratch_dir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A pattern that shows a byte lost, doubled or out of place.
+std::string pattern(size_t n, int seed) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s.push_back(static_cast<char>((i * 29 + i / 241 + seed) & 0xFF));
+    return s;
+}
+
+// A named pipe as the printer: opened for reading by the test, read (when
+// read at all) in small slices with pauses between, like a slow printer.
+class FifoPrinter {
+  public:
+    explicit FifoPrinter(const std::string& path) {
+        if (mkfifo(path.c_str(), 0600) == 0) fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    }
+    ~FifoPrinter() {
+        stop();
+        if (fd_ >= 0) close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+    int capacity() const { return fcntl(fd_, F_GETPIPE_SZ); }
+    size_t unread() const {
+        int n = 0;
+        return ioctl(fd_, FIONREAD, &n) == 0 ? static_cast<size_t>(n) : 0;
+    }
+
+    void start_reading(size_t slice, int pause_ms) {
+        reader_ = std::thread([this, slice, pause_ms] {
+            while (!stop_) {
+                read_some(slice);
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+            }
+        });
+    }
+    // Stops the reading thread and takes what is left.
+    const std::string& stop() {
+        stop_ = true;
+        if (reader_.joinable()) reader_.join();
+        if (fd_ >= 0)
+            while (read_some(65536) > 0) {
+            }
+        return bytes_;
+    }
+
+  private:
+    ssize_t read_some(size_t limit) {
+        char buf[65536];
+        const ssize_t n = read(fd_, buf, std::min(limit, sizeof buf));
+        if (n > 0) bytes_.append(buf, static_cast<size_t>(n));
+        return n;
+    }
+
+    int fd_ = -1;
+    std::thread reader_;
+    std::atomic<bool> stop_{false};
+    std::string bytes_;
+};
+
+// The input hook of the tests: says input is waiting from a set time on, and
+// notes when it first said so.
+std::atomic<long long> key_from_ns{0};
+std::atomic<long long> first_yes_ns{0};
+
+long long now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+bool key_waiting_from_set_time() {
+    const long long now = now_ns();
+    if (now < key_from_ns) return false;
+    long long unset = 0;
+    first_yes_ns.compare_exchange_strong(unset, now);
+    return true;
+}
+
+class LptSlowTest : public ScratchDir {
+  protected:
+    void SetUp() override {
+        ScratchDir::SetUp();
+        lpt_set_failure_handler([this](const std::string& m) { failures_.push_back(m); });
+        lpt_set_input_waiting(nullptr);
+        LptLimits limits;
+        limits.stall_ms = 250;
+        lpt_set_limits(limits);
+    }
+    void TearDown() override {
+        lpt_end();
+        lpt_set_input_waiting(nullptr);
+        lpt_set_failure_handler(nullptr);
+        lpt_set_limits(LptLimits{});
+        ScratchDir::TearDown();
+    }
+
+    static int write(const std::string& bytes) { return lpt_write(0, bytes.data(), bytes.size()); }
+
+    std::vector<std::string> failures_;
+    ScopedEnv lpt1_{"VEXALO_LPT1", nullptr};
+};
+
+TEST_F(LptSlowTest, SlowTargetNeverHasMoreThanTheBoundHeldBackAndGetsEveryByte) {
+    const size_t bound = LptLimits{}.queue_bytes;
+    FifoPrinter fifo(path("lpt1.fifo"));
+    ASSERT_TRUE(fifo.ok());
+    ScopedEnv target("VEXALO_LPT1", path("lpt1.fifo").c_str());
+    fifo.start_reading(512, 2);  // about 250 KB/s
+    std::string sent;
+    size_t most_queued = 0, times_held_back = 0;
+    lpt_begin();
+    // Graphics lines with a poll after each, a long run among them.
+    for (int line = 0; line < 60; ++line) {
+        const std::string bytes = pattern(line == 30 ? 30000 : 700, line);
+        EXPECT_EQ(write(bytes), LPT_STATUS_READY);
+        sent += bytes;
+        most_queued = std::max(most_queued, lpt_queued(0));
+        lpt_flush();
+        times_held_back += lpt_queued(0) > 0;
+        if (line == 0) {
+            EXPECT_EQ(fifo.capacity(), 4096) << "the pipe holds one page";
+        }
+    }
+    auto end_start = Clock::now();
+    lpt_end();
+    EXPECT_LT(seconds_since(end_start), 0.5) << "the end of the job waits for the bound only";
+    EXPECT_LE(most_queued, bound);
+    EXPECT_GT(times_held_back, 0u) << "the target was slower than the writes";
+    EXPECT_TRUE(fifo.stop() == sent);
+    EXPECT_TRUE(failures_.empty());
+}
+
+TEST_F(LptSlowTest, PipeToACommandHoldsOnePageAheadOfIt) {
+    // The command reads nothing for a while; input comes before it does.
+    ScopedEnv target("VEXALO_LPT1", "|{ sleep 0.4; cat; } > piped.out");
+    LptLimits limits;
+    limits.stall_ms = 1500;
+    lpt_set_limits(limits);
+    lpt_set_input_waiting(key_waiting_from_set_time);
+    key_from_ns = now_ns() + 100'000'000;
+    const std::string bytes = pattern(40000, 5);
+    {
+        LptOperation op;
+        EXPECT_EQ(write(bytes), LPT_STATUS_TIMEOUT);
+        EXPECT_EQ(lpt_queued(0), bytes.size() - 4096) << "the pipe took one page";
+        lpt_set_input_waiting(nullptr);
+    }
+    EXPECT_TRUE(read_file("piped.out") == bytes);
+    EXPECT_TRUE(failures_.empty());
+}
+
+TEST_F(LptSlowTest, WaitingInputEndsABlockedWriteWithinASliceAndNothingIsLost) {
+    FifoPrinter fifo(path("lpt1.fifo"));  // never read: the printer is off line
+    ASSERT_TRUE(fifo.ok());
+    ScopedEnv target("VEXALO_LPT1", path("lpt1.fifo").c_str());
+    lpt_set_input_waiting(key_waiting_from_set_time);
+    first_yes_ns = 0;
+    // Input comes later than a stall would be given up without the hook.
+    key_from_ns = now_ns() + 400'000'000;
+    const auto start = Clock::now();
+    lpt_begin();
+    const std::string line = pattern(50000, 1);
+    EXPECT_EQ(write(line), LPT_STATUS_TIMEOUT);
+    const double returned_at = seconds_since(start);
+    ASSERT_NE(first_yes_ns.load(), 0);
+    EXPECT_GE(returned_at, 0.4);
+    EXPECT_LT((now_ns() - first_yes_ns.load()) / 1e9, 0.03) << "returned within a slice";
+    EXPECT_TRUE(failures_.empty()) << "the user decides, by pausing and stopping";
+
+    // Further writes before the poll do not wait; every byte is kept.
+    const auto again = Clock::now();
+    EXPECT_EQ(write(pattern(8000, 2)), LPT_STATUS_TIMEOUT);
+    EXPECT_LT(seconds_since(again), 0.03);
+    const size_t queued = lpt_queued(0);
+    EXPECT_LE(fifo.unread(), 4096u);
+    EXPECT_EQ(queued + fifo.unread(), 58000u);
+
+    // The end of the job does not wait on the keyboard: a stall there is
+    // given up and reported with what was not printed.
+    lpt_end();
+    const std::string& printed = fifo.stop();
+    EXPECT_TRUE(printed == line.substr(0, printed.size()));
+    ASSERT_EQ(failures_.size(), 1u);
+    EXPECT_EQ(failures_[0], "LPT1: " + path("lpt1.fifo") + ": the printer is not taking data, " +
+                                std::to_string(queued) + " bytes not printed");
+}
+
+TEST_F(LptSlowTest, WithoutAnInputHookAStalledTargetIsReportedOnceAndDropped) {
+    FifoPrinter fifo(path("lpt1.fifo"));
+    ASSERT_TRUE(fifo.ok());
+    ScopedEnv target("VEXALO_LPT1", path("lpt1.fifo").c_str());
+    const auto start = Clock::now();
+    {
+        LptOperation op;
+        EXPECT_EQ(write(pattern(50000, 3)), LPT_STATUS_IO_ERROR);
+        const double failed_at = seconds_since(start);
+        EXPECT_GE(failed_at, 0.25);
+        EXPECT_LT(failed_at, 1.0);
+        EXPECT_EQ(write(pattern(50000, 4)), LPT_STATUS_IO_ERROR);
+        EXPECT_EQ(lpt_putc(0, 'x'), LPT_STATUS_IO_ERROR);
+        EXPECT_LT(seconds_since(start), failed_at + 0.05) << "a failed port is not waited for";
+    }
+    ASSERT_EQ(failures_.size(), 1u);
+    const std::string expected =
+        "LPT1: " + path("lpt1.fifo") + ": the printer is not taking data, ";
+    EXPECT_EQ(failures_[0].substr(0, expected.size()), expected);
+    EXPECT_TRUE(failures_[0].ends_with(" bytes not printed")) << failures_[0];
+}
+
+}  // namespace
