@@ -2,7 +2,8 @@
 // it from row 21 on), as wide as the message with a blank on each side and
 // centred across the screen; a message wider than the screen is cut. Any
 // key or mouse button closes it; the hot keys stay on while it waits, so
-// help (and the quit prompt) open over it and the box then waits on.
+// help (and the quit prompt) open over it and the box then waits on. A
+// program without a screen sets a sink, and the message goes there instead.
 #include <algorithm>
 #include <string>
 
@@ -18,9 +19,22 @@ constexpr int BOX_ATTR = 0x4F;      // bright white on red
 constexpr int MESSAGE_ATTR = 0x4E;  // yellow on red
 constexpr char TITLE[] = "[ Error ]";
 
+ErrorSink sink = nullptr;
+
 }  // namespace
 
+ErrorSink wperror_set_sink(ErrorSink new_sink) {
+    const ErrorSink old = sink;
+    sink = new_sink;
+    return old;
+}
+
 void wperror(const char* message) {
+    if (sink) {
+        sink(message ? message : "");
+        set_werrno(W_NOERROR);
+        return;
+    }
     std::string text = message ? message : "";
     const int widest = SCREEN_COLS - 4;
     if (static_cast<int>(text.size()) > widest) text.resize(static_cast<size_t>(widest));

@@ -40,3 +40,9 @@ const char* werrmsg_of(int code);  // "" is never returned; unknown codes say so
 // title; a message wider than the screen is cut). Type-ahead is discarded and
 // the hot keys are off while it waits; the cursor comes back as it was.
 void wperror(const char* message);
+
+// Where the error messages go in a program without a screen: while a sink is
+// set, wperror hands it the message and returns at once (no window, no bell,
+// no wait). Returns the sink it replaces; nullptr brings the box back.
+using ErrorSink = void (*)(const char* message);
+ErrorSink wperror_set_sink(ErrorSink sink);

@@ -141,6 +141,33 @@ TEST_F(ErrorBox, AMessageWiderThanTheScreenIsCut) {
     EXPECT_EQ(seen.message_line, "\xB3 " + std::string(76, 'm') + " \xB3");
 }
 
+std::vector<std::string> sunk;
+void sink_message(const char* message) {
+    sunk.push_back(message);
+}
+
+// A sink takes the whole message in place of the box: nothing is drawn,
+// rung or waited for, and clearing the sink brings the box back.
+TEST_F(ErrorBox, ASinkTakesTheMessageInsteadOfTheBox) {
+    sunk.clear();
+    const auto before = snapshot();
+    backend.key('x');
+    set_werrno(W_NOTFOUND);
+    EXPECT_EQ(wperror_set_sink(sink_message), nullptr);
+    wperror(std::string(100, 'm').c_str());
+    EXPECT_EQ(wperror_set_sink(nullptr), sink_message);
+    EXPECT_EQ(sunk, std::vector<std::string>{std::string(100, 'm')}) << "not cut";
+    EXPECT_EQ(seen.top, -1) << "no box waited";
+    EXPECT_EQ(backend.pending(), 1u) << "no key was taken";
+    EXPECT_EQ(backend.beeps(), 0);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(werrno(), W_NOERROR);
+
+    wperror("again");
+    EXPECT_EQ(sunk.size(), 1u);
+    EXPECT_NE(seen.message_line.find("again"), std::string::npos) << "the box is back";
+}
+
 TEST(ErrorTexts, EveryCodeHasItsText) {
     struct Case {
         int code;

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "config/config_rec.h"
-#include "kit/backend.h"
+#include "kit/werror.h"
 #include "print/catalog.h"
 #include "tools/vexalo-catalog/catalog_run.h"
 #include "tools/vexalo-catalog/library_open.h"
-#include "tools/vexalo-catalog/message_backend.h"
 #include "tools/vexalo-catalog/options.h"
 #include "tools/vexalo-catalog/printer_choice.h"
 
@@ -30,14 +29,18 @@ int refuse_arguments(const std::string& message) {
     return EXIT_USAGE;
 }
 
-// The kit's backend for as long as this lives.
-class BackendInUse {
-  public:
-    explicit BackendInUse(Backend* backend) { kit_set_backend(backend); }
-    ~BackendInUse() { kit_set_backend(nullptr); }
-    BackendInUse(const BackendInUse&) = delete;
-    BackendInUse& operator=(const BackendInUse&) = delete;
-};
+// What the messages of the error boxes are about, said before each.
+std::string box_context;
+
+// The error boxes of the loader and the ports become lines on standard
+// error, where only printable ASCII goes.
+void say_from_box(const char* message) {
+    std::string text = message;
+    for (char& ch : text)
+        if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) >= 0x7F)
+            ch = '?';
+    say(box_context + text);
+}
 
 }  // namespace
 
@@ -58,14 +61,11 @@ int main(int argc, char** argv) {
         target = "/dev/stdout";
     }
 
-    // Boxes of the loader and the ports become lines on standard error.
-    std::string context;
-    MessageBackend messages([&context](const std::string& text) { say(context + text); });
-    const BackendInUse in_use(&messages);
-
-    context = "VEXALO.CFG: ";
+    // Without a backend the kit draws nothing, and a key wait reads Esc.
+    wperror_set_sink(say_from_box);
+    box_context = "VEXALO.CFG: ";
     load_configuration();
-    context.clear();
+    box_context.clear();
     if (!options.printer.empty() && !choose_printer(options.printer, options.cfp, &error)) {
         say(error);
         return EXIT_NO_PRINTER;
