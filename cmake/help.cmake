@@ -9,25 +9,11 @@ target_include_directories(vexalo_help_source PUBLIC ${CMAKE_SOURCE_DIR})
 add_executable(vexalo-hlp tools/vexalo-hlp/main.cpp)
 target_link_libraries(vexalo-hlp PRIVATE vexalo_help_source)
 
-set(VEXALO_HELP_SOURCE ${CMAKE_SOURCE_DIR}/data/help/vexalo_help.txt)
-set(VEXALO_HELP_FILE ${CMAKE_BINARY_DIR}/share/vexalo/VEXALO.HLP)
-add_custom_command(
-  OUTPUT ${VEXALO_HELP_FILE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/share/vexalo
-  COMMAND vexalo-hlp ${VEXALO_HELP_SOURCE} -o ${VEXALO_HELP_FILE}
-  DEPENDS vexalo-hlp ${VEXALO_HELP_SOURCE}
-  COMMENT "Compiling the help file VEXALO.HLP")
-add_custom_target(help_file ALL DEPENDS ${VEXALO_HELP_FILE})
-install(FILES ${VEXALO_HELP_FILE} DESTINATION share/vexalo)
+vexalo_shipped_file(help_file vexalo-hlp ${CMAKE_SOURCE_DIR}/data/help/vexalo_help.txt VEXALO.HLP
+  "Compiling the help file VEXALO.HLP")
 # The end-to-end tests run the program with the help file just built.
 if(TARGET e2e_tests)
   add_dependencies(e2e_tests help_file)
 endif()
 # The help tests run the compiler, so asking for them alone builds it too.
-# Deferred to the end of the configuration, when the test targets exist.
-function(vexalo_help_test_dependencies)
-  if(TARGET help_tests)
-    add_dependencies(help_tests vexalo-hlp help_file)
-  endif()
-endfunction()
-cmake_language(DEFER CALL vexalo_help_test_dependencies)
+vexalo_suite_needs(help_tests vexalo-hlp help_file)
