@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ constexpr int kTextRow = 4, kTextCol = 9;
 
 class HelpE2e : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) / ("help_e2e_" + std::to_string(getpid()));
-        fs::create_directories(dir_ / "empty");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { fs::create_directories(dir_ / "empty"); }
 
     // Starts Vexalo in an empty folder (so no VEXALO.CFG) and gets past the
     // start-up message to the menu bar.
@@ -45,7 +42,8 @@ class HelpE2e : public testing::Test {
         EXPECT_TRUE(t.wait_gone("[ Help ]")) << where;
     }
 
-    fs::path dir_;
+    const ScratchFolder scratch_{"vexalo-help-e2e"};
+    const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(HelpE2e, F1ShowsTheCategoryOfTheBarItemAndThePullDownItem) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -16,13 +17,6 @@ using e2e::Terminal;
 
 class MenuE2e : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) / ("menu_e2e_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Vexalo in the empty folder, past the loader's message, on the menu.
     std::unique_ptr<Terminal> start(std::vector<std::pair<std::string, std::string>> env = {}) {
         Options options;
@@ -65,7 +59,8 @@ class MenuE2e : public testing::Test {
         return bytes.str();
     }
 
-    fs::path dir_;
+    const ScratchFolder scratch_{"vexalo-menu-e2e"};
+    const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(MenuE2e, EveryPullDownWithItsTexts) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -19,13 +20,6 @@ const char* const kTitle = "[ Select Processing Option ]";
 
 class StartupE2e : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) / ("startup_e2e_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     Options options(std::vector<std::string> args = {}) {
         Options o;
         o.args = std::move(args);
@@ -43,7 +37,8 @@ class StartupE2e : public testing::Test {
         ASSERT_TRUE(t.wait_gone(kNotFound));
     }
 
-    fs::path dir_;
+    const ScratchFolder scratch_{"vexalo-startup-e2e"};
+    const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(StartupE2e, FirstStartShowsTheFrameAndQuittingGivesTheScreenBack) {

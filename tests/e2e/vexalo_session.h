@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/scratch_dir.h"
 
 namespace e2e {
 
@@ -32,15 +33,6 @@ inline std::string file_bytes(const fs::path& path) {
 
 class VexaloSession : public testing::Test {
   protected:
-    void SetUp() override {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(testing::TempDir()) / (std::string(test->test_suite_name()) + "_" +
-                                               test->name() + "_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // The program in the test's folder, on the menu. The ports go to their
     // LPTn.PRN files there and no COMSPEC is inherited, unless env says so.
     std::unique_ptr<Terminal> start(const EnvList& env = {}) {
@@ -76,7 +68,8 @@ class VexaloSession : public testing::Test {
         EXPECT_EQ(t.exit_code(), 0);
     }
 
-    fs::path dir_;
+    const ScratchFolder scratch_{"vexalo-e2e"};
+    const fs::path dir_ = scratch_.path();
 };
 
 }  // namespace e2e

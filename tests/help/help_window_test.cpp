@@ -16,6 +16,7 @@
 #include "kit/screen.h"
 #include "kit/window.h"
 #include "tests/help/help_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -75,10 +76,7 @@ class HelpWindowTest : public testing::Test {
     void SetUp() override {
         snapshots.clear();
         alt_x_calls = 0;
-        dir_ = fs::path(testing::TempDir()) / ("help_window_" + std::to_string(getpid()));
         fs::create_directories(dir_ / "data");
-        old_cwd_ = fs::current_path();
-        fs::current_path(dir_);
         setenv("VEXALO_DATA_DIR", (dir_ / "data").c_str(), 1);
         fs::remove(dir_ / "VEXALO.HLP");
         write_file(help_bytes({
@@ -89,11 +87,7 @@ class HelpWindowTest : public testing::Test {
         static char name[] = "vexalo.hlp";
         whelpdef(name, KEY_F1, 0x1F, 0x1E, 0x17, 0x70, test_open, help_key_handler);
     }
-    void TearDown() override {
-        fs::current_path(old_cwd_);
-        unsetenv("VEXALO_DATA_DIR");
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { unsetenv("VEXALO_DATA_DIR"); }
     void write_file(const std::string& bytes) {
         std::ofstream(dir_ / "VEXALO.HLP", std::ios::binary) << bytes;
     }
@@ -108,7 +102,8 @@ class HelpWindowTest : public testing::Test {
     }
 
     HeadlessKit kit;
-    fs::path dir_, old_cwd_;
+    const ScratchWorkFolder scratch_{"vexalo-help-window"};
+    const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(HelpWindowTest, PageIndicatorsAndPaging) {
