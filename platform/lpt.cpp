@@ -181,8 +181,9 @@ void end_job(Port& p) {
 // Waits in slices until the queue is below its bound. With an input hook it
 // returns TIMEOUT as soon as input is waiting, and a target that takes nothing
 // is waited for as long as the user lets it be; without one, a target that
-// takes nothing for stall_ms is given up and reported.
-int wait_below_bound(Port& p) {
+// takes nothing for stall_ms is given up and reported, counting the unsent
+// bytes of the call that waits.
+int wait_below_bound(Port& p, size_t unsent) {
     auto last_progress = Clock::now();
     while (p.pending() >= limits.queue_bytes) {
         if (input_waiting && input_waiting()) return LPT_STATUS_TIMEOUT;
@@ -192,7 +193,7 @@ int wait_below_bound(Port& p) {
         if (p.pending() < before) {
             last_progress = Clock::now();
         } else if (!input_waiting && idle_ms(last_progress) >= limits.stall_ms) {
-            fail_stalled(p, p.pending());
+            fail_stalled(p, p.pending() + unsent);
             return LPT_STATUS_IO_ERROR;
         }
     }
@@ -217,7 +218,7 @@ int queue_bytes(Port& p, const char* bytes, size_t n) {
         n -= piece;
         if (p.pending() < run) continue;
         if (!drain(p)) break;
-        const int status = wait_below_bound(p);
+        const int status = wait_below_bound(p, n);
         if (status == LPT_STATUS_IO_ERROR) break;
         if (status == LPT_STATUS_TIMEOUT) {
             p.queue.append(bytes, n);
