@@ -42,6 +42,12 @@ inline bytes16 lanes_below(int width) {
     return v & lanes;
 }
 
+// Lane i + 1 of the result is lane i of v; lane 0 is 0.
+inline bytes16 next_lane(bytes16 v) {
+    return __builtin_shufflevector(bytes16{}, v, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
+                                   28, 29, 30);
+}
+
 // Exchanges the bits of a selected by mask with the bits of b that lie shift
 // places higher in their byte.
 [[gnu::always_inline]] inline void exchange(bytes16& a, bytes16& b, int shift, uint64_t mask) {

@@ -238,10 +238,49 @@ void place_raster_rows(const placement_geometry& geo, const uint8_t* rows, long 
     }
 }
 
+// The same for the masks 128, 64, ... 1, a source row at a time: the row
+// shifted right by the margin's odd dots, the dots it pushes out moved into
+// the next byte. The vector reaches past the picture's printer bytes (never
+// past cell_bits: raster rows use the first 960 bytes), adding 0 there; as
+// it reaches into the next dot row, the even rows are placed before the odd
+// ones, so that no row waits for the one before it to be stored.
+void place_raster_rows_as_is(const uint8_t* rows, long first_row, long end_row, pic_cell* cell) {
+    static_assert(RASTER_ROW_BYTES * CELL_ROWS + dt::LANES <= CELL_BITS);
+    const int r = cell->row_bytes, shift = cell->left_margin % 8;
+    const int room = RASTER_ROW_BYTES - cell->left_margin / 8;
+    end_row = std::min<long>(end_row, CELL_ROWS - cell->top_margin);
+    if (room <= 0) return;
+    const int cols = std::min(r, room);
+    const dt::bytes16 lanes = dt::lanes_below(cols);
+    const dt::bytes16 kept = dt::lanes_below(std::min(cols + (shift ? 1 : 0), room));
+    const uint8_t* end = rows + (end_row - first_row) * r;
+    const uint64_t high = 0x0101010101010101ULL * (0xFFu >> shift);
+    const uint64_t low = 0x0101010101010101ULL * ((0xFFu << (8 - shift)) & 0xFF);
+    for (long parity = 0; parity < 2; ++parity)
+        for (long s = first_row + parity; s < end_row; s += 2) {
+            dt::bytes16 add = dt::load(rows + (s - first_row) * r, cols, lanes, end);
+            if (shift) {
+                const dt::words2 w = reinterpret_cast<dt::words2>(add);
+                const dt::bytes16 right = reinterpret_cast<dt::bytes16>((w >> shift) & high);
+                const dt::bytes16 out = reinterpret_cast<dt::bytes16>((w << (8 - shift)) & low);
+                add = right | dt::next_lane(out);
+            }
+            add &= kept;
+            uint8_t* at =
+                cell->cell_bits + RASTER_ROW_BYTES * (cell->top_margin + s) + cell->left_margin / 8;
+            dt::bytes16 o;
+            std::memcpy(&o, at, dt::LANES);
+            o += add;
+            std::memcpy(at, &o, dt::LANES);
+        }
+}
+
 void place_whole_rows(const placement_geometry& geo, const uint8_t* rows, long first_row,
                       long end_row, pic_cell* cell) {
     if (geo.column) {
         place_column_rows(geo, rows, first_row, end_row, cell);
+    } else if (geo.raster_as_is) {
+        place_raster_rows_as_is(rows, first_row, end_row, cell);
     } else if (geo.raster_bytes) {
         place_raster_rows(geo, rows, first_row, end_row, cell);
     } else {
@@ -260,6 +299,7 @@ static placement_geometry geometry_of(const printer_def& def) {
     std::memcpy(geo.dot_mask, def.dot_mask, sizeof geo.dot_mask);
     if (!geo.column) {
         geo.raster_bytes = geo.dots_per_byte == 8 ? raster_sums.table(geo.dot_mask, 8) : nullptr;
+        geo.raster_as_is = geo.raster_bytes && std::memcmp(geo.dot_mask, inbit, 8) == 0;
     } else {
         std::memset(geo.bit_row, -1, sizeof geo.bit_row);
         if (!single_bit_rows(geo.dot_mask, geo.dots_per_byte, geo.bit_row)) {

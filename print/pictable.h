@@ -61,6 +61,7 @@ struct placement_geometry {
     // Raster graphics of 8 dots a byte: the sum of the masks of the dots a
     // byte pattern holds (its most significant bit the leftmost dot).
     const uint8_t* raster_bytes;
+    bool raster_as_is;  // and the masks 128, 64, ... 1: each byte is its own raster byte
     // Column graphics: a pass byte is first gathered with the dot of row
     // bit_row[i] of the pass (none when -1) in bit 7 - i. When the masks are
     // distinct single bits, row k goes to the bit of dot_mask[k] and the

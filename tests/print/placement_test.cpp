@@ -177,7 +177,8 @@ struct RandomCase {
 RandomCase random_case(std::mt19937& gen, int round, pic_cell& cell) {
     printer_def& def = vexalo_cfg.printer;
     def.graphics_mode = static_cast<int16_t>(round % 2);
-    def.dots_per_byte = static_cast<int16_t>(1 + gen() % 8);
+    // 8 dots a byte, the usual value, half the time.
+    def.dots_per_byte = static_cast<int16_t>(gen() % 2 ? 8 : 1 + gen() % 8);
     const int masks = round / 2 % 3;
     uint8_t bits[8] = {128, 64, 32, 16, 8, 4, 2, 1};
     if (masks == 1) std::shuffle(bits, bits + 8, gen);
