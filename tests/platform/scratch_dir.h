@@ -1,5 +1,6 @@
 // A fresh directory for a test, made the current directory while the test
-// runs, and removed afterwards.
+// runs, and removed afterwards; and ScopedEnv, which the platform tests use
+// beside it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/scoped_env.h"
 #include "tests/support/scratch_dir.h"
 
 class ScratchDir : public ::testing::Test {
@@ -40,28 +42,4 @@ class ScratchDir : public ::testing::Test {
 
   private:
     std::optional<ScratchWorkFolder> scratch_;
-};
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        const char* old = getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            setenv(name_.c_str(), old_.c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-
-  private:
-    std::string name_, old_;
-    bool had_ = false;
 };

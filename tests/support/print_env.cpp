@@ -1,7 +1,6 @@
 #include "tests/support/print_env.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
 #include "config/config_rec.h"
@@ -14,20 +13,8 @@ void TempDir::write(const std::string& name, const std::vector<uint8_t>& bytes) 
 }
 
 PrinterCapture::PrinterCapture(const TempDir& dir) : target_(dir.file("LPT1.OUT")) {
-    if (const char* old = std::getenv("VEXALO_LPT1")) {
-        saved_ = old;
-        had_saved_ = true;
-    }
-    setenv("VEXALO_LPT1", target_.c_str(), 1);
     init_config(&vexalo_cfg);
     clear();
-}
-
-PrinterCapture::~PrinterCapture() {
-    if (had_saved_)
-        setenv("VEXALO_LPT1", saved_.c_str(), 1);
-    else
-        unsetenv("VEXALO_LPT1");
 }
 
 std::vector<uint8_t> PrinterCapture::bytes() const {

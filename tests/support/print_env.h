@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scoped_env.h"
 #include "tests/support/scratch_dir.h"
 
 class TempDir {
@@ -26,7 +27,6 @@ class TempDir {
 class PrinterCapture {
   public:
     explicit PrinterCapture(const TempDir& dir);
-    ~PrinterCapture();
     PrinterCapture(const PrinterCapture&) = delete;
     PrinterCapture& operator=(const PrinterCapture&) = delete;
     // What LPT1 received so far (from finished printing operations).
@@ -35,8 +35,7 @@ class PrinterCapture {
 
   private:
     std::string target_;
-    std::string saved_;
-    bool had_saved_ = false;
+    ScopedEnv lpt1_{"VEXALO_LPT1", target_.c_str()};
 };
 
 // Concatenation helper for expected byte strings.

@@ -14,6 +14,7 @@
 #include "kit/mouse.h"
 #include "kit/screen.h"
 #include "kit/window.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -46,9 +47,6 @@ void look_at_screen() {
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* old = getenv("COMSPEC");
-        had_comspec_ = old != nullptr;
-        if (old) old_comspec_ = old;
         // Something of the program's own on the screen, to be given back.
         ASSERT_NE(wopen(2, 10, 12, 60, BOX_DOUBLE, 0x1F, 0x1E), 0);
         wprints(1, 1, 0x1E, "the program's screen");
@@ -56,12 +54,6 @@ class ShellTest : public ::testing::Test {
         hidecur();
         before_ = whole_screen();
         seen = Seen{};
-    }
-    void TearDown() override {
-        if (had_comspec_)
-            setenv("COMSPEC", old_comspec_.c_str(), 1);
-        else
-            unsetenv("COMSPEC");
     }
 
     std::string make_program(const char* name, const std::string& text, mode_t mode) {
@@ -83,8 +75,7 @@ class ShellTest : public ::testing::Test {
     HeadlessKit kit_;
     ScratchFolder dir_{"vexalo-shell"};
     Screen before_;
-    bool had_comspec_ = false;
-    std::string old_comspec_;
+    ScopedEnv comspec_{"COMSPEC"};  // the tests set their own
 };
 
 TEST_F(ShellTest, MissingInterpreterShowsTheErrorWindowUntilAKeyThenGivesTheScreenBack) {
