@@ -196,19 +196,30 @@ void place_column_rows(const placement_geometry& geo, const uint8_t* rows, long 
         cell_row[y] = dt::load(rows + (y - y_first) * r, cols, lanes, end);
     for (int y = y_end; y <= BLANK; ++y) cell_row[y] = dt::bytes16{};
 
+    // The cell row each bit of the first pass takes, and the rows to the
+    // next pass; kept in locals, as the stores to the cell could alias geo.
+    const int first_pass = static_cast<int>(y_first) / d;
+    const dt::bytes16* at[8];
+    int step[8];
+    for (int i = 0; i < 8; ++i) {
+        const bool used = geo.bit_row[i] >= 0;
+        at[i] = &cell_row[used ? first_pass * d + geo.bit_row[i] : BLANK];
+        step[i] = used ? d : 0;
+    }
+    const uint8_t* sums = geo.column_bytes;
     const int n = std::min(8 * cols, CELL_COLS - left);
-    for (int p = static_cast<int>(y_first) / d; p * d < y_end && p < PASSES_IN_BUFFER; ++p) {
+    for (int p = first_pass; p * d < y_end && p < PASSES_IN_BUFFER; ++p) {
         dt::bytes16 pass[8];
         dt::bytes16 any{};
 #pragma GCC unroll 8
         for (int i = 0; i < 8; ++i) {
-            pass[i] = cell_row[geo.bit_row[i] < 0 ? BLANK : p * d + geo.bit_row[i]];
+            pass[i] = at[i][(p - first_pass) * step[i]];
             any |= pass[i];
         }
         if (dt::is_zero(any)) continue;
         dt::bytes16 columns[8];
         dt::transpose(pass, columns);
-        add_column_bytes(columns, n, geo.column_bytes, cell->cell_bits + CELL_COLS * p + left);
+        add_column_bytes(columns, n, sums, cell->cell_bits + CELL_COLS * p + left);
     }
 }
 
