@@ -83,8 +83,9 @@ bool single_bit_rows(const uint8_t* dot_mask, int dots, int8_t* bit_row) {
     unsigned used = 0;
     for (int k = 0; k < dots; ++k) {
         const uint8_t m = dot_mask[k];
-        if (m == 0 || (m & (m - 1)) != 0 || (used & m) != 0)
-            return false;  // popcount is a call here
+        // m & (m - 1) clears the lowest bit (std::has_single_bit calls a
+        // library popcount on the base instruction set).
+        if (m == 0 || (m & (m - 1)) != 0 || (used & m) != 0) return false;
         used |= m;
         bit_row[std::countl_zero(m)] = static_cast<int8_t>(k);
     }
