@@ -152,27 +152,31 @@ void add_column_bytes(const dt::bytes16 columns[8], int n, const uint8_t* sums, 
         for (int i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(out[i] + sums[bytes[i]]);
         return;
     }
-    int i = 0;
-    for (; i + dt::LANES <= n; i += dt::LANES) {
-        dt::bytes16 o;
-        std::memcpy(&o, out + i, dt::LANES);
-        o += columns[i / dt::LANES];
-        std::memcpy(out + i, &o, dt::LANES);
+#pragma GCC unroll 8
+    for (int m = 0; m < 8; ++m) {
+        uint8_t* at = out + dt::LANES * m;
+        const int left = n - dt::LANES * m;
+        if (left >= dt::LANES) {
+            dt::bytes16 o;
+            std::memcpy(&o, at, dt::LANES);
+            o += columns[m];
+            std::memcpy(at, &o, dt::LANES);
+            continue;
+        }
+        uint8_t bytes[dt::LANES];
+        std::memcpy(bytes, &columns[m], dt::LANES);
+        int i = 0;
+        if (left >= 8) {
+            uint64_t o, add;
+            std::memcpy(&o, at, 8);
+            std::memcpy(&add, bytes, 8);
+            o = add_bytes(o, add);
+            std::memcpy(at, &o, 8);
+            i = 8;
+        }
+        for (; i < left; ++i) at[i] = static_cast<uint8_t>(at[i] + bytes[i]);
+        return;
     }
-    if (i == n) return;
-    uint8_t bytes[dt::LANES];
-    std::memcpy(bytes, &columns[i / dt::LANES], dt::LANES);
-    int k = 0;
-    if (i + 8 <= n) {
-        uint64_t o, add;
-        std::memcpy(&o, out + i, 8);
-        std::memcpy(&add, bytes, 8);
-        o = add_bytes(o, add);
-        std::memcpy(out + i, &o, 8);
-        i += 8;
-        k = 8;
-    }
-    for (; i < n; ++i, ++k) out[i] = static_cast<uint8_t>(out[i] + bytes[k]);
 }
 
 // Column graphics, whole source rows first_row to end_row - 1 (rows points
