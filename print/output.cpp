@@ -21,7 +21,27 @@ const xlat_entry* translation_of(const printer_def& def, int entries, uint8_t by
     return nullptr;
 }
 
+bool is_white(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 }  // namespace
+
+size_t centre_text(char* out, const char* text, int width) {
+    size_t begin = 0, end = std::strlen(text);
+    while (begin < end && is_white(text[begin])) ++begin;
+    while (end > begin && is_white(text[end - 1])) --end;
+    size_t len = std::min<size_t>(end - begin, CENTRED_MAX);
+    const size_t target = static_cast<size_t>(std::clamp(width, 0, CENTRED_MAX));
+    const size_t front = len < target ? (target - len) / 2 : 0;
+    std::memset(out, ' ', front);
+    std::memcpy(out + front, text + begin, len);
+    len += front;
+    if (len < target) std::memset(out + len, ' ', target - len);
+    len = std::max(len, target);
+    out[len] = '\0';
+    return len;
+}
 
 void OutputRun::add_long(const void* bytes, size_t n) {
     send();
@@ -39,17 +59,9 @@ void OutputRun::send() {
     used_ = 0;
 }
 
-// The whole slot is copied, a fixed size the compiler copies in a few
-// moves; only its command's bytes count.
-void OutputRun::command(const prn_command& cmd) {
-    const size_t n = static_cast<size_t>(command_length(cmd));
-    if (CAPACITY - used_ < sizeof cmd.bytes) return add_long(cmd.bytes, n);
-    std::memcpy(bytes_ + used_, cmd.bytes, sizeof cmd.bytes);
-    used_ += n;
-}
-
-void OutputRun::text(const char* text) {
-    add(text, std::strlen(text));
+void OutputRun::centred(const char* text, int width) {
+    if (CAPACITY - used_ < CENTRED_MAX + 1) send();
+    used_ += centre_text(reinterpret_cast<char*>(bytes_) + used_, text, width);
 }
 
 void OutputRun::blanks(int n) {
@@ -60,9 +72,9 @@ void OutputRun::blanks(int n) {
 }
 
 // Bytes without a translation are added in runs between the translated ones.
-void OutputRun::data(const uint8_t* bytes, int n) {
+void OutputRun::data_translated(const uint8_t* bytes, int n) {
     const printer_def& def = vexalo_cfg.printer;
-    const int entries = def.xlat_count > 0 ? bounded_xlat_count(def) : 0;
+    const int entries = bounded_xlat_count(def);
     int plain_from = 0;
     for (int i = 0; i < n && entries > 0; ++i) {
         const xlat_entry* entry = translation_of(def, entries, bytes[i]);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "config/config_rec.h"
 #include "printer/printer_def.h"
 
 void send_command(const prn_command& cmd);
@@ -21,6 +22,13 @@ void send_data(const uint8_t* bytes, int n);
 // The bytes are those the send_ functions above would send, in the order
 // added; they reach the channel at send(), when the run is full, and at the
 // latest when it goes away. The printing loops send a run before they poll.
+// The text trimmed of surrounding white space and padded with blanks on both
+// sides to width (the odd blank goes behind), written to out, which holds
+// CENTRED_MAX + 1 bytes, with its terminating zero; a text longer than
+// CENTRED_MAX characters is cut there. Its length.
+constexpr int CENTRED_MAX = 150;
+size_t centre_text(char* out, const char* text, int width);
+
 class OutputRun {
   public:
     OutputRun() = default;
@@ -28,10 +36,32 @@ class OutputRun {
     OutputRun& operator=(const OutputRun&) = delete;
     ~OutputRun() { send(); }
 
-    void command(const prn_command& cmd);
-    void text(const char* text);
+    // The whole slot is copied, a fixed size the compiler copies in a few
+    // moves; only its command's bytes count.
+    void command(const prn_command& cmd) {
+        const size_t n = static_cast<size_t>(command_length(cmd));
+        if (CAPACITY - used_ < sizeof cmd.bytes) return add_long(cmd.bytes, n);
+        std::memcpy(bytes_ + used_, cmd.bytes, sizeof cmd.bytes);
+        used_ += n;
+    }
+    void text(const char* text) { add(text, std::strlen(text)); }
+    // The text as centre_text makes it, centred in the run itself.
+    void centred(const char* text, int width);
     void blanks(int n);
-    void data(const uint8_t* bytes, int n);
+    void data(const uint8_t* bytes, int n) {
+        if (vexalo_cfg.printer.xlat_count > 0) return data_translated(bytes, n);
+        if (n > 0) add(bytes, static_cast<size_t>(n));
+    }
+    // A slice of N graphics data bytes, N known where the slice is taken (a
+    // pass of a cell, a dot row): copied in a few moves when nothing is
+    // translated.
+    template <size_t N>
+    void data_slice(const uint8_t* bytes) {
+        if (vexalo_cfg.printer.xlat_count > 0 || CAPACITY - used_ < N)
+            return data(bytes, static_cast<int>(N));
+        std::memcpy(bytes_ + used_, bytes, N);
+        used_ += N;
+    }
     void send();
 
   private:
@@ -42,6 +72,8 @@ class OutputRun {
     }
     // What does not fit: the run is sent first.
     void add_long(const void* bytes, size_t n);
+    // Each byte through the translation table.
+    void data_translated(const uint8_t* bytes, int n);
 
     // A graphics line of seven cells, each byte translated to its longest
     // replacement, with its commands and margin fits.

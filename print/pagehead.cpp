@@ -1,7 +1,5 @@
 #include "print/pagehead.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "config/config_rec.h"
@@ -12,10 +10,6 @@
 namespace {
 
 char centred[CENTERSTR_MAX + 1];
-
-bool is_white(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 void send_header_line(const char* text, const char* line_end) {
     const printer_def& def = vexalo_cfg.printer;
@@ -29,17 +23,8 @@ void send_header_line(const char* text, const char* line_end) {
 }  // namespace
 
 const char* centerstr(const char* text, int width) {
-    size_t begin = 0, end = std::strlen(text);
-    while (begin < end && is_white(text[begin])) ++begin;
-    while (end > begin && is_white(text[end - 1])) --end;
-    size_t len = std::min<size_t>(end - begin, CENTERSTR_MAX);
-    const size_t target = static_cast<size_t>(std::clamp(width, 0, CENTERSTR_MAX));
-    const size_t front = len < target ? (target - len) / 2 : 0;
-    std::memset(centred, ' ', front);
-    std::memcpy(centred + front, text + begin, len);
-    len += front;
-    while (len < target) centred[len++] = ' ';
-    centred[len] = '\0';
+    static_assert(CENTERSTR_MAX == CENTRED_MAX);
+    centre_text(centred, text, width);
     return centred;
 }
 

@@ -18,15 +18,17 @@ int bounded_count(int count) {
     return std::min(count, MAX_PICS_PER_ROW);
 }
 
-void add_line_data(OutputRun& run, int count, pic_cell* const* cells, int offset, int n) {
+// One graphics line: the slice of N bytes at offset of each cell.
+template <size_t N>
+void add_line_data(OutputRun& run, int count, pic_cell* const* cells, size_t offset) {
     run.command(def().graphics_cmd[count]);
-    for (int i = 0; i < count; ++i) run.data(cells[i]->cell_bits + offset, n);
+    for (int i = 0; i < count; ++i) run.data_slice<N>(cells[i]->cell_bits + offset);
     run.command(def().graphics_line_end);
 }
 
 void send_captions(OutputRun& run, int count, pic_cell* const* cells, PrintPoll& poll) {
     for (int i = 0; i < count && !abortprint; ++i) {
-        run.text(centerstr(cells[i]->pic_name, CAPTION_WIDTH));
+        run.centred(cells[i]->pic_name, CAPTION_WIDTH);
         run.command(def().caption_gap);
         run.send();
         poll.poll();
@@ -52,7 +54,7 @@ void printpixrow_v(int count, pic_cell* const* cells, PrintPoll& poll) {
         run.command(def().condensed_on);
         run.blanks(LEFT_MARGIN_BLANKS);
         run.command(def().condensed_off);
-        add_line_data(run, count, cells, CELL_COLS * p, CELL_COLS);
+        add_line_data<CELL_COLS>(run, count, cells, size_t{CELL_COLS} * p);
         run.text("\r\n");
         run.send();
         poll.poll();
@@ -71,7 +73,7 @@ void printpixrow_h(int count, pic_cell* const* cells, PrintPoll& poll) {
     run.text("\r\n");
     run.command(def().graphics_spacing);
     for (int y = 0; y < CELL_ROWS && !abortprint; ++y) {
-        add_line_data(run, count, cells, RASTER_ROW_BYTES * y, RASTER_ROW_BYTES);
+        add_line_data<RASTER_ROW_BYTES>(run, count, cells, size_t{RASTER_ROW_BYTES} * y);
         run.send();
         poll.poll();
     }

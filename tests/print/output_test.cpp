@@ -66,6 +66,34 @@ TEST_F(Output, RunLargerThanItsBufferKeepsEveryByteInOrder) {
     EXPECT_EQ(capture_.bytes(), expected);
 }
 
+// The fixed-size slices and the centred captions take their own way into
+// the run; near its end they still follow the bytes before them, translated
+// or not.
+TEST_F(Output, SlicesAndCaptionsAtTheEndOfAFullRunKeepTheirOrder) {
+    std::vector<uint8_t> slice(120);
+    for (size_t i = 0; i < slice.size(); ++i) slice[i] = static_cast<uint8_t>(i);
+    const std::string filler(4090, 'f');  // a few bytes short of a full run
+    for (int translated : {0, 1}) {
+        SCOPED_TRACE(translated);
+        printer_def& def = vexalo_cfg.printer;
+        def.xlat_count = static_cast<int16_t>(translated);
+        def.xlat[0] = {0x03, {2, 0x03, 0x03}};
+        capture_.clear();
+        {
+            PrnJob job;
+            OutputRun run;
+            run.text(filler.c_str());
+            run.data_slice<120>(slice.data());
+            run.text(filler.c_str());
+            run.centred("  NAME\t", 17);
+        }
+        std::vector<uint8_t> sent = slice;
+        if (translated) sent.insert(sent.begin() + 3, 0x03);
+        EXPECT_EQ(capture_.bytes(),
+                  bytes_of(filler) + sent + bytes_of(filler) + bytes_of("      NAME       "));
+    }
+}
+
 // At each poll it hands the channel's bytes to the target and notes them.
 class FlushingPoll : public PrintPoll {
   public:
