@@ -64,7 +64,7 @@ void OutputRun::centred(const char* text, int width) {
     used_ += centre_text(reinterpret_cast<char*>(bytes_) + used_, text, width);
 }
 
-void OutputRun::blanks(int n) {
+void OutputRun::blanks_long(int n) {
     static const char blanks[] = "                                ";
     constexpr int run = sizeof blanks - 1;
     for (int done = 0; done < n; done += run)

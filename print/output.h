@@ -47,7 +47,12 @@ class OutputRun {
     void text(const char* text) { add(text, std::strlen(text)); }
     // The text as centre_text makes it, centred in the run itself.
     void centred(const char* text, int width);
-    void blanks(int n);
+    void blanks(int n) {
+        if (n <= 0) return;
+        if (static_cast<size_t>(n) > CAPACITY - used_) return blanks_long(n);
+        std::memset(bytes_ + used_, ' ', static_cast<size_t>(n));
+        used_ += static_cast<size_t>(n);
+    }
     void data(const uint8_t* bytes, int n) {
         if (vexalo_cfg.printer.xlat_count > 0) return data_translated(bytes, n);
         if (n > 0) add(bytes, static_cast<size_t>(n));
@@ -72,6 +77,8 @@ class OutputRun {
     }
     // What does not fit: the run is sent first.
     void add_long(const void* bytes, size_t n);
+    // Blanks that do not fit, in pieces.
+    void blanks_long(int n);
     // Each byte through the translation table.
     void data_translated(const uint8_t* bytes, int n);
 

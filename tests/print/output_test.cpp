@@ -66,7 +66,7 @@ TEST_F(Output, RunLargerThanItsBufferKeepsEveryByteInOrder) {
     EXPECT_EQ(capture_.bytes(), expected);
 }
 
-// The fixed-size slices and the centred captions take their own way into
+// The fixed-size slices, blanks and centred captions take their own way into
 // the run; near its end they still follow the bytes before them, translated
 // or not.
 TEST_F(Output, SlicesAndCaptionsAtTheEndOfAFullRunKeepTheirOrder) {
@@ -85,12 +85,13 @@ TEST_F(Output, SlicesAndCaptionsAtTheEndOfAFullRunKeepTheirOrder) {
             run.text(filler.c_str());
             run.data_slice<120>(slice.data());
             run.text(filler.c_str());
+            run.blanks(40);
             run.centred("  NAME\t", 17);
         }
         std::vector<uint8_t> sent = slice;
         if (translated) sent.insert(sent.begin() + 3, 0x03);
-        EXPECT_EQ(capture_.bytes(),
-                  bytes_of(filler) + sent + bytes_of(filler) + bytes_of("      NAME       "));
+        EXPECT_EQ(capture_.bytes(), bytes_of(filler) + sent + bytes_of(filler) +
+                                        bytes_of(std::string(40, ' ') + "      NAME       "));
     }
 }
 
