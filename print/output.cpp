@@ -34,11 +34,11 @@ size_t centre_text(char* out, const char* text, int width) {
     size_t len = std::min<size_t>(end - begin, CENTRED_MAX);
     const size_t target = static_cast<size_t>(std::clamp(width, 0, CENTRED_MAX));
     const size_t front = len < target ? (target - len) / 2 : 0;
-    std::memset(out, ' ', front);
+    // Blanks over the whole buffer, a fixed size set in a few moves, then
+    // the text among them.
+    std::memset(out, ' ', CENTRED_MAX);
     std::memcpy(out + front, text + begin, len);
-    len += front;
-    if (len < target) std::memset(out + len, ' ', target - len);
-    len = std::max(len, target);
+    len = std::max(len + front, target);
     out[len] = '\0';
     return len;
 }
