@@ -210,6 +210,11 @@ size_t run_bytes(const Port& p) {
 // waited for. When the wait ends for waiting input, the rest of the call is
 // queued whole, so that the caller reaches its keyboard poll at once.
 int queue_bytes(Port& p, const char* bytes, size_t n) {
+    // Most calls (a line, a caption) stay below the run: queued, nothing else.
+    if (n < run_bytes(p) - std::min(run_bytes(p), p.pending())) {
+        p.queue.append(bytes, n);
+        return LPT_STATUS_READY;
+    }
     while (n > 0) {
         const size_t run = run_bytes(p);
         const size_t piece = std::min(n, run - std::min(run, p.pending()));
