@@ -5,7 +5,7 @@
 #include "kit/mouse.h"
 #include "kit/screen.h"
 #include "kit/window.h"
-#include "platform/comspec.h"
+#include "platform/command_interpreter.h"
 #include "ui/exits.h"
 
 namespace {
