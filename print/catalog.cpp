@@ -36,6 +36,19 @@ LibraryFiles::~LibraryFiles() {
     if (pictures) std::fclose(pictures);
 }
 
+static constexpr size_t LIBRARY_READ_BLOCK = 64 * 1024;
+
+static void give_block(std::FILE* file, std::unique_ptr<char[]>& block) {
+    if (!file || block) return;
+    block = std::make_unique<char[]>(LIBRARY_READ_BLOCK);
+    std::setvbuf(file, block.get(), _IOFBF, LIBRARY_READ_BLOCK);
+}
+
+void LibraryFiles::read_in_blocks() {
+    give_block(names, names_block_);
+    give_block(pictures, pictures_block_);
+}
+
 static std::FILE* open_raw(const std::string& dos_path) {
     const std::optional<std::string> host = dos_resolve(dos_path);
     return host ? std::fopen(host->c_str(), "rb") : nullptr;
@@ -71,6 +84,7 @@ long print_catalog_stream(const library_family& family, const char* library_path
     const std::string title = catalog_title(family);
     const printer_def& def = vexalo_cfg.printer;
     abortprint = 0;
+    files.read_in_blocks();
     bool end = !skip_header(family, files.pictures);
     long number = 1;
     do {
