@@ -28,8 +28,9 @@ class Progress : public CatalogObserver {
     explicit Progress(std::string library) : library_(std::move(library)), shown_(isatty(2)) {}
     void row_listed(int count, pic_cell* const*, int) override {
         pictures_ += count;
+        if (!shown_) return;  // no clock to read for a progress not shown
         const auto now = std::chrono::steady_clock::now();
-        if (shown_ && now - shown_at_ >= std::chrono::milliseconds(100)) {
+        if (now - shown_at_ >= std::chrono::milliseconds(100)) {
             shown_at_ = now;
             std::fprintf(stderr, "\rvexalo-catalog: %s: %ld pictures", library_.c_str(), pictures_);
         }
