@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/lpt.h"
-#include "scratch_dir.h"
+#include "port_test.h"
 
 // The time bounds are loose on purpose: they tell a prompt return from a
 // wait for a stall limit, on a loaded machine and under the sanitizers too.
@@ -101,28 +101,11 @@ bool key_waiting_from_set_time() {
     return true;
 }
 
-class LptSlowTest : public ScratchDir {
+class LptSlowTest : public PortTest {
   protected:
-    void SetUp() override {
-        ScratchDir::SetUp();
-        lpt_set_failure_handler([this](const std::string& m) { failures_.push_back(m); });
-        lpt_set_input_waiting(nullptr);
-        LptLimits limits;
-        limits.stall_ms = 250;
-        lpt_set_limits(limits);
-    }
-    void TearDown() override {
-        lpt_end();
-        lpt_set_input_waiting(nullptr);
-        lpt_set_failure_handler(nullptr);
-        lpt_set_limits(LptLimits{});
-        ScratchDir::TearDown();
-    }
+    LptSlowTest() : PortTest(250) {}
 
     static int write(const std::string& bytes) { return lpt_write(0, bytes.data(), bytes.size()); }
-
-    std::vector<std::string> failures_;
-    ScopedEnv lpt1_{"VEXALO_LPT1", nullptr};
 };
 
 TEST_F(LptSlowTest, SlowTargetNeverHasMoreThanTheBoundHeldBackAndGetsEveryByte) {

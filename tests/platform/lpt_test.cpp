@@ -5,26 +5,12 @@
 #include <chrono>
 #include <vector>
 
-#include "scratch_dir.h"
+#include "port_test.h"
 
 namespace {
 
-class LptTest : public ScratchDir {
+class LptTest : public PortTest {
   protected:
-    void SetUp() override {
-        ScratchDir::SetUp();
-        lpt_set_failure_handler([this](const std::string& m) { failures_.push_back(m); });
-        LptLimits limits;
-        limits.stall_ms = 1500;
-        lpt_set_limits(limits);
-    }
-    void TearDown() override {
-        lpt_end();
-        lpt_set_failure_handler(nullptr);
-        lpt_set_limits(LptLimits{});
-        ScratchDir::TearDown();
-    }
-
     void print(int port, const std::string& bytes) {
         LptOperation op;
         for (unsigned char c : bytes) lpt_putc(port, c);
@@ -35,11 +21,6 @@ class LptTest : public ScratchDir {
         for (int i = 0; i < 256; ++i) s.push_back(static_cast<char>(i));
         return s;
     }
-
-    std::vector<std::string> failures_;
-    ScopedEnv lpt1_{"VEXALO_LPT1", nullptr};
-    ScopedEnv lpt2_{"VEXALO_LPT2", nullptr};
-    ScopedEnv lpt3_{"VEXALO_LPT3", nullptr};
 };
 
 double seconds_since(std::chrono::steady_clock::time_point start) {

@@ -6,34 +6,15 @@
 #include <vector>
 
 #include "platform/lpt.h"
-#include "scratch_dir.h"
+#include "port_test.h"
 
 namespace {
 
-class LptWriteTest : public ScratchDir {
+class LptWriteTest : public PortTest {
   protected:
-    void SetUp() override {
-        ScratchDir::SetUp();
-        lpt_set_failure_handler([this](const std::string& m) { failures_.push_back(m); });
-        LptLimits limits;
-        limits.stall_ms = 1500;
-        lpt_set_limits(limits);
-    }
-    void TearDown() override {
-        lpt_end();
-        lpt_set_failure_handler(nullptr);
-        lpt_set_limits(LptLimits{});
-        ScratchDir::TearDown();
-    }
-
     static int write(int port, const std::string& bytes) {
         return lpt_write(port, bytes.data(), bytes.size());
     }
-
-    std::vector<std::string> failures_;
-    ScopedEnv lpt1_{"VEXALO_LPT1", nullptr};
-    ScopedEnv lpt2_{"VEXALO_LPT2", nullptr};
-    ScopedEnv lpt3_{"VEXALO_LPT3", nullptr};
 };
 
 // A pattern that shows a byte lost, doubled or out of place.
