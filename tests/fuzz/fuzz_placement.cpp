@@ -19,24 +19,9 @@
 #include "print/readers.h"
 #include "print/rowprint.h"
 #include "printer/prn_channel.h"
+#include "tests/fuzz/fuzz_input.h"
 
 namespace {
-
-struct Input {
-    const uint8_t* data;
-    size_t size;
-    void take(void* into, size_t n) {
-        const size_t got = n < size ? n : size;
-        std::memset(into, 0, n);
-        if (got) std::memcpy(into, data, got);
-        data += got, size -= got;
-    }
-    uint8_t byte() {
-        uint8_t b;
-        take(&b, 1);
-        return b;
-    }
-};
 
 class NoPause : public PrintPoll {
   public:
@@ -48,7 +33,7 @@ class NoPause : public PrintPoll {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool to_null = setenv("VEXALO_LPT1", "/dev/null", 1) == 0;
     if (!to_null) std::abort();
-    Input in{data, size};
+    FuzzInput in{data, size};
     init_config(&vexalo_cfg);
     in.take(&vexalo_cfg.printer, sizeof vexalo_cfg.printer);
     const int count = (in.byte() & 7) % MAX_PICS_PER_ROW + 1;

@@ -23,21 +23,9 @@
 #include "print/pictable.h"
 #include "print/readers.h"
 #include "printer/prn_channel.h"
+#include "tests/fuzz/fuzz_input.h"
 
 namespace {
-
-// Reads the input front to back; what is missing reads as zeros.
-struct Input {
-    const uint8_t* data;
-    size_t size;
-    size_t take(void* into, size_t n) {
-        const size_t got = n < size ? n : size;
-        std::memset(into, 0, n);
-        if (got) std::memcpy(into, data, got);
-        data += got, size -= got;
-        return got;
-    }
-};
 
 // A memory file of the bytes; an empty one reads from /dev/null (fmemopen
 // refuses a size of 0).
@@ -66,7 +54,7 @@ void print_whole_catalogue(uint8_t selector, LibraryFiles& files, pic_cell* cons
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Input in{data, size};
+    FuzzInput in{data, size};
     uint8_t selector = 0;
     in.take(&selector, 1);
     init_config(&vexalo_cfg);

@@ -1,0 +1,24 @@
+// The fuzz input read front to back; what is missing reads as zeros.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+struct FuzzInput {
+    const uint8_t* data;
+    size_t size;
+    // Fills n bytes of into and returns how many came from the input.
+    size_t take(void* into, size_t n) {
+        const size_t got = n < size ? n : size;
+        std::memset(into, 0, n);
+        if (got) std::memcpy(into, data, got);
+        data += got, size -= got;
+        return got;
+    }
+    uint8_t byte() {
+        uint8_t b;
+        take(&b, 1);
+        return b;
+    }
+};
