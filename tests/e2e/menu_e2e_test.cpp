@@ -1,35 +1,19 @@
 // The main menu on a real terminal: every pull-down as the user opens it,
 // saving the configuration, the overview and the paper movement commands.
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
-#include "tests/e2e/harness.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/e2e/vexalo_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::Options;
+using e2e::file_bytes;
 using e2e::Terminal;
 
-class MenuE2e : public testing::Test {
+class MenuE2e : public e2e::VexaloSession {
   protected:
-    // Vexalo in the empty folder, past the loader's message, on the menu.
-    std::unique_ptr<Terminal> start(std::vector<std::pair<std::string, std::string>> env = {}) {
-        Options options;
-        options.cwd = dir_.string();
-        options.env = {{"VEXALO_DATA_DIR", VEXALO_BUILD_DIR "/share/vexalo"}, {"VEXALO_LPT1", ""}};
-        options.env.insert(options.env.end(), env.begin(), env.end());
-        auto t = std::make_unique<Terminal>(e2e::bin("vexalo"), options);
-        EXPECT_TRUE(t->wait_text("Configuration file not found"));
-        t->ch(' ');
-        EXPECT_TRUE(t->wait_text("[ Select Processing Option ]"));
-        return t;
-    }
-
     // The items of a pull-down: texts one column into its interior.
     void expect_items(Terminal& t, int top, int left, const std::vector<std::string>& items,
                       const char* menu) {
@@ -38,29 +22,6 @@ class MenuE2e : public testing::Test {
                 << menu << " item " << i;
         EXPECT_EQ(t.text(top + 1 + static_cast<int>(items.size()), left, 1), "└") << menu;
     }
-
-    // Alt-X and Y; saved or not, the program ends with code 0.
-    void quit(Terminal& t, bool save_question) {
-        t.alt('x');
-        ASSERT_TRUE(t.wait_text("Quit Vexalo, are you sure?"));
-        t.ch('y');
-        if (save_question) {
-            ASSERT_TRUE(t.wait_text("Do you want to save your configuration changes?"));
-            t.ch('n');
-        }
-        ASSERT_TRUE(t.wait_exit());
-        EXPECT_EQ(t.exit_code(), 0);
-    }
-
-    std::string file_bytes(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-
-    const ScratchFolder scratch_{"vexalo-menu-e2e"};
-    const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(MenuE2e, EveryPullDownWithItsTexts) {
@@ -95,7 +56,7 @@ TEST_F(MenuE2e, EveryPullDownWithItsTexts) {
     EXPECT_TRUE(t->wait_gone("Color selection"));
     t->key(VTERM_KEY_RIGHT);
     ASSERT_TRUE(t->wait_text_at(9, 4, " Exit Vexalo, Return to DOS"));
-    quit(*t, true);
+    quit(*t, 'n');
 }
 
 TEST_F(MenuE2e, SaveConfigurationWritesTheFileAndQuitAsksNoMore) {
@@ -107,7 +68,7 @@ TEST_F(MenuE2e, SaveConfigurationWritesTheFileAndQuitAsksNoMore) {
     EXPECT_EQ(fs::file_size(dir_ / "VEXALO.CFG"), 829u);
     EXPECT_EQ(file_bytes(dir_ / "VEXALO.CFG").substr(0, 2), "v\x03");
     EXPECT_TRUE(t->contains("Save configuration")) << "the pull-down stays open";
-    quit(*t, false);
+    quit(*t, '\0');
 }
 
 TEST_F(MenuE2e, ColourDialogueCancelledStillRedrawsAndReopensConfig) {
@@ -124,7 +85,7 @@ TEST_F(MenuE2e, ColourDialogueCancelledStillRedrawsAndReopensConfig) {
     EXPECT_EQ(t->cell(11, 25).attr, 0x71) << "the bar on Color selection";
     EXPECT_TRUE(t->contains("[F1]=Help"));
     EXPECT_TRUE(t->contains("Version 2.7"));
-    quit(*t, true);
+    quit(*t, 'n');
 }
 
 TEST_F(MenuE2e, ProductOverviewUntilAKey) {
@@ -145,7 +106,7 @@ TEST_F(MenuE2e, ProductOverviewUntilAKey) {
     t->ch('x');
     ASSERT_TRUE(t->wait_gone("[ Product Overview ]"));
     EXPECT_TRUE(t->wait_text_at(11, 5, "Product Overview ")) << "the pull-down is back";
-    quit(*t, true);
+    quit(*t, 'n');
 }
 
 TEST_F(MenuE2e, FormFeedAndLineFeedReachTheFirstPortsTarget) {
@@ -168,7 +129,7 @@ TEST_F(MenuE2e, FormFeedAndLineFeedReachTheFirstPortsTarget) {
         ASSERT_TRUE(t->wait_until([&] { return file_bytes(c.target) == "\x0C\r\n"; }, "line feed"))
             << c.name;
         EXPECT_TRUE(t->contains("Line Feed")) << "the pull-down stays open";
-        quit(*t, true);
+        quit(*t, 'n');
         fs::remove(c.target);
     }
 }

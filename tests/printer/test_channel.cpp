@@ -6,20 +6,15 @@
 #include "printer/pas_string.h"
 #include "printer/prn_channel.h"
 #include "tests/config/error_boxes.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
+// The ports' targets unset for the test, and as they were afterwards.
 class Channel : public ScratchFolderTest {
   protected:
-    void SetUp() override {
-        ScratchFolderTest::SetUp();
-        unsetenv("VEXALO_LPT1");
-        unsetenv("VEXALO_LPT2");
-    }
-    void TearDown() override {
-        unsetenv("VEXALO_LPT1");
-        ScratchFolderTest::TearDown();
-    }
+    ScopedEnv lpt1_{"VEXALO_LPT1", nullptr};
+    ScopedEnv lpt2_{"VEXALO_LPT2", nullptr};
 };
 
 TEST_F(Channel, SendsEachKindOfOutputToThePortsTarget) {
