@@ -2,8 +2,16 @@
 # Installs the Debian packages that the build and the tests need, when any is
 # missing: with apt-get when run as root, otherwise it prints the command.
 set -eu
+# Build: compilers, curses, the test frameworks, cairo and libpng for the
+# renderer and the library tool, a monospace font for rendered text.
+# Tests and benchmarks: the PDF and image readers that check our output
+# (poppler-utils, qpdf, Netpbm, ImageMagick), valgrind for instruction
+# counts, mandoc for the manual pages, dpkg-dev and lintian for the package.
 packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libvterm-dev clang libclang-rt-14-dev)
+          libvterm-dev clang libclang-rt-14-dev
+          libcairo2-dev libpng-dev fontconfig fonts-dejavu-core
+          poppler-utils qpdf netpbm imagemagick valgrind
+          mandoc dpkg-dev file lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
