@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure run test bench clean format
+.PHONY: all setup configure run test bench catalogue-digests clean format
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -23,6 +23,11 @@ test: all
 
 bench: all
 	cmake --build $(BUILD) --target bench -j $(JOBS)
+
+# Writes tests/identity/catalogue_digests.txt anew from this tree and prints
+# it: for a change of the printed bytes that is meant, committed with it.
+catalogue-digests: all
+	cmake --build $(BUILD) --target catalogue_digests
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
