@@ -14,6 +14,7 @@
 #include "tools/vexalo-catalog/library_open.h"
 #include "tools/vexalo-catalog/options.h"
 #include "tools/vexalo-catalog/printer_choice.h"
+#include "vexalo_version.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         std::fputs(usage_text().c_str(), stdout);
         return EXIT_PRINTED;
     }
+    if (options.version) return print_version(PROGRAM);
     std::string target = options.output == "-" ? "" : options.output;
     if (target.empty()) {
         if (isatty(1))

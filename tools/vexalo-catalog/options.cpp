@@ -73,6 +73,8 @@ bool parse_options(const std::vector<std::string>& args, CatalogOptions* options
             only_operands = true;
         } else if (arg == "--help" || arg == "-h") {
             options->help = true;
+        } else if (arg == "--version") {
+            options->version = true;
         } else if (is_option(arg, "--family") || arg == "-f") {
             if (!take_value(args, &i, "--family", &family, error)) return false;
         } else if (is_option(arg, "--printer") || arg == "-p") {
@@ -86,7 +88,7 @@ bool parse_options(const std::vector<std::string>& args, CatalogOptions* options
             return false;
         }
     }
-    if (options->help) return true;
+    if (options->help || options->version) return true;
     if (family.empty()) {
         *error = "--family is required (printshop, pog, png, printmaster or newsmaster)";
         return false;
@@ -115,6 +117,7 @@ bool parse_options(const std::vector<std::string>& args, CatalogOptions* options
 std::string usage_text() {
     return "usage: vexalo-catalog --family FAMILY [--printer NAME [--cfp FILE]]\n"
            "                      [--output TARGET] LIBRARY\n"
+           "       vexalo-catalog --help | --version\n"
            "\n"
            "Prints the graphics catalogue of one library as the Print menu does, byte for\n"
            "byte, without the screen.\n"
@@ -142,6 +145,7 @@ std::string usage_text() {
            "                       Default (or -): standard output, which must not be a\n"
            "                       terminal.\n"
            "  -h, --help           this text\n"
+           "      --version        the program's version\n"
            "\n"
            "Progress is shown on standard error when it is a terminal. A VEXALO.CFG that\n"
            "cannot be used is reported there and the defaults are used, as in the menu.\n"

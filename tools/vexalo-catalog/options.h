@@ -24,6 +24,7 @@ struct CatalogOptions {
     std::string cfp;      // host path of the printer file; "" to look for VEXALO.CFP
     std::string output;   // a port target: a path or "|command"; "" for standard output
     bool help = false;
+    bool version = false;
 };
 
 // The family of a --family word (printshop, pog, png, printmaster,
