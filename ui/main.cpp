@@ -2,10 +2,12 @@
 #include <cstdio>
 
 #include "kit/terminal.h"
+#include "platform/std_descriptors.h"
 #include "ui/exits.h"
 #include "ui/startup.h"
 
 int main(int argc, char** argv) {
+    ensure_standard_descriptors();
     // A bad command line is reported before the terminal is touched, so the
     // user's screen never changes for it.
     if (!cmd_line_valid(argc, argv)) error_exit(2);

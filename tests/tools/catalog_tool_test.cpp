@@ -2,6 +2,7 @@
 // with the catalogue core printing the same library in this process, and its
 // answers to missing files and bad arguments.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -234,6 +235,25 @@ TEST_F(CatalogTool, MissingFilesAndBadArgumentsHaveTheirMessageAndExitCode) {
             EXPECT_TRUE(read_file_bytes(dir_.file("OUT.PRN")).empty());
         }
     }
+}
+
+// Started with standard output closed, the tool must neither print into a
+// library file that took descriptor 1 nor pretend it printed.
+TEST_F(CatalogTool, ClosedStandardOutputIsRefusedAndNoLibraryFileChanges) {
+    write_library(LibraryKind::print_shop, 3);
+    const std::vector<uint8_t> names = read_file_bytes(dir_.file("SMALL.NAM"));
+    const std::vector<uint8_t> pictures = read_file_bytes(dir_.file("SMALL.DAT"));
+    const std::string command = "cd '" + dir_.path() +
+                                "' && '" VEXALO_BIN_DIR
+                                "/vexalo-catalog' --family printshop SMALL >&- 2>ERR.TXT";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 5);
+    const std::vector<uint8_t> err = read_file_bytes(dir_.file("ERR.TXT"));
+    EXPECT_NE(std::string(err.begin(), err.end()).find("standard output is closed"),
+              std::string::npos);
+    EXPECT_EQ(read_file_bytes(dir_.file("SMALL.NAM")), names);
+    EXPECT_EQ(read_file_bytes(dir_.file("SMALL.DAT")), pictures);
 }
 
 TEST_F(CatalogTool, HelpListsTheFamiliesTargetsAndExitCodes) {

@@ -16,6 +16,7 @@
 #include "kit/screen.h"
 #include "kit/terminal.h"
 #include "kit/window.h"
+#include "platform/std_descriptors.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void show_all_bytes() {
 }  // namespace
 
 int main() {
+    ensure_standard_descriptors();
     TerminalSession terminal;
     if (!terminal.ok()) {
         std::fputs("kitdemo needs a terminal\n", stderr);

@@ -9,6 +9,7 @@
 
 #include "config/config_rec.h"
 #include "kit/werror.h"
+#include "platform/std_descriptors.h"
 #include "print/catalog.h"
 #include "tools/vexalo-catalog/catalog_run.h"
 #include "tools/vexalo-catalog/library_open.h"
@@ -46,6 +47,7 @@ void say_from_box(const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const StandardDescriptors at_start = ensure_standard_descriptors();
     catch_stop_signals();
     CatalogOptions options;
     std::string error;
@@ -58,6 +60,11 @@ int main(int argc, char** argv) {
     if (options.version) return print_version(PROGRAM);
     std::string target = options.output == "-" ? "" : options.output;
     if (target.empty()) {
+        // The catalogue would go nowhere: descriptor 1 is /dev/null now.
+        if (at_start.output_closed()) {
+            say("standard output is closed; redirect it or give --output");
+            return EXIT_OUTPUT_FAILED;
+        }
         if (isatty(1))
             return refuse_arguments("standard output is a terminal; redirect it or give --output");
         target = "/dev/stdout";

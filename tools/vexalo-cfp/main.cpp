@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/std_descriptors.h"
 #include "printer/cfp_source.h"
 
 namespace {
@@ -92,6 +93,7 @@ int print(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ensure_standard_descriptors();
     if (argc == 3 && std::string(argv[1]) == "-d") return print(argv[2]);
     if (argc == 4 && std::string(argv[2]) == "-o") return compile(argv[1], argv[3]);
     return usage();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "help/help_source.h"
+#include "platform/std_descriptors.h"
 
 static const char USAGE[] =
     "usage: vexalo-hlp SOURCE -o VEXALO.HLP   compile a help source\n"
@@ -74,6 +75,7 @@ static int decompile(const std::string& path) {
 }
 
 int main(int argc, char** argv) {
+    ensure_standard_descriptors();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::cout << USAGE;
         return std::cout.flush() ? 0 : 1;
