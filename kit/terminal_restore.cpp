@@ -27,6 +27,18 @@ size_t g_reset_len = 0;
 
 constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The other signals whose default action ends the process. Nothing in the
+// program waits for them, so they end it at once, the terminal given back.
+constexpr int kFatalSignals[] = {
+    SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+    SIGPIPE,   SIGXCPU, SIGSYS,  SIGTRAP, SIGIO,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 struct sigaction g_previous[NSIG];
 std::terminate_handler g_previous_terminate = nullptr;
 
@@ -42,13 +54,26 @@ void on_stop_signal(int sig) {
     g_signal = sig;
 }
 
+// Only async-signal-safe calls: the precomputed reset string and the saved
+// tty modes.
+void restore_from_handler() {
+    if (!g_active) return;
+    g_active = 0;
+    ssize_t ignored = write(STDOUT_FILENO, g_reset, g_reset_len);
+    (void)ignored;
+    if (g_have_termios) tcsetattr(STDIN_FILENO, TCSANOW, &g_termios);
+}
+
+void on_fatal_signal(int sig) {
+    restore_from_handler();
+    // Blocked while the handler runs: delivered with the default action as
+    // soon as it returns, so the process ends by this very signal.
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
 void on_crash_signal(int sig, siginfo_t* info, void*) {
-    if (g_active) {
-        g_active = 0;
-        ssize_t ignored = write(STDOUT_FILENO, g_reset, g_reset_len);
-        (void)ignored;
-        if (g_have_termios) tcsetattr(STDIN_FILENO, TCSANOW, &g_termios);
-    }
+    restore_from_handler();
     // Hand the signal on to whoever had it before (the default action, or a
     // sanitizer's report). A fault the kernel raised recurs on return.
     sigaction(sig, &g_previous[sig], nullptr);
@@ -66,6 +91,14 @@ void install(int sig, void (*handler)(int)) {
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, &g_previous[sig]);
+}
+
+// A signal the program was started with ignored stays ignored (a SIGPIPE
+// or SIGALRM its parent turned off is not ours to turn on).
+void install_fatal(int sig) {
+    struct sigaction current {};
+    if (sigaction(sig, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+    install(sig, on_fatal_signal);
 }
 
 void install_crash(int sig) {
@@ -103,6 +136,11 @@ void terminal_restore_install() {
     g_installed = true;
     for (int sig : kStopSignals) install(sig, on_stop_signal);
     for (int sig : kCrashSignals) install_crash(sig);
+    for (int sig : kFatalSignals) install_fatal(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install_fatal(sig);
+    // A write past the file-size limit then fails with EFBIG and is reported
+    // like a full disk, instead of killing the program mid-save.
+    signal(SIGXFSZ, SIG_IGN);
     g_previous_terminate = std::set_terminate(on_terminate);
     atexit(terminal_restore);
 }

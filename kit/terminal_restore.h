@@ -1,6 +1,8 @@
 // The one routine that gives the terminal back, and everything that calls
-// it: atexit, std::terminate, the termination signals (which
-// only set a flag that the key reader acts on) and the crash signals.
+// it: atexit, std::terminate, SIGTERM, SIGHUP and SIGINT (which only set a
+// flag that the key reader acts on), the crash signals and every other
+// signal whose default action ends the process (which restore at once and
+// then end it by that signal). SIGXFSZ is ignored.
 #pragma once
 
 // Gives the terminal back as the program found it: leaves curses mode and

@@ -13,19 +13,38 @@
 namespace {
 
 // The permissions a new file gets: those of the file it replaces, else the
-// usual 0666 less the umask.
+// usual 0666 less the umask; always readable and writable by its owner, so
+// that what was saved can be read back and saved again.
 mode_t replacement_mode(const std::string& target) {
     struct stat st;
-    if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    if (stat(target.c_str(), &st) == 0) return (st.st_mode & 07777) | S_IRUSR | S_IWUSR;
     mode_t mask = umask(0);
     umask(mask);
-    return 0666 & ~mask;
+    return (0666 & ~mask) | S_IRUSR | S_IWUSR;
 }
 
 std::string directory_of(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return "";
     return path.substr(0, slash + 1);
+}
+
+// A target that is a symbolic link stands for the file it points to (kept
+// elsewhere on purpose): that file is the one replaced, from its own folder.
+// A link that points nowhere yet names the file to create; a loop of links
+// is given up after as many steps as the system allows.
+std::string final_target(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::vector<char> link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        ssize_t n = readlink(path.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<size_t>(n) >= link.size()) return path;
+        std::string next(link.data(), static_cast<size_t>(n));
+        path = next[0] == '/' ? next : directory_of(path) + next;
+    }
+    errno = ELOOP;
+    return "";
 }
 
 std::string name_of(const std::string& path) {
@@ -45,18 +64,20 @@ void sync_directory(const std::string& dir) {
 
 bool SafeReplace::create(std::string_view dos_path) {
     abandon();
-    auto target = dos_create_path(dos_path);
-    if (!target) {
+    auto found = dos_create_path(dos_path);
+    if (!found) {
         errno = ENOENT;
         return false;
     }
-    std::string temp = directory_of(*target) + "." + name_of(*target) + ".XXXXXX";
+    const std::string target = final_target(*found);
+    if (target.empty()) return false;
+    std::string temp = directory_of(target) + "." + name_of(target) + ".XXXXXX";
     std::vector<char> buf(temp.begin(), temp.end());
     buf.push_back('\0');
     int fd = mkostemp(buf.data(), O_CLOEXEC);
     if (fd < 0) return false;
     fd_ = fd;
-    target_ = *target;
+    target_ = target;
     temp_ = buf.data();
     if (fchmod(fd_, replacement_mode(target_)) != 0) {
         int saved = errno;

@@ -2,7 +2,9 @@
 // contents go to a temporary file in the same directory, which is flushed to
 // the disk and renamed over the old file only when everything was written.
 // Until commit() succeeds the old file stays whole; an uncommitted temporary
-// file is removed when the object goes.
+// file is removed when the object goes. A target that is a symbolic link is
+// followed: the file it points to is replaced, in that file's folder. The
+// new file is always readable and writable by its owner.
 //
 //   SafeReplace out;
 //   if (!out.create("VEXALO.CFG")) -> could not create (errno tells why)

@@ -94,6 +94,68 @@ TEST_F(ConfigFile, SaveReplacesAFileOfTheNameInAnotherCase) {
     EXPECT_FALSE(std::filesystem::exists("VEXALO.CFG"));
 }
 
+// A file that could not be read back would be "not found" at the next
+// start: the owner can always read and write what was saved; the other bits
+// are kept.
+TEST_F(ConfigFile, SavedFileIsReadableAndWritableByItsOwner) {
+    const struct {
+        mode_t before, after;
+    } cases[] = {{0000, 0600}, {0444, 0644}, {0640, 0640}, {0200, 0600}, {0604, 0604}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        write_file("VEXALO.CFG", "old");
+        ASSERT_EQ(chmod("VEXALO.CFG", c.before), 0);
+        config_rec cfg = patterned_record();
+        ASSERT_EQ(put_config(&cfg), 0);
+        struct stat st;
+        ASSERT_EQ(stat("VEXALO.CFG", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+        EXPECT_EQ(read_file("VEXALO.CFG").size(), 829u);
+    }
+}
+
+// A VEXALO.CFG that is a link to a file kept elsewhere: the file it points
+// to is replaced, in its own folder, and the link stays a link. A dangling
+// link names the file to create.
+TEST_F(ConfigFile, SaveThroughASymbolicLinkReplacesWhatItPointsTo) {
+    namespace fs = std::filesystem;
+    fs::create_directories("elsewhere/deeper");
+    const struct {
+        const char* link;  // what VEXALO.CFG points to
+        const char* file;  // the file that must receive the save
+        bool exists;
+    } cases[] = {
+        {"elsewhere/real.cfg", "elsewhere/real.cfg", true},
+        {"elsewhere/missing.cfg", "elsewhere/missing.cfg", false},
+        {"elsewhere/hop", "elsewhere/deeper/final.cfg", true},  // a link to a link
+    };
+    fs::create_symlink("deeper/final.cfg", "elsewhere/hop");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        fs::remove("VEXALO.CFG");
+        if (c.exists) write_file(c.file, "old");
+        fs::create_symlink(c.link, "VEXALO.CFG");
+        config_rec cfg = patterned_record();
+        ASSERT_EQ(put_config(&cfg), 0);
+        EXPECT_TRUE(fs::is_symlink("VEXALO.CFG"));
+        EXPECT_EQ(fs::read_symlink("VEXALO.CFG"), c.link);
+        EXPECT_EQ(read_file(c.file), header('v', 3) + bytes_of(patterned_record()));
+        for (const char* folder : {".", "elsewhere", "elsewhere/deeper"})
+            for (const auto& entry : fs::directory_iterator(folder))
+                EXPECT_NE(entry.path().filename().string()[0], '.') << "temporary file left";
+    }
+}
+
+// A loop of links cannot be followed to a file: the save fails as one that
+// cannot be created does, and nothing is written.
+TEST_F(ConfigFile, SaveThroughALoopOfLinksCannotBeOpened) {
+    std::filesystem::create_symlink("VEXALO.CFG", "VEXALO.CFG");
+    config_rec cfg = patterned_record();
+    EXPECT_EQ(put_config(&cfg), -1);
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Error Opening Configuration File"});
+    EXPECT_TRUE(std::filesystem::is_symlink("VEXALO.CFG"));
+}
+
 std::string random_bytes(size_t n, unsigned seed) {
     std::mt19937 gen(seed);
     std::string s(n, 0);

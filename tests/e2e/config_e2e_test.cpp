@@ -102,6 +102,33 @@ TEST_F(ConfigE2e, PrinterChosenFromTheShippedFileConfirmedAndSaved) {
     quit(*again, '\0');
 }
 
+// With no room for a single byte (`ulimit -f 0`) a save is refused with the
+// message of the write that failed; the program goes on, the previous file
+// stays as it was and no temporary file is left beside it.
+TEST_F(ConfigE2e, SaveBeyondTheFileSizeLimitIsReported) {
+    auto first = start();
+    first->ch('c');
+    ASSERT_TRUE(first->wait_text("Save configuration"));
+    first->ch('s');
+    ASSERT_TRUE(first->wait_until([&] { return fs::exists(dir_ / "VEXALO.CFG"); }, "VEXALO.CFG"));
+    quit(*first, '\0');
+    const std::string previous = file_bytes(dir_ / "VEXALO.CFG");
+    ASSERT_EQ(previous.size(), 2 + sizeof(config_rec));
+
+    file_size_limit_ = 0;
+    auto t = start();
+    t->ch('c');
+    ASSERT_TRUE(t->wait_text("Save configuration"));
+    t->ch('s');
+    ASSERT_TRUE(t->wait_text("Error Writing Configuration File Version"));
+    t->ch(' ');
+    ASSERT_TRUE(t->wait_gone("Error Writing Configuration File Version"));
+    EXPECT_EQ(file_bytes(dir_ / "VEXALO.CFG"), previous);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "temporary file left";
+    quit(*t, '\0');
+}
+
 TEST_F(ConfigE2e, PortMenuMovesFormFeedAndLineFeedToLpt2) {
     const fs::path first = dir_ / "first.out", second = dir_ / "second.out";
     auto t = start({{"VEXALO_LPT1", first.string()}, {"VEXALO_LPT2", second.string()}});

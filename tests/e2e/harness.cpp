@@ -219,6 +219,13 @@ void Terminal::start(const std::string& program, const Options& options) {
             0, 0
         };
         setrlimit(RLIMIT_CORE, &no_core);
+        if (options.file_size_limit >= 0) {
+            const auto limit = static_cast<rlim_t>(options.file_size_limit);
+            struct rlimit file_size {
+                limit, limit
+            };
+            setrlimit(RLIMIT_FSIZE, &file_size);
+        }
         ioctl(slave_, TIOCSCTTY, 0);
         dup2(slave_, 0);
         dup2(slave_, 1);

@@ -84,6 +84,7 @@ struct Options {
     std::string term = "xterm-256color";
     std::string marker;                // printed as a line before the program starts
     std::vector<int> blocked_signals;  // blocked in the program from its start
+    long file_size_limit = -1;         // bytes, as `ulimit -f` sets it; -1: none
 };
 
 class Terminal {

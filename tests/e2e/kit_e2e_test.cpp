@@ -314,6 +314,29 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitCase{"sighup", [](Terminal& t) { t.signal(SIGHUP); }, 128 + SIGHUP, 0},
                     ExitCase{"sigint", [](Terminal& t) { t.signal(SIGINT); }, 128 + SIGINT, 0},
                     ExitCase{"crash", [](Terminal& t) { t.ch('a'); }, -1, SIGABRT},
+                    // The rest of the signals that end a process by default
+                    // end it by themselves, the terminal given back first.
+                    ExitCase{"sigquit", [](Terminal& t) { t.signal(SIGQUIT); }, -1, SIGQUIT},
+                    ExitCase{"sigusr1", [](Terminal& t) { t.signal(SIGUSR1); }, -1, SIGUSR1},
+                    ExitCase{"sigusr2", [](Terminal& t) { t.signal(SIGUSR2); }, -1, SIGUSR2},
+                    ExitCase{"sigalrm", [](Terminal& t) { t.signal(SIGALRM); }, -1, SIGALRM},
+                    ExitCase{"sigvtalrm", [](Terminal& t) { t.signal(SIGVTALRM); }, -1, SIGVTALRM},
+                    ExitCase{"sigprof", [](Terminal& t) { t.signal(SIGPROF); }, -1, SIGPROF},
+                    ExitCase{"sigpipe", [](Terminal& t) { t.signal(SIGPIPE); }, -1, SIGPIPE},
+                    ExitCase{"sigxcpu", [](Terminal& t) { t.signal(SIGXCPU); }, -1, SIGXCPU},
+                    ExitCase{"sigsys", [](Terminal& t) { t.signal(SIGSYS); }, -1, SIGSYS},
+                    ExitCase{"sigtrap", [](Terminal& t) { t.signal(SIGTRAP); }, -1, SIGTRAP},
+                    ExitCase{"sigio", [](Terminal& t) { t.signal(SIGIO); }, -1, SIGIO},
+                    ExitCase{"sigpwr", [](Terminal& t) { t.signal(SIGPWR); }, -1, SIGPWR},
+                    ExitCase{"sigrtmin", [](Terminal& t) { t.signal(SIGRTMIN); }, -1, SIGRTMIN},
+                    ExitCase{"sigrtmax", [](Terminal& t) { t.signal(SIGRTMAX); }, -1, SIGRTMAX},
+                    // Ignored: a write past the file-size limit fails instead.
+                    ExitCase{"sigxfsz_ignored",
+                             [](Terminal& t) {
+                                 t.signal(SIGXFSZ);
+                                 t.ch('q');
+                             },
+                             0, 0},
                     ExitCase{"exception", [](Terminal& t) { t.ch('t'); }, -1, SIGABRT}),
     [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 

@@ -44,6 +44,7 @@ class VexaloSession : public testing::Test {
                        {"VEXALO_LPT3", ""},
                        {"COMSPEC", ""}};
         options.env.insert(options.env.end(), env.begin(), env.end());
+        options.file_size_limit = file_size_limit_;
         auto t = std::make_unique<Terminal>(bin("vexalo"), options);
         const bool first_start = !fs::exists(dir_ / "VEXALO.CFG");
         if (first_start) {
@@ -68,6 +69,7 @@ class VexaloSession : public testing::Test {
         EXPECT_EQ(t.exit_code(), 0);
     }
 
+    long file_size_limit_ = -1;  // for the programs start() runs next
     const ScratchFolder scratch_{"vexalo-e2e"};
     const fs::path dir_ = scratch_.path();
 };
