@@ -59,9 +59,17 @@ void OutputRun::send() {
     used_ = 0;
 }
 
+// Texts from library files (picture names, folder names) reach the printer
+// only as text: a control byte left after the trimming would be obeyed as a
+// command (ESC @ resets, a form feed breaks the page, ESC K swallows what
+// follows as graphics), so it goes as a blank. The centring is kept.
 void OutputRun::centred(const char* text, int width) {
     if (CAPACITY - used_ < CENTRED_MAX + 1) send();
-    used_ += centre_text(reinterpret_cast<char*>(bytes_) + used_, text, width);
+    char* out = reinterpret_cast<char*>(bytes_) + used_;
+    const size_t n = centre_text(out, text, width);
+    for (size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(out[i]) < 0x20 || out[i] == 0x7F) out[i] = ' ';
+    used_ += n;
 }
 
 void OutputRun::blanks_long(int n) {

@@ -45,7 +45,8 @@ class OutputRun {
         used_ += n;
     }
     void text(const char* text) { add(text, std::strlen(text)); }
-    // The text as centre_text makes it, centred in the run itself.
+    // The text as centre_text makes it, centred in the run itself, each
+    // control byte (0 to 31, 127) that remains sent as a blank.
     void centred(const char* text, int width);
     void blanks(int n) {
         if (n <= 0) return;

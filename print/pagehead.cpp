@@ -13,11 +13,12 @@ char centred[CENTERSTR_MAX + 1];
 
 void send_header_line(const char* text, const char* line_end) {
     const printer_def& def = vexalo_cfg.printer;
-    send_command(def.condensed_on);
-    send_blanks(LEFT_MARGIN_BLANKS);
-    send_command(def.condensed_off);
-    send_text(centerstr(text, HEADER_WIDTH));
-    send_text(line_end);
+    OutputRun run;
+    run.command(def.condensed_on);
+    run.blanks(LEFT_MARGIN_BLANKS);
+    run.command(def.condensed_off);
+    run.centred(text, HEADER_WIDTH);
+    run.text(line_end);
 }
 
 }  // namespace

@@ -155,6 +155,53 @@ TEST_F(RowPrint, CaptionsAreCentredAndPrintedVerbatim) {
     }
 }
 
+// A name from a library file is text, never a printer command: the control
+// bytes left after the trimming go out as blanks, every other byte (0x9B
+// included) and the centring as they were.
+TEST_F(RowPrint, ControlBytesInCaptionsGoToThePrinterAsBlanks) {
+    const struct {
+        const char* name;
+        std::string caption;
+    } cases[] = {
+        {"\x1B@DOG", blanks(6) + " @DOG" + blanks(6)},
+        {"PAGE\x0C"
+         "BREAK",
+         blanks(3) + "PAGE BREAK" + blanks(4)},
+        {"\x1BK\xFF", blanks(7) + " K\xFF" + blanks(7)},
+        {"\x1B]0;T\x07", blanks(5) + " ]0;T " + blanks(6)},
+        {"\x9B"
+         "2J\x7F",
+         blanks(6) +
+             "\x9B"
+             "2J " +
+             blanks(7)},
+        {"\tCAT\r", blanks(7) + "CAT" + blanks(7)},
+    };
+    for (int mode : {1, 0}) {
+        vexalo_cfg.printer.graphics_mode = static_cast<int16_t>(mode);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << c.caption);
+            name_cell(0, c.name);
+            const std::vector<uint8_t> out = printed([&] { printpixrow(1, picptr); });
+            const std::string line = c.caption + "\x1BL\x01" + std::string(2, '\0') + "\x12";
+            const std::string tail(out.end() - static_cast<long>(line.size() + (mode == 1 ? 2 : 0)),
+                                   out.end() - (mode == 1 ? 2 : 0));
+            EXPECT_EQ(tail, line);
+        }
+    }
+}
+
+TEST_F(RowPrint, ControlBytesInTheLibraryPathGoToThePrinterAsBlanks) {
+    const std::string margin = "\x0F" + blanks(11) + "\x12";
+    const std::vector<uint8_t> out =
+        printed([] { printpagehead("Print Shop(tm) Graphics Catalog", "C:\\\x1B@\x0C\\LIB\x1B"); });
+    const std::string expected_end =
+        margin + blanks(23) + "For Library C:\\ @ \\LIB " + blanks(24) + "\r\n\r\n";
+    ASSERT_GE(out.size(), expected_end.size());
+    EXPECT_EQ(std::string(out.end() - static_cast<long>(expected_end.size()), out.end()),
+              expected_end);
+}
+
 class StopAtPoll : public PrintPoll {
   public:
     explicit StopAtPoll(int n) : n_(n) {}
