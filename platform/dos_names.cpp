@@ -84,7 +84,25 @@ std::string drive_root(char drive) {
 struct DosPath {
     std::string base;  // "" = the current directory
     std::vector<std::string> parts;
+    bool names_directory = false;  // the text ends in "." or ".."
 };
+
+// "." stays where it is; ".." goes back one component, and at a drive's root
+// (a text with a drive or a leading backslash) stays at the root, as on DOS:
+// a text never reaches above the host directory that stands for its drive.
+// Only a relative text may start with "..", from the current directory.
+void add_component(DosPath& p, std::string_view part) {
+    p.names_directory = part == "." || part == "..";
+    if (part == ".") return;
+    if (part == "..") {
+        if (!p.parts.empty() && p.parts.back() != "..") {
+            p.parts.pop_back();
+            return;
+        }
+        if (!p.base.empty()) return;
+    }
+    p.parts.emplace_back(part);
+}
 
 DosPath split_dos_path(std::string_view text) {
     DosPath p;
@@ -99,7 +117,7 @@ DosPath split_dos_path(std::string_view text) {
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && !is_sep(text[i])) continue;
-        if (i > start) p.parts.emplace_back(text.substr(start, i - start));
+        if (i > start) add_component(p, text.substr(start, i - start));
         start = i + 1;
     }
     return p;
@@ -174,7 +192,7 @@ std::optional<std::string> dos_resolve_dir(std::string_view dir_text) {
 
 std::optional<std::string> dos_resolve(std::string_view dos_path) {
     DosPath p = split_dos_path(dos_path);
-    if (p.parts.empty() || is_sep(dos_path.back())) return std::nullopt;
+    if (p.parts.empty() || p.names_directory || is_sep(dos_path.back())) return std::nullopt;
     auto dir = walk_dirs(p.base, p.parts, p.parts.size() - 1);
     if (!dir) return std::nullopt;
     return find_component(*dir, p.parts.back(), Kind::FILE);
@@ -183,7 +201,7 @@ std::optional<std::string> dos_resolve(std::string_view dos_path) {
 std::optional<std::string> dos_create_path(std::string_view dos_path) {
     std::string_view dir_text, name;
     split_last(dos_path, &dir_text, &name);
-    if (name.empty()) return std::nullopt;
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
     auto dir = dos_resolve_dir(dir_text);
     if (!dir) return std::nullopt;
     if (auto existing = find_component(*dir, name, Kind::FILE)) return existing;

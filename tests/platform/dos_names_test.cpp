@@ -26,6 +26,7 @@ class DosNames : public ScratchDir {
         make_file("top.dat");
         make_file("driveC/PS/x.dat");
         make_file("driveD/Lib/y.dat");
+        make_file("x/Lib/z.dat");  // beside drive D's host directory, not on it
     }
 
     // The resolved host path relative to the scratch directory, or "-".
@@ -63,6 +64,15 @@ TEST_F(DosNames, ResolvesEachComponentWithoutRegardToCase) {
         {"D:\\PS\\X.DAT", "-"},  // another drive
         {"art\\", "-"},
         {"", "-"},
+        // ".." goes back one component and stays at a drive's root.
+        {"D:\\..\\x\\LIB\\Z.DAT", "-"},
+        {"D:\\..\\LIB\\Y.DAT", "driveD/Lib/y.dat"},
+        {"d:..\\lib\\y.dat", "driveD/Lib/y.dat"},
+        {"D:\\LIB\\..\\..\\..\\LIB\\.\\Y.DAT", "driveD/Lib/y.dat"},
+        {"\\..\\PS\\X.DAT", "driveC/PS/x.dat"},
+        {"art\\..\\TOP.DAT", "top.dat"},
+        {"D:\\LIB\\..", "-"},  // a directory, not a file
+        {"D:\\LIB\\Y.DAT\\.", "-"},
     };
     for (const Case& c : cases) EXPECT_EQ(where(dos_resolve(c.dos)), c.host) << c.dos;
 }
@@ -74,6 +84,15 @@ TEST_F(DosNames, ResolvesDirectoryTexts) {
     EXPECT_EQ(dos_resolve_dir("Q:\\").value(), "/");  // a drive without a variable is the root
     EXPECT_EQ(where(dos_resolve_dir("ART\\B.DAT\\")), "-");
     EXPECT_EQ(where(dos_resolve_dir("NONE\\")), "-");
+    EXPECT_EQ(where(dos_resolve_dir("D:\\..\\")), "driveD");
+    EXPECT_EQ(where(dos_resolve_dir("D:\\LIB\\..\\..\\")), "driveD");
+    EXPECT_EQ(where(dos_resolve_dir("D:\\..\\x\\LIB\\")), "-");
+    EXPECT_EQ(where(dos_resolve_dir("SUB\\..\\art\\")), "art");
+    // A stored directory above the drive's root searches the root's folder.
+    EXPECT_TRUE(dos_find_files("D:\\..\\x\\LIB\\*.DAT").empty());
+    EXPECT_EQ(dos_find_files("D:\\..\\LIB\\*.DAT"), std::vector<std::string>{"Y.DAT"});
+    EXPECT_EQ(where(dos_create_path("D:\\..\\NEW.CFG")), "driveD/NEW.CFG");
+    EXPECT_EQ(where(dos_create_path("D:\\LIB\\..")), "-");
 }
 
 TEST_F(DosNames, DirectorySearchDeliversUpperCaseOrdinary83FilesInNameOrder) {
