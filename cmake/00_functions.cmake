@@ -12,7 +12,7 @@ function(vexalo_shipped_file target tool source file comment)
     DEPENDS ${tool} ${source}
     COMMENT "${comment}")
   add_custom_target(${target} ALL DEPENDS ${dir}/${file})
-  install(FILES ${dir}/${file} DESTINATION share/vexalo)
+  install(FILES ${dir}/${file} DESTINATION ${CMAKE_INSTALL_DATADIR}/vexalo)
 endfunction()
 
 # Makes a test suite depend on the given targets, so that asking for the

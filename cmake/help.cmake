@@ -8,7 +8,7 @@ target_include_directories(vexalo_help_source PUBLIC ${CMAKE_SOURCE_DIR})
 
 add_executable(vexalo-hlp tools/vexalo-hlp/main.cpp)
 target_link_libraries(vexalo-hlp PRIVATE vexalo_help_source)
-install(TARGETS vexalo-hlp RUNTIME DESTINATION bin)
+install(TARGETS vexalo-hlp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 vexalo_shipped_file(help_file vexalo-hlp ${CMAKE_SOURCE_DIR}/data/help/vexalo_help.txt VEXALO.HLP
   "Compiling the help file VEXALO.HLP")

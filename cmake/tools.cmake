@@ -3,7 +3,7 @@
 file(GLOB vexalo_catalog_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/vexalo-catalog/*.cpp)
 add_executable(vexalo-catalog ${vexalo_catalog_srcs})
 target_link_libraries(vexalo-catalog PRIVATE vexalo_print vexalo_ui vexalo_version)
-install(TARGETS vexalo-catalog RUNTIME DESTINATION bin)
+install(TARGETS vexalo-catalog RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 vexalo_test_suite(tools_tests tools vexalo_print vexalo_ui vexalo_test_support util)
 if(TARGET tools_tests)

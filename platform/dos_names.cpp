@@ -7,9 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifndef VEXALO_DATADIR
-#define VEXALO_DATADIR "/usr/local/share/vexalo"
-#endif
+#include "platform/data_directories.h"
 
 namespace {
 
@@ -246,7 +244,7 @@ bool dos_file_exists(std::string_view dos_path) {
 std::optional<std::string> data_file_path(std::string_view dos_name) {
     if (dos_name.empty()) return std::nullopt;
     if (auto here = find_component("", dos_name, Kind::FILE)) return here;
-    const char* env = std::getenv("VEXALO_DATA_DIR");
-    std::string dir = (env && *env) ? env : VEXALO_DATADIR;
-    return find_component(dir, dos_name, Kind::FILE);
+    for (const std::string& dir : data_directories())
+        if (auto there = find_component(dir, dos_name, Kind::FILE)) return there;
+    return std::nullopt;
 }

@@ -42,7 +42,6 @@ bool dos_file_exists(std::string_view dos_path);
 bool fits_8_3(std::string_view name);
 
 // Where a read-only data file (VEXALO.HLP, VEXALO.CFP) is: the current
-// directory first, then the data directory, which is $VEXALO_DATA_DIR when
-// that is set (for the demo folder and the tests) and else the installed
-// PREFIX/share/vexalo. Nothing when neither holds it.
+// directory first, then the data directories in their order
+// (platform/data_directories.h). Nothing when none holds it.
 std::optional<std::string> data_file_path(std::string_view dos_name);
