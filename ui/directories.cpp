@@ -1,4 +1,4 @@
-#include "config/directories.h"
+#include "ui/directories.h"
 
 #include <cstring>
 #include <string>

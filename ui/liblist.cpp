@@ -1,4 +1,4 @@
-#include "print/liblist.h"
+#include "ui/liblist.h"
 
 #include <cstdio>
 #include <cstring>

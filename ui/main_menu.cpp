@@ -5,7 +5,7 @@
 #include <span>
 
 #include "config/config_rec.h"
-#include "config/directories.h"
+#include "ui/directories.h"
 #include "kit/helpstack.h"
 #include "kit/keys.h"
 #include "kit/menu.h"
@@ -13,9 +13,9 @@
 #include "kit/werror.h"
 #include "kit/window.h"
 #include "print/pagehead.h"
-#include "print/printrun.h"
-#include "printer/port_select.h"
-#include "printer/printer_select.h"
+#include "ui/printrun.h"
+#include "ui/port_select.h"
+#include "ui/printer_select.h"
 #include "ui/colors.h"
 #include "ui/exits.h"
 #include "ui/frame.h"

@@ -1,5 +1,5 @@
 // The printer port menu.
-#include "printer/port_select.h"
+#include "ui/port_select.h"
 
 #include "config/config_rec.h"
 #include "kit/menu.h"

@@ -1,5 +1,5 @@
 // Printer selection from the printer definition file.
-#include "printer/printer_select.h"
+#include "ui/printer_select.h"
 
 #include <cstring>
 #include <string>

@@ -1,18 +1,18 @@
-#include "print/printrun.h"
+#include "ui/printrun.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "config/config_rec.h"
-#include "config/directories.h"
+#include "ui/directories.h"
 #include "kit/keys.h"
 #include "kit/pick.h"
 #include "kit/screen.h"
 #include "kit/werror.h"
 #include "kit/window.h"
 #include "print/catalog.h"
-#include "print/liblist.h"
+#include "ui/liblist.h"
 #include "print/pagehead.h"
 #include "print/pause.h"
 #include "printer/prn_channel.h"

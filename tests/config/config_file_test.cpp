@@ -8,7 +8,7 @@
 
 #include "config/config_rec.h"
 #include "kit/keys.h"
-#include "tests/config/error_boxes.h"
+#include "tests/support/error_boxes.h"
 
 namespace {
 

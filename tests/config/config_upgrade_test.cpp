@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "config/config_rec.h"
-#include "tests/config/error_boxes.h"
+#include "tests/support/error_boxes.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "printer/cfp_source.h"
-#include "printer/printer_select.h"
+#include "ui/printer_select.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "printer/pas_string.h"
 #include "printer/prn_channel.h"
-#include "tests/config/error_boxes.h"
+#include "tests/support/error_boxes.h"
 #include "tests/support/scoped_env.h"
 
 namespace {

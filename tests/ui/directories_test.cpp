@@ -1,5 +1,5 @@
 // The library directory settings: the directory check and both forms.
-#include "config/directories.h"
+#include "ui/directories.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "config/config_rec.h"
 #include "kit/keys.h"
-#include "printer/port_select.h"
-#include "tests/config/error_boxes.h"
+#include "ui/port_select.h"
+#include "tests/support/error_boxes.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "config/config_rec.h"
 #include "kit/keys.h"
-#include "printer/printer_select.h"
-#include "tests/config/error_boxes.h"
+#include "ui/printer_select.h"
+#include "tests/support/error_boxes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The print run on the screen: library list, catalogue with its windows,
 // the pause dialog, "(New Dir)".
-#include "print/printrun.h"
+#include "ui/printrun.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "kit/screen.h"
 #include "kit/window.h"
 #include "print/catalog.h"
-#include "print/liblist.h"
+#include "ui/liblist.h"
 #include "print/library_writer.h"
 #include "print/pause.h"
 #include "tests/support/print_env.h"
