@@ -9,7 +9,7 @@
 #include "config/config_rec.h"
 #include "kit/keys.h"
 #include "kit/window.h"
-#include "tests/support/screen_snapshots.h"
+#include "tests/ui/screen_snapshots.h"
 
 namespace {
 

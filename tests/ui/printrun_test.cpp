@@ -16,12 +16,13 @@
 #include "kit/screen.h"
 #include "kit/window.h"
 #include "print/catalog.h"
-#include "ui/liblist.h"
 #include "print/library_writer.h"
 #include "print/pause.h"
 #include "tests/support/print_env.h"
-#include "tests/support/screen_snapshots.h"
 #include "tests/support/stream_decoder.h"
+#include "tests/ui/screen_snapshots.h"
+#include "ui/liblist.h"
+#include "ui/pause.h"
 
 namespace {
 

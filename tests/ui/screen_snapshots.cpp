@@ -1,4 +1,4 @@
-#include "tests/support/screen_snapshots.h"
+#include "tests/ui/screen_snapshots.h"
 
 #include "kit/backend.h"
 #include "kit/screen.h"
