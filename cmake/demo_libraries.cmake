@@ -2,10 +2,10 @@
 # time; the default configuration's directories are the current directory,
 # so they go into the demo folder itself.
 add_library(vexalo_drawing STATIC ${CMAKE_SOURCE_DIR}/data/demo/drawing.cpp)
-target_link_libraries(vexalo_drawing PUBLIC vexalo_print)
+target_link_libraries(vexalo_drawing PUBLIC vexalo_engine)
 
 add_executable(make_demo_libraries ${CMAKE_SOURCE_DIR}/data/demo/make_demo_libraries.cpp)
-target_link_libraries(make_demo_libraries PRIVATE vexalo_drawing vexalo_print vexalo_ui)
+target_link_libraries(make_demo_libraries PRIVATE vexalo_drawing vexalo_engine)
 
 set(vexalo_demo_library_files)
 foreach(f SHAPES.NAM SHAPES.DAT ARROWS.NAM ARROWS.DAT FIGURES.PNM FIGURES.POG FIGURES.PNG

@@ -1,10 +1,6 @@
 # The help compiler and the help file it builds from data/help/. The
-# compiler needs only the file reader and the source format, not the kit.
-add_library(vexalo_help_source STATIC
-  ${CMAKE_SOURCE_DIR}/help/help_file.cpp
-  ${CMAKE_SOURCE_DIR}/help/help_carets.cpp
-  ${CMAKE_SOURCE_DIR}/help/help_source.cpp)
-target_include_directories(vexalo_help_source PUBLIC ${CMAKE_SOURCE_DIR})
+# compiler needs only the file reader and the source format
+# (vexalo_help_source), not the kit.
 
 add_executable(vexalo-hlp tools/vexalo-hlp/main.cpp)
 target_link_libraries(vexalo-hlp PRIVATE vexalo_help_source)

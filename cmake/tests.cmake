@@ -18,10 +18,12 @@ function(vexalo_test_suite name dir)
     PROPERTIES ENVIRONMENT "LANG=C.UTF-8;TERM=xterm-256color")
 endfunction()
 
+# The suites of the engine's layers link no screen: the kit only where a
+# test looks at the error box a message of the layer opens in the program.
 vexalo_test_suite(kit_tests kit vexalo_kit)
 vexalo_test_suite(platform_tests platform vexalo_platform)
-vexalo_test_suite(printer_tests printer vexalo_printer vexalo_ui)
-vexalo_test_suite(config_tests config vexalo_config vexalo_ui)
-vexalo_test_suite(print_tests print vexalo_print vexalo_ui)
+vexalo_test_suite(printer_tests printer vexalo_engine vexalo_kit)
+vexalo_test_suite(config_tests config vexalo_config vexalo_kit)
+vexalo_test_suite(print_tests print vexalo_print)
 vexalo_test_suite(help_tests help vexalo_help vexalo_ui)
 vexalo_test_suite(ui_tests ui vexalo_ui)

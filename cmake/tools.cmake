@@ -2,10 +2,10 @@
 # it as a user would (tests.cmake, which defines the suites, comes first).
 file(GLOB vexalo_catalog_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/vexalo-catalog/*.cpp)
 add_executable(vexalo-catalog ${vexalo_catalog_srcs})
-target_link_libraries(vexalo-catalog PRIVATE vexalo_print vexalo_ui vexalo_version)
+target_link_libraries(vexalo-catalog PRIVATE vexalo_engine vexalo_version)
 install(TARGETS vexalo-catalog RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-vexalo_test_suite(tools_tests tools vexalo_print vexalo_ui vexalo_test_support util)
+vexalo_test_suite(tools_tests tools vexalo_engine vexalo_test_support util)
 if(TARGET tools_tests)
   add_dependencies(tools_tests vexalo-catalog printer_file)
 endif()

@@ -2,9 +2,9 @@
 // byte; the two older layouts are upgraded on loading.
 #include "config/config_rec.h"
 #include "config/config_upgrade.h"
-#include "kit/werror.h"
 #include "platform/dos_file.h"
 #include "platform/safe_replace.h"
+#include "platform/user_message.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ int read_config(DosFile& file, config_rec* cfg, const char** why) {
         *why = MSG_READ_ERROR;
         return -1;
     }
-    wperror(MSG_UPGRADED);
+    show_message(MSG_UPGRADED);
     return 0;
 }
 
@@ -78,14 +78,14 @@ int get_config(config_rec* cfg) {
         if (file.open_read(CONFIG_NAME)) result = read_config(file, cfg, &why);
     }
     if (result == 0) return 0;
-    wperror(why);
+    show_message(why);
     init_config(cfg);
     return -1;
 }
 
 int put_config(config_rec* cfg) {
     if (const char* failure = write_config(cfg)) {
-        wperror(failure);
+        show_message(failure);
         return -1;
     }
     cfgchanged = 0;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "kit/werror.h"
+#include "platform/user_message.h"
 #include "printer/pas_string.h"
 
 namespace {
@@ -100,7 +100,7 @@ void copy_xlat(printer_def* def, const uint8_t* old, int count_offset, int entri
 
 bool read_old(DosFile& file, uint8_t* old, size_t size) {
     if (file.read(old, size) == size) return true;
-    wperror(MSG_READ);
+    show_message(MSG_READ);
     return false;
 }
 
@@ -109,7 +109,7 @@ bool read_old(DosFile& file, uint8_t* old, size_t size) {
 int get_configv01(DosFile& file, config_rec* cfg) {
     using L = V1Layout;
     if (!file.rewind()) {
-        wperror(MSG_READ);
+        show_message(MSG_READ);
         init_config(cfg);
         return -1;
     }

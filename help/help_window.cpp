@@ -12,7 +12,6 @@
 #include "kit/screen.h"
 #include "kit/window.h"
 #include "platform/dos_names.h"
-#include "ui/prompts.h"
 
 FILE* help_file_handle = nullptr;
 
@@ -34,12 +33,6 @@ bool help_find_name(const char* name) {
     if (help_file_handle && help_seek_name(help_file_handle, name)) return true;
     help_message("Help category not found:  ", name);
     return false;
-}
-
-void pre_help() {
-    add_shadow();
-    wmessage("[Esc]=Exit Help", BBOTTOM, 3, normal_attr(vexalo_cfg.help_color));
-    setonkey(KEY_ALT_X, confirm_quit, 0);
 }
 
 namespace {

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 void help_key_handler();  // the hot-key function whelpdef binds to F1
-void pre_help();          // the program's open function for the help window
 
 // With the help file positioned at a category's first line: shows it until Esc.
 void help_show_text();

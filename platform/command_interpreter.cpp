@@ -101,7 +101,7 @@ int start_and_wait(const char* path) {
 
 }  // namespace
 
-int comspec_run(Backend* terminal, const char* banner) {
+int comspec_run(TerminalHandover* terminal, const char* banner) {
     const char* path = std::getenv("COMSPEC");
     if (!path || !*path) return COMSPEC_NOT_FOUND;
     if (int problem = check_program(path)) return problem;

@@ -2,7 +2,14 @@
 // terminal handed over to it for as long as it runs.
 #pragma once
 
-#include "kit/backend.h"
+// The terminal the interpreter is handed: given up before it starts and
+// taken back when it ends (the program's screen backend).
+class TerminalHandover {
+  public:
+    virtual ~TerminalHandover() = default;
+    virtual void suspend() = 0;
+    virtual void resume() = 0;
+};
 
 // Results, as the numbers of the DOS process start.
 constexpr int COMSPEC_STARTED = 0;      // it ran (its own exit status is not examined)
@@ -16,4 +23,4 @@ constexpr int COMSPEC_BAD_FORMAT = 21;  // not an executable file, or not allowe
 // the terminal is handed over. While the interpreter runs, this process
 // ignores SIGINT and SIGQUIT, which are the interpreter's. A name that is
 // missing or not executable is found out before the terminal is touched.
-int comspec_run(Backend* terminal, const char* banner);
+int comspec_run(TerminalHandover* terminal, const char* banner);

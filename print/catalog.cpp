@@ -10,6 +10,8 @@
 #include "print/rowprint.h"
 #include "printer/prn_channel.h"
 
+int16_t abortprint = 0;
+
 const library_family family_newsmaster = {
     "NewsMaster(tm)", ".SDR", ".SHP", 0, getpixrownm, &config_rec::newsmaster_dir};
 const library_family family_printmaster = {

@@ -8,7 +8,3 @@ class PrintPoll {
     virtual ~PrintPoll() = default;
     virtual void poll() = 0;
 };
-
-// The screen's poller: when the kit's kbmhit reports a key or a button, the
-// pause check confirm_abort_print.
-PrintPoll& keyboard_poll();

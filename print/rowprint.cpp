@@ -37,6 +37,13 @@ void send_captions(OutputRun& run, int count, pic_cell* const* cells, PrintPoll&
 
 }  // namespace
 
+PrintPoll& no_poll() {
+    static struct : PrintPoll {
+        void poll() override {}
+    } none;
+    return none;
+}
+
 void sendprnxlat(uint8_t byte) {
     send_data(&byte, 1);
 }

@@ -7,10 +7,13 @@
 #include "print/pictable.h"
 #include "print/poll.h"
 
+// A poller that never pauses.
+PrintPoll& no_poll();
+
 // Column graphics when the configured graphics_mode is 1, else raster.
-void printpixrow(int count, pic_cell* const* cells, PrintPoll& poll = keyboard_poll());
-void printpixrow_v(int count, pic_cell* const* cells, PrintPoll& poll = keyboard_poll());
-void printpixrow_h(int count, pic_cell* const* cells, PrintPoll& poll = keyboard_poll());
+void printpixrow(int count, pic_cell* const* cells, PrintPoll& poll = no_poll());
+void printpixrow_v(int count, pic_cell* const* cells, PrintPoll& poll = no_poll());
+void printpixrow_h(int count, pic_cell* const* cells, PrintPoll& poll = no_poll());
 // Sends one graphics data byte, or its replacement from the translation table.
 void sendprnxlat(uint8_t byte);
 

@@ -4,8 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "kit/werror.h"
 #include "platform/lpt.h"
+#include "platform/user_message.h"
 #include "printer/pas_string.h"
 
 namespace {
@@ -13,11 +13,11 @@ namespace {
 constexpr int FORMAT_BUFFER_SIZE = 2000;
 char format_buffer[FORMAT_BUFFER_SIZE];
 
-// A port that fails is shown in the error box, once per job.
+// A port that fails is shown to the user, once per job.
 void report_port_failures() {
     static bool installed = false;
     if (installed) return;
-    lpt_set_failure_handler([](const std::string& message) { wperror(message.c_str()); });
+    lpt_set_failure_handler([](const std::string& message) { show_message(message.c_str()); });
     installed = true;
 }
 

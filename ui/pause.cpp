@@ -1,4 +1,4 @@
-#include "print/pause.h"
+#include "ui/pause.h"
 
 #include <cstring>
 
@@ -8,12 +8,10 @@
 #include "kit/screen.h"
 #include "kit/window.h"
 #include "platform/lpt.h"
-#include "print/poll.h"
+#include "print/pause.h"
 #include "printer/prn_channel.h"
 #include "ui/exits.h"
 #include "ui/prompts.h"
-
-int16_t abortprint = 0;
 
 namespace {
 

@@ -5,18 +5,19 @@
 #include <string>
 
 #include "config/config_rec.h"
-#include "ui/directories.h"
 #include "kit/keys.h"
 #include "kit/pick.h"
 #include "kit/screen.h"
 #include "kit/werror.h"
 #include "kit/window.h"
 #include "print/catalog.h"
-#include "ui/liblist.h"
 #include "print/pagehead.h"
 #include "print/pause.h"
 #include "printer/prn_channel.h"
+#include "ui/directories.h"
 #include "ui/exits.h"
+#include "ui/liblist.h"
+#include "ui/pause.h"
 #include "ui/prompts.h"
 
 char dirname[DIRNAME_MAX + 1];

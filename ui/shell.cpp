@@ -48,6 +48,21 @@ void shell_error(const char* message) {
     wclose();
 }
 
+namespace {
+
+// The kit's backend handed to the interpreter.
+class KitTerminal : public TerminalHandover {
+  public:
+    void suspend() override {
+        if (Backend* backend = kit_backend()) backend->suspend();
+    }
+    void resume() override {
+        if (Backend* backend = kit_backend()) backend->resume();
+    }
+};
+
+}  // namespace
+
 void os_shell() {
     const bool mouse = mouse_present();
     showcur();
@@ -56,7 +71,8 @@ void os_shell() {
     if (!screen) error_exit(3);
     cclrscrn(CLEARED_ATTR);
     screen_refresh();
-    const int result = comspec_run(kit_backend(), "Type EXIT to return....\n");
+    KitTerminal terminal;
+    const int result = comspec_run(&terminal, "Type EXIT to return....\n");
     if (result != COMSPEC_STARTED) shell_error(shell_message(result));
     srestore(screen);
     hidecur();

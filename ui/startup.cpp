@@ -9,6 +9,9 @@
 #include "kit/keys.h"
 #include "kit/mouse.h"
 #include "kit/screen.h"
+#include "kit/werror.h"
+#include "kit/window.h"
+#include "platform/user_message.h"
 #include "ui/exits.h"
 #include "ui/frame.h"
 #include "ui/main_menu.h"
@@ -55,6 +58,12 @@ void parse_cmd_line(int argc, const char* const* argv) {
     }
 }
 
+void pre_help() {
+    add_shadow();
+    wmessage("[Esc]=Exit Help", BBOTTOM, 3, normal_attr(vexalo_cfg.help_color));
+    setonkey(KEY_ALT_X, confirm_quit, 0);
+}
+
 void define_help() {
     const int help_attr = normal_attr(vexalo_cfg.help_color);
     static char help_file[] = "VEXALO.HLP";
@@ -77,6 +86,7 @@ void initialize() {
         msgotoxy(12, 49);
     }
     setonkey(KEY_ALT_X, confirm_quit, 0);
+    set_message_handler(wperror);
     init_config(&vexalo_cfg);
     define_help();
 }

@@ -21,6 +21,9 @@ int video_param(char letter);
 void initialize();
 // Applies the switches; any error ends the program with the syntax text.
 void parse_cmd_line(int argc, const char* const* argv);
+// The program's open function for the help window: its shadow, its key
+// hint, and Alt-X over it.
+void pre_help();
 // Defines help on F1 with the colours now in the configuration.
 void define_help();
 // Removes the help definition and defines it again with the current colours.

@@ -16,8 +16,8 @@
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "printer/cfp_source.h"
-#include "ui/printer_select.h"
 #include "tests/support/scratch_dir.h"
+#include "ui/printer_select.h"
 
 namespace {
 

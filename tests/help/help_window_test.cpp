@@ -17,6 +17,7 @@
 #include "kit/window.h"
 #include "tests/help/help_fixture.h"
 #include "tests/support/scratch_dir.h"
+#include "ui/startup.h"
 
 namespace {
 

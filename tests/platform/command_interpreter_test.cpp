@@ -8,13 +8,8 @@
 namespace {
 
 // Counts the hand-overs of the terminal.
-class CountingTerminal : public Backend {
+class CountingTerminal : public TerminalHandover {
   public:
-    void present() override {}
-    InputEvent read_input(int) override { return {}; }
-    void beep() override {}
-    bool has_mouse() override { return false; }
-    bool has_colors() override { return false; }
     void suspend() override { ++suspends; }
     void resume() override { ++resumes; }
     int suspends = 0, resumes = 0;

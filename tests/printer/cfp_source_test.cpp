@@ -1,10 +1,10 @@
+#include "printer/cfp_source.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
-
-#include "printer/cfp_source.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // Runs of bytes through the channel: the same stream and the same error box
 // as the bytes sent one by one.
+#include "printer/prn_bulk.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <string>
 
-#include "printer/prn_bulk.h"
 #include "printer/prn_channel.h"
 #include "tests/support/error_boxes.h"
 #include "tests/support/scoped_env.h"

@@ -1,10 +1,11 @@
+#include "printer/prn_channel.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstring>
 
 #include "printer/pas_string.h"
-#include "printer/prn_channel.h"
 #include "tests/support/error_boxes.h"
 #include "tests/support/scoped_env.h"
 

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "kit/headless.h"
+#include "kit/werror.h"
+#include "platform/user_message.h"
 #include "tests/support/scratch_dir.h"
 
 class ErrorBoxBackend : public HeadlessBackend {
@@ -67,8 +69,12 @@ class ScratchFolderTest : public ::testing::Test {
         scratch_.emplace();
         folder_ = scratch_->path();
         kit_set_backend(&boxes);
+        set_message_handler(wperror);
     }
-    void TearDown() override { scratch_.reset(); }
+    void TearDown() override {
+        set_message_handler(nullptr);
+        scratch_.reset();
+    }
 
     static void write_file(const std::string& name, const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;

@@ -1,8 +1,9 @@
+#include "ui/port_select.h"
+
 #include <gtest/gtest.h>
 
 #include "config/config_rec.h"
 #include "kit/keys.h"
-#include "ui/port_select.h"
 #include "tests/support/error_boxes.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "ui/printer_select.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -5,7 +7,6 @@
 
 #include "config/config_rec.h"
 #include "kit/keys.h"
-#include "ui/printer_select.h"
 #include "tests/support/error_boxes.h"
 
 namespace {

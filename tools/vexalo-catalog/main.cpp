@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "config/config_rec.h"
-#include "kit/werror.h"
 #include "platform/std_descriptors.h"
+#include "platform/user_message.h"
 #include "print/catalog.h"
 #include "tools/vexalo-catalog/catalog_run.h"
 #include "tools/vexalo-catalog/library_open.h"
@@ -31,10 +31,10 @@ int refuse_arguments(const std::string& message) {
     return EXIT_USAGE;
 }
 
-// What the messages of the error boxes are about, said before each.
+// What the messages are about, said before each.
 std::string box_context;
 
-// The error boxes of the loader and the ports become lines on standard
+// The messages of the loader and the ports become lines on standard
 // error, where only printable ASCII goes.
 void say_from_box(const char* message) {
     std::string text = message;
@@ -70,8 +70,7 @@ int main(int argc, char** argv) {
         target = "/dev/stdout";
     }
 
-    // Without a backend the kit draws nothing, and a key wait reads Esc.
-    wperror_set_sink(say_from_box);
+    set_message_handler(say_from_box);
     box_context = "VEXALO.CFG: ";
     load_configuration();
     box_context.clear();
