@@ -1,82 +1,73 @@
-// The catalogue benchmark: generated Print Shop libraries of 10,000 and
-// 100,000 numbered pictures printed by vexalo-catalog to /dev/null, beside
-// cat writing the same bytes to /dev/null. Prints pictures per second,
-// output megabytes per second and peak memory (the child's ru_maxrss), and
-// PASS or FAIL for each target:
-//   - the 100,000-picture run takes at most 3 times as long as cat;
-//   - peak memory is under 8 MB at both sizes and does not grow with the
-//     library (the files are read row by row, never loaded whole).
-// Usage: bench_catalog VEXALO-CATALOG WORK-DIRECTORY
-#include <fcntl.h>
-#include <sys/resource.h>
+// The catalogue benchmark, as a user would time it: vexalo-catalog printing
+// generated libraries to /dev/null, whole processes, alternating with cat
+// writing the same catalogue bytes to /dev/null and with the floor (reading
+// the library, writing that many bytes). Every file read is written alike
+// (one large write) and read once before the timing. It prints, per case,
+// the medians, the median of the per-run ratios and their spread, the peak
+// memory at 10,000 and 100,000 pictures and the instructions per picture
+// counted by callgrind on the 10,000-picture library; then PASS or FAIL per
+// target:
+//   - at most 2,500 instructions per picture (Print Shop, PrintMaster);
+//   - the median within 3 times cat (3.5 on the PCL raster definition);
+//   - peak memory under 8 MB, and no more than 512 KB more at 100,000.
+// Usage: bench_catalog VEXALO-CATALOG BENCH-FLOOR VEXALO.CFP WORK-DIRECTORY
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/statfs.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/processes.h"
 #include "data/demo/drawing.h"
 #include "print/library_writer.h"
 
 namespace {
 
-constexpr int RUNS = 3;  // each measurement is the best of this many
-constexpr double TIME_FACTOR = 3.0;
+constexpr int TIMED_RUNS = 21;  // alternating runs of each side
+constexpr int MEMORY_RUNS = 3;  // runs on the small library for its peak memory
+constexpr long SMALL = 10000;   // pictures: counted with callgrind
+constexpr long LARGE = 100000;  // pictures: timed
+constexpr double MAX_INSTRUCTIONS = 2500;
 constexpr long MEMORY_LIMIT_KB = 8 * 1024;
-// Peak memory "does not grow": the large run may use at most this much more.
 constexpr long MEMORY_GROWTH_KB = 512;
 
-struct Run {
-    double seconds = 0;
-    long max_rss_kb = 0;
-    int status = -1;
+struct Library {
+    LibraryKind kind;
+    const char* names_ext;
+    const char* pictures_ext;
+    const char* small_base;
+    const char* large_base;
+};
+const Library PRINT_SHOP = {LibraryKind::print_shop, ".NAM", ".DAT", "PS10K", "PS100K"};
+const Library PRINT_MASTER = {LibraryKind::print_master, ".SDR", ".SHP", "PM10K", "PM100K"};
+
+struct Case {
+    const char* title;
+    const char* family;
+    const Library* library;
+    const char* printer;  // nullptr: the built-in Epson definition
+    double max_ratio;
+    bool instruction_target;
+};
+const Case CASES[] = {
+    {"Print Shop, Epson FX 80/100+", "printshop", &PRINT_SHOP, nullptr, 3.0, true},
+    {"PrintMaster, Epson FX 80/100+", "printmaster", &PRINT_MASTER, nullptr, 3.0, true},
+    {"Print Shop, HP LaserJet/DeskJet (PCL) raster", "printshop", &PRINT_SHOP,
+     "HP LaserJet/DeskJet (PCL)", 3.5, false},
 };
 
-// Runs argv with standard output on out_path (created, truncated); wall
-// time and the child's own peak resident size.
-Run run(const std::vector<std::string>& args, const std::string& out_path) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0) _exit(126);
-        dup2(fd, STDOUT_FILENO);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    Run r;
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    r.max_rss_kb = usage.ru_maxrss;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+struct Paths {
+    std::string tool, floor, cfp, dir;
+};
 
-Run best_of(const std::vector<std::string>& args, const std::string& out_path) {
-    Run best;
-    for (int i = 0; i < RUNS; ++i) {
-        const Run r = run(args, out_path);
-        if (r.status != 0) return r;
-        if (i == 0 || r.seconds < best.seconds) best.seconds = r.seconds;
-        best.max_rss_kb = std::max(best.max_rss_kb, r.max_rss_kb);
-        best.status = 0;
-    }
-    return best;
-}
-
-// The library of count numbered pictures, drawn once per shape and then
-// only numbered, so that writing 100,000 of them takes a moment.
-bool write_library(const std::string& dir, const std::string& base, long count) {
+// count numbered pictures, drawn once per shape and then only numbered, so
+// that writing 100,000 of them takes a moment; then written again alike.
+bool write_library(const Paths& paths, const Library& lib, const std::string& base, long count) {
     std::vector<Bitmap> shapes;
     for (int s = 0; s < SHAPE_KINDS; ++s) {
         Bitmap b(88, 52);
@@ -84,109 +75,214 @@ bool write_library(const std::string& dir, const std::string& base, long count) 
         draw_shape(b, static_cast<Shape>(s), 4, 4, 44, 44);
         shapes.push_back(b);
     }
-    LibraryWriter writer(dir, base, LibraryKind::print_shop);
-    for (long i = 0; i < count; ++i) {
-        const int s = static_cast<int>(i % SHAPE_KINDS);
-        Bitmap b = shapes[s];
-        const long number = i + 1;
-        const int scale = number_width(number, 2) <= 34 ? 2 : 1;
-        draw_number(b, number, 51 + (34 - number_width(number, scale)) / 2, 26 - 7 * scale / 2,
-                    scale);
-        writer.add(std::string(shape_name(static_cast<Shape>(s))) + " " + std::to_string(number),
-                   b);
+    {
+        LibraryWriter writer(paths.dir, base, lib.kind);
+        for (long i = 0; i < count; ++i) {
+            const int s = static_cast<int>(i % SHAPE_KINDS);
+            Bitmap b = shapes[s];
+            const long number = i + 1;
+            const int scale = number_width(number, 2) <= 34 ? 2 : 1;
+            draw_number(b, number, 51 + (34 - number_width(number, scale)) / 2, 26 - 7 * scale / 2,
+                        scale);
+            writer.add(
+                std::string(shape_name(static_cast<Shape>(s))) + " " + std::to_string(number), b);
+        }
+        if (!writer.close()) return false;
     }
-    return writer.close();
+    const std::string path = paths.dir + "/" + base;
+    return rewrite_in_one_write(path + lib.names_ext) &&
+           rewrite_in_one_write(path + lib.pictures_ext);
 }
 
-long file_size(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+struct Spread {
+    double low = 0, quarter = 0, median = 0, three_quarters = 0, high = 0;
+};
+
+double quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    const double at = q * static_cast<double>(v.size() - 1);
+    const size_t below = static_cast<size_t>(at);
+    const size_t above = std::min(below + 1, v.size() - 1);
+    return v[below] + (v[above] - v[below]) * (at - static_cast<double>(below));
+}
+
+Spread spread_of(const std::vector<double>& v) {
+    return {quantile(v, 0), quantile(v, 0.25), quantile(v, 0.5), quantile(v, 0.75), quantile(v, 1)};
+}
+
+struct Result {
+    const Case* c = nullptr;
+    long output_bytes = 0, library_bytes = 0;
+    std::vector<double> catalog_s, cat_s, floor_s, to_cat, to_floor;
+    long small_rss_kb = 0, large_rss_kb = 0;
+    long long instructions = -1;
+};
+
+std::vector<std::string> catalog_args(const Paths& paths, const Case& c, const std::string& lib,
+                                      const std::string& output) {
+    std::vector<std::string> args = {paths.tool, "--family", c.family};
+    if (c.printer) args.insert(args.end(), {"--printer", c.printer, "--cfp", paths.cfp});
+    args.insert(args.end(), {lib, "--output", output});
+    return args;
+}
+
+bool fail(const std::string& what) {
+    std::fprintf(stderr, "bench: %s\n", what.c_str());
+    return false;
+}
+
+bool measure(const Paths& paths, const Case& c, Result* r) {
+    r->c = &c;
+    const std::string small = paths.dir + "/" + c.library->small_base;
+    const std::string large = paths.dir + "/" + c.library->large_base;
+    const std::string names = large + c.library->names_ext;
+    const std::string pictures = large + c.library->pictures_ext;
+    r->library_bytes = file_size(names) + file_size(pictures);
+
+    // The catalogue's bytes once into a file, for cat and the floor.
+    const std::string copy = paths.dir + "/CATALOG.PRN";
+    std::remove(copy.c_str());
+    if (run_process(catalog_args(paths, c, large, copy), "/dev/null").status != 0)
+        return fail("vexalo-catalog failed on " + large);
+    r->output_bytes = file_size(copy);
+    if (r->output_bytes <= 0 || !rewrite_in_one_write(copy)) return fail("no catalogue bytes");
+
+    const std::vector<std::string> sides[3] = {
+        catalog_args(paths, c, large, "/dev/null"),
+        {"/bin/cat", copy},
+        {paths.floor, std::to_string(r->output_bytes), names, pictures}};
+    for (int i = 0; i < TIMED_RUNS; ++i) {
+        ProcessRun run[3];
+        // Each side goes first in turn.
+        for (int k = 0; k < 3; ++k) {
+            const int side = (i + k) % 3;
+            run[side] = run_process(sides[side], "/dev/null");
+            if (run[side].status != 0) return fail(sides[side][0] + " failed");
+        }
+        r->catalog_s.push_back(run[0].seconds);
+        r->cat_s.push_back(run[1].seconds);
+        r->floor_s.push_back(run[2].seconds);
+        r->to_cat.push_back(run[0].seconds / run[1].seconds);
+        r->to_floor.push_back(run[0].seconds / run[2].seconds);
+        r->large_rss_kb = std::max(r->large_rss_kb, run[0].max_rss_kb);
+    }
+    for (int i = 0; i < MEMORY_RUNS; ++i) {
+        const ProcessRun run = run_process(catalog_args(paths, c, small, "/dev/null"), "/dev/null");
+        if (run.status != 0) return fail("vexalo-catalog failed on " + small);
+        r->small_rss_kb = std::max(r->small_rss_kb, run.max_rss_kb);
+    }
+    r->instructions = count_instructions(catalog_args(paths, c, small, "/dev/null"),
+                                         paths.dir + "/callgrind.log");
+    std::remove(copy.c_str());
+    return true;
 }
 
 const char* verdict(bool pass) {
     return pass ? "PASS" : "FAIL";
 }
 
-struct Size {
-    long pictures;
-    std::string base;
-    Run catalog, cat;
-    long bytes = 0;
-};
-
-bool measure(const std::string& tool, const std::string& dir, Size* size) {
-    const std::string lib = dir + "/" + size->base;
-    const std::string copy = dir + "/" + size->base + ".PRN";
-    if (!write_library(dir, size->base, size->pictures)) {
-        std::fprintf(stderr, "bench: cannot write %s\n", lib.c_str());
-        return false;
-    }
-    // The bytes once into a file, for their count and for cat to write.
-    std::remove(copy.c_str());
-    const Run once = run({tool, "--family", "printshop", lib, "--output", copy}, "/dev/null");
-    size->bytes = file_size(copy);
-    if (once.status != 0 || size->bytes <= 0) {
-        std::fprintf(stderr, "bench: vexalo-catalog failed (status %d)\n", once.status);
-        return false;
-    }
-    // Side by side: the catalogue and cat alternate, best of each.
-    Run best_catalog, best_cat;
-    for (int i = 0; i < RUNS; ++i) {
-        const Run c =
-            best_of({tool, "--family", "printshop", lib, "--output", "/dev/null"}, "/dev/null");
-        const Run k = best_of({"/bin/cat", copy}, "/dev/null");
-        if (c.status != 0 || k.status != 0) {
-            std::fprintf(stderr, "bench: a run failed\n");
-            return false;
-        }
-        if (i == 0 || c.seconds < best_catalog.seconds) best_catalog.seconds = c.seconds;
-        if (i == 0 || k.seconds < best_cat.seconds) best_cat.seconds = k.seconds;
-        best_catalog.max_rss_kb = std::max(best_catalog.max_rss_kb, c.max_rss_kb);
-        best_cat.max_rss_kb = std::max(best_cat.max_rss_kb, k.max_rss_kb);
-    }
-    size->catalog = best_catalog;
-    size->cat = best_cat;
-    std::remove(copy.c_str());
-    return true;
+void print_spread(const char* what, const std::vector<double>& v, double scale, const char* unit) {
+    const Spread s = spread_of(v);
+    std::printf("  %-15s median %7.2f%s   middle half %.2f to %.2f, all %.2f to %.2f\n", what,
+                s.median * scale, unit, s.quarter * scale, s.three_quarters * scale, s.low * scale,
+                s.high * scale);
 }
 
-void report(const Size& s) {
-    const double mb = s.bytes / 1e6;
-    std::printf("%7ld pictures: %.1f MB of printer output\n", s.pictures, mb);
-    std::printf("  vexalo-catalog  %8.3f s  %10.0f pictures/s  %8.1f MB/s  peak memory %.2f MB\n",
-                s.catalog.seconds, s.pictures / s.catalog.seconds, mb / s.catalog.seconds,
-                s.catalog.max_rss_kb / 1024.0);
-    std::printf("  cat             %8.3f s  %10s              %8.1f MB/s  peak memory %.2f MB\n",
-                s.cat.seconds, "", mb / s.cat.seconds, s.cat.max_rss_kb / 1024.0);
+// Prints one case and its verdicts; true when every target is met.
+bool report(const Result& r) {
+    const Case& c = *r.c;
+    std::printf("\n%s: %ld pictures, %.1f MB of library, %.1f MB of catalogue, %d runs each\n",
+                c.title, LARGE, r.library_bytes / 1e6, r.output_bytes / 1e6, TIMED_RUNS);
+    print_spread("vexalo-catalog", r.catalog_s, 1e3, " ms");
+    print_spread("cat", r.cat_s, 1e3, " ms");
+    print_spread("floor", r.floor_s, 1e3, " ms");
+    print_spread("to cat", r.to_cat, 1, " x");
+    print_spread("to floor", r.to_floor, 1, " x");
+    const double per_picture = r.instructions / static_cast<double>(SMALL);
+    if (r.instructions > 0)
+        std::printf(
+            "  instructions   %7.0f per picture (callgrind, %ld pictures, all of the run)\n",
+            per_picture, SMALL);
+    else
+        std::printf("  instructions   not counted (valgrind missing or failed)\n");
+    std::printf("  peak memory    %7.2f MB at %ld pictures, %.2f MB at %ld\n",
+                r.small_rss_kb / 1024.0, SMALL, r.large_rss_kb / 1024.0, LARGE);
+
+    const double ratio = spread_of(r.to_cat).median;
+    const bool time_ok = ratio <= c.max_ratio;
+    const bool count_ok =
+        !c.instruction_target || (r.instructions > 0 && per_picture <= MAX_INSTRUCTIONS);
+    const bool memory_ok = r.small_rss_kb < MEMORY_LIMIT_KB && r.large_rss_kb < MEMORY_LIMIT_KB;
+    const bool flat_ok = r.large_rss_kb <= r.small_rss_kb + MEMORY_GROWTH_KB;
+    std::printf("%s  median %.2f times cat (target: at most %.1f)\n", verdict(time_ok), ratio,
+                c.max_ratio);
+    if (c.instruction_target)
+        std::printf("%s  %.0f instructions per picture (target: at most %.0f)\n", verdict(count_ok),
+                    per_picture, MAX_INSTRUCTIONS);
+    std::printf("%s  peak memory under %ld MB, %+ld KB from %ld to %ld pictures (at most %+ld)\n",
+                verdict(memory_ok && flat_ok), MEMORY_LIMIT_KB / 1024,
+                r.large_rss_kb - r.small_rss_kb, SMALL, LARGE, MEMORY_GROWTH_KB);
+    return time_ok && count_ok && memory_ok && flat_ok;
+}
+
+std::string processor() {
+    std::ifstream info("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(info, line))
+        if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
+    return "unknown processor";
+}
+
+const char* file_system(const std::string& dir) {
+    struct statfs fs {};
+    if (statfs(dir.c_str(), &fs) != 0) return "unknown";
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0xEF53:
+            return "ext4";
+        case 0x01021994:
+            return "tmpfs";
+        case 0x58465342:
+            return "xfs";
+        case 0x9123683E:
+            return "btrfs";
+        case 0x794C7630:
+            return "overlayfs";
+        default:
+            return "other";
+    }
+}
+
+void print_machine(const std::string& dir) {
+    struct utsname u {};
+    uname(&u);
+    std::printf("Machine: %s, %ld processors%s; Linux %s %s; files on %s\n", processor().c_str(),
+                sysconf(_SC_NPROCESSORS_ONLN),
+                __builtin_cpu_supports("avx2") ? ", AVX2" : ", no AVX2", u.release, u.machine,
+                file_system(dir));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_catalog VEXALO-CATALOG WORK-DIRECTORY\n");
+    if (argc != 5) {
+        std::fprintf(stderr,
+                     "usage: bench_catalog VEXALO-CATALOG BENCH-FLOOR VEXALO.CFP WORK-DIRECTORY\n");
         return 2;
     }
-    const std::string tool = argv[1], dir = argv[2];
-    mkdir(dir.c_str(), 0755);
-    Size small{10000, "BENCH10K", {}, {}};
-    Size large{100000, "BENCH100K", {}, {}};
-    if (!measure(tool, dir, &small) || !measure(tool, dir, &large)) return 1;
-    report(small);
-    report(large);
-
-    const double ratio = large.catalog.seconds / large.cat.seconds;
-    const bool time_ok = ratio <= TIME_FACTOR;
-    const bool memory_ok =
-        small.catalog.max_rss_kb < MEMORY_LIMIT_KB && large.catalog.max_rss_kb < MEMORY_LIMIT_KB;
-    const bool flat_ok = large.catalog.max_rss_kb <= small.catalog.max_rss_kb + MEMORY_GROWTH_KB;
-    std::printf("\n%s  time: %.2f times as long as cat (target: at most %.0f)\n", verdict(time_ok),
-                ratio, TIME_FACTOR);
-    std::printf("%s  peak memory: %.2f MB at 10,000, %.2f MB at 100,000 (target: under 8 MB)\n",
-                verdict(memory_ok), small.catalog.max_rss_kb / 1024.0,
-                large.catalog.max_rss_kb / 1024.0);
-    std::printf(
-        "%s  memory growth from 10,000 to 100,000 pictures: %+ld KB (target: at most %ld)\n",
-        verdict(flat_ok), large.catalog.max_rss_kb - small.catalog.max_rss_kb, MEMORY_GROWTH_KB);
-    return time_ok && memory_ok && flat_ok ? 0 : 1;
+    const Paths paths{argv[1], argv[2], argv[3], argv[4]};
+    mkdir(paths.dir.c_str(), 0755);
+    // No VEXALO.CFG of the caller's directory changes the printer.
+    if (chdir(paths.dir.c_str()) != 0) return fail("cannot enter " + paths.dir), 1;
+    print_machine(paths.dir);
+    for (const Library* lib : {&PRINT_SHOP, &PRINT_MASTER})
+        if (!write_library(paths, *lib, lib->small_base, SMALL) ||
+            !write_library(paths, *lib, lib->large_base, LARGE))
+            return fail("cannot write the libraries in " + paths.dir), 1;
+    bool all_ok = true;
+    for (const Case& c : CASES) {
+        Result r;
+        if (!measure(paths, c, &r)) return 1;
+        all_ok = report(r) && all_ok;
+    }
+    return all_ok ? 0 : 1;
 }

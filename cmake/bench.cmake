@@ -1,9 +1,13 @@
 # The catalogue benchmark, run by `make bench`: it prints its figures and
 # PASS or FAIL per target. Never part of ctest.
-add_executable(bench_catalog ${CMAKE_SOURCE_DIR}/bench/bench_catalog.cpp)
+add_executable(bench_catalog ${CMAKE_SOURCE_DIR}/bench/bench_catalog.cpp
+                             ${CMAKE_SOURCE_DIR}/bench/processes.cpp)
 target_link_libraries(bench_catalog PRIVATE vexalo_drawing vexalo_engine)
+# The floor it compares with: reading the library, writing the output.
+add_executable(bench_floor ${CMAKE_SOURCE_DIR}/bench/floor.cpp)
 add_custom_target(bench
-  COMMAND bench_catalog $<TARGET_FILE:vexalo-catalog> ${CMAKE_BINARY_DIR}/bench-work
-  DEPENDS bench_catalog vexalo-catalog
+  COMMAND bench_catalog $<TARGET_FILE:vexalo-catalog> $<TARGET_FILE:bench_floor>
+          ${CMAKE_BINARY_DIR}/share/vexalo/VEXALO.CFP ${CMAKE_BINARY_DIR}/bench-work
+  DEPENDS bench_catalog bench_floor vexalo-catalog printer_file
   USES_TERMINAL
-  COMMENT "Benchmark: catalogues of 10,000 and 100,000 pictures printed to /dev/null")
+  COMMENT "Benchmark: catalogues of 10,000 and 100,000 pictures beside cat and the floor")

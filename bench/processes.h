@@ -1,0 +1,27 @@
+// Whole processes as a user times them: wall time from start to exit, the
+// child's peak resident size, and its instruction count under callgrind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProcessRun {
+    double seconds = 0;
+    long max_rss_kb = 0;
+    int status = -1;  // the exit code, -1 when it did not exit
+};
+
+// Runs args (args[0] a path) with standard output on out_path (created,
+// truncated) and standard error on /dev/null.
+ProcessRun run_process(const std::vector<std::string>& args, const std::string& out_path);
+
+// The instructions the process executes in user space, counted by valgrind's
+// callgrind (from its "Collected" line); -1 when valgrind is missing or the
+// run failed.
+long long count_instructions(const std::vector<std::string>& args, const std::string& log_path);
+
+// Writes the file's bytes again in one large write, so that every file the
+// benchmark reads sits in the page cache alike, then reads it once.
+bool rewrite_in_one_write(const std::string& path);
+
+long file_size(const std::string& path);
