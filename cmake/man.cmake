@@ -1,8 +1,15 @@
 # The manual pages: every man/NAME.N (roff with the man macros, N the
-# section) is a page. @PROJECT_VERSION@ in a page becomes the version; the
-# page is then compressed into share/man/manN/NAME.N.gz of the build tree
-# and installed from there.
+# section) is a page. @PROJECT_VERSION@ in a page becomes the version,
+# @VEXALO_DATADIR@ the configured data directory and
+# @VEXALO_DATA_DIRECTORIES@ the paragraphs on where the data files are
+# looked for (man/data_directories.roff). The page is then compressed into
+# share/man/manN/NAME.N.gz of the build tree and installed from there.
 include(GNUInstallDirs)
+# The order of the data directories, shared by the pages that name it.
+file(READ ${CMAKE_SOURCE_DIR}/man/data_directories.roff VEXALO_DATA_DIRECTORIES)
+string(CONFIGURE "${VEXALO_DATA_DIRECTORIES}" VEXALO_DATA_DIRECTORIES @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_SOURCE_DIR}/man/data_directories.roff)
 file(GLOB vexalo_man_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/man/*.[1-9])
 set(vexalo_man_pages)
 foreach(source ${vexalo_man_sources})

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "tests/install/program_run.h"
@@ -31,6 +32,15 @@ TEST(InstalledTree, StagedUnderDestdirThenMovedFindsItsOwnData) {
                              "share/vexalo/VEXALO.CFP", "share/vexalo/VEXALO.HLP",
                              "share/man/man1/vexalo-catalog.1.gz"})
         EXPECT_TRUE(fs::is_regular_file(staged / file)) << file;
+
+    // Each program installed has its manual page, and each page its program.
+    std::set<std::string> programs, pages;
+    for (const fs::directory_entry& e : fs::directory_iterator(staged / "bin"))
+        programs.insert(e.path().filename().string());
+    for (const fs::directory_entry& e : fs::directory_iterator(staged / "share/man/man1"))
+        pages.insert(e.path().stem().stem().string());  // vexalo.1.gz
+    EXPECT_EQ(programs, pages);
+    EXPECT_TRUE(fs::is_regular_file(staged / "share/man/man5/vexalo.5.gz"));
 
     const fs::path tree = scratch.path() / "elsewhere/vexalo";
     fs::create_directories(tree.parent_path());

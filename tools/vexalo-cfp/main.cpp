@@ -11,15 +11,32 @@
 
 #include "platform/std_descriptors.h"
 #include "printer/cfp_source.h"
+#include "vexalo_version.h"
 
 namespace {
 
+const char HELP[] =
+    "usage: vexalo-cfp SOURCE -o VEXALO.CFP   compile printer definitions\n"
+    "       vexalo-cfp -d FILE                print a VEXALO.CFP, or the printer of a\n"
+    "                                         VEXALO.CFG (a name ending in .CFG), as\n"
+    "                                         source\n"
+    "       vexalo-cfp --help | --version\n"
+    "\n"
+    "  -o FILE    the printer definition file to write; it is written beside and\n"
+    "             renamed over the old one, so a failed build leaves no half file\n"
+    "  -d FILE    print FILE back as printer definitions on standard output\n"
+    "  -h, --help this text\n"
+    "  --version  the program's version\n"
+    "\n"
+    "Exit status:\n"
+    "    0  done\n"
+    "    1  a file could not be read or written, or the source is refused (the\n"
+    "       message names the file and the line)\n"
+    "    2  bad arguments\n";
+
 int usage() {
-    std::cerr
-        << "usage: vexalo-cfp SOURCE -o VEXALO.CFP   compile printer definitions\n"
-           "       vexalo-cfp -d FILE                print a VEXALO.CFP, or the printer of a\n"
-           "                                         VEXALO.CFG (a name ending in .CFG), as "
-           "source\n";
+    std::cerr << "usage: vexalo-cfp SOURCE -o VEXALO.CFP | -d FILE | --help | --version\n"
+                 "Try 'vexalo-cfp --help' for more information.\n";
     return 2;
 }
 
@@ -93,6 +110,9 @@ int print(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--version") return print_version("vexalo-cfp");
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))
+        return (std::cout << HELP).flush() ? 0 : 1;
     ensure_standard_descriptors();
     if (argc == 3 && std::string(argv[1]) == "-d") return print(argv[2]);
     if (argc == 4 && std::string(argv[2]) == "-o") return compile(argv[1], argv[3]);

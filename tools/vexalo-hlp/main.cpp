@@ -9,10 +9,26 @@
 
 #include "help/help_source.h"
 #include "platform/std_descriptors.h"
+#include "vexalo_version.h"
 
 static const char USAGE[] =
     "usage: vexalo-hlp SOURCE -o VEXALO.HLP   compile a help source\n"
-    "       vexalo-hlp -d VEXALO.HLP          print a help file as source\n";
+    "       vexalo-hlp -d VEXALO.HLP          print a help file as source\n"
+    "       vexalo-hlp --help | --version\n";
+
+static const char OPTIONS[] =
+    "\n"
+    "  -o FILE        the help file to write; it is written beside and renamed\n"
+    "                 over the old one, so a failed build leaves no half file\n"
+    "  -d FILE        print FILE back as help source on standard output\n"
+    "  -h, --help     this text\n"
+    "  --version      the program's version\n"
+    "\n"
+    "Exit status:\n"
+    "    0  done\n"
+    "    1  a file could not be read or written, or the source is refused (the\n"
+    "       message names the file and the line)\n"
+    "    2  bad arguments\n";
 
 static int usage() {
     std::cerr << USAGE;
@@ -77,9 +93,10 @@ static int decompile(const std::string& path) {
 int main(int argc, char** argv) {
     ensure_standard_descriptors();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::cout << USAGE;
+        std::cout << USAGE << OPTIONS;
         return std::cout.flush() ? 0 : 1;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return print_version("vexalo-hlp");
     if (argc == 3 && std::strcmp(argv[1], "-d") == 0) return decompile(argv[2]);
     if (argc == 4 && std::strcmp(argv[2], "-o") == 0) return compile(argv[1], argv[3]);
     return usage();
