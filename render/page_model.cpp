@@ -1,0 +1,160 @@
+#include "render/page_model.h"
+
+#include <algorithm>
+
+namespace vexalo::render {
+
+namespace {
+
+// Carried rows are few (one band's tail per pass); this bounds what a
+// stream that overprints the last line endlessly can hold back.
+constexpr std::size_t kMostCarriedBytes = 4u << 20;
+
+}  // namespace
+
+PageModel::PageModel(PageSink& sink, const PaperSettings& paper)
+    : sink_(sink), paper_(paper), form_length_(std::max<Unit>(paper.height, 1)) {}
+
+void PageModel::open_page() {
+    if (open_) return;
+    if (delivered_ > 0)
+        for (; blank_pending_ > 0; --blank_pending_) {
+            sink_.begin_page({paper_.width, paper_.height});
+            sink_.end_page();
+            ++delivered_;
+        }
+    blank_pending_ = 0;
+    sink_.begin_page({paper_.width, paper_.height});
+    open_ = true;
+}
+
+void PageModel::next_form() {
+    if (open_) {
+        sink_.end_page();
+        open_ = false;
+        ++delivered_;
+    } else {
+        ++blank_pending_;
+    }
+    std::vector<Carried> carried;
+    carried.swap(carried_);
+    carried_bytes_ = 0;
+    for (Carried& c : carried) {
+        c.band.bits = c.bits.data();
+        dots(c.band);
+    }
+    std::vector<TextRun> runs;
+    runs.swap(carried_text_);
+    for (TextRun& run : runs) text(run);
+}
+
+void PageModel::feed(Unit dy) {
+    line_ += dy;
+    if (line_ < 0) line_ = 0;
+    while (line_ >= form_length_) {
+        line_ -= form_length_;
+        next_form();
+    }
+}
+
+void PageModel::form_feed() {
+    line_ = 0;
+    next_form();
+}
+
+void PageModel::set_top_of_form() {
+    if (line_ == 0) return;
+    line_ = 0;
+    next_form();
+}
+
+void PageModel::set_form_length(Unit length) {
+    set_top_of_form();
+    form_length_ = std::max<Unit>(length, 1);
+    paper_.height = form_length_;
+}
+
+void PageModel::set_sheet(Unit width, Unit height) {
+    paper_.width = std::max<Unit>(width, 1);
+    paper_.height = std::max<Unit>(height, 1);
+    form_length_ = paper_.height;
+}
+
+void PageModel::dots(const DotBand& given) {
+    if (given.columns <= 0 || given.rows <= 0 || given.dx <= 0 || given.dy <= 0) return;
+    DotBand band = given;
+    // Rows above the top of the form (a reverse feed) cannot be printed.
+    if (band.y < 0) {
+        const Unit skip = (-band.y + band.dy - 1) / band.dy;
+        if (skip >= band.rows) return;
+        band.rows -= static_cast<int>(skip);
+        band.bits += static_cast<std::size_t>(skip) * band.stride;
+        band.y += skip * band.dy;
+    }
+    const Unit rows_here = (form_length_ - band.y + band.dy - 1) / band.dy;
+    if (rows_here < band.rows) {
+        if (continuous_) {
+            const std::size_t first = static_cast<std::size_t>(std::max<Unit>(rows_here, 0));
+            const std::size_t bytes = (static_cast<std::size_t>(band.rows) - first) * band.stride;
+            if (carried_bytes_ + bytes <= kMostCarriedBytes) {
+                Carried c{band, std::vector<std::uint8_t>(band.bits + first * band.stride,
+                                                          band.bits + first * band.stride + bytes)};
+                c.band.rows = band.rows - static_cast<int>(first);
+                c.band.y = band.y + static_cast<Unit>(first) * band.dy - form_length_;
+                carried_bytes_ += bytes;
+                carried_.push_back(std::move(c));
+            }
+        }
+        if (rows_here <= 0) return;
+        band.rows = static_cast<int>(rows_here);
+    }
+    deliver(band);
+}
+
+void PageModel::deliver(DotBand band) {
+    band.x += paper_.left_margin;
+    band.y += paper_.top_margin;
+    if (band.x < 0) return;  // the head never goes left of column 0
+    const Unit fit_columns = (paper_.width - band.x) / band.dx;
+    if (fit_columns <= 0) return;
+    if (fit_columns < band.columns) band.columns = static_cast<int>(fit_columns);
+    const Unit fit_rows = (paper_.height - band.y + band.dy - 1) / band.dy;
+    if (fit_rows <= 0) return;
+    if (fit_rows < band.rows) band.rows = static_cast<int>(fit_rows);
+    open_page();
+    sink_.dots(band);
+}
+
+void PageModel::text(const TextRun& given) {
+    if (given.cp437.empty()) return;
+    if (given.baseline >= form_length_ && continuous_) {
+        if (carried_text_.size() < 4096) {
+            carried_text_.push_back(given);
+            carried_text_.back().baseline -= form_length_;
+        }
+        return;
+    }
+    TextRun run = given;
+    run.x += paper_.left_margin;
+    run.baseline += paper_.top_margin;
+    if (run.x < 0 || run.baseline < 0 || run.baseline > paper_.height || run.advance <= 0) return;
+    const Unit fit = (paper_.width - run.x) / run.advance;
+    if (fit <= 0) return;
+    if (static_cast<std::size_t>(fit) < run.cp437.size())
+        run.cp437.resize(static_cast<std::size_t>(fit));
+    open_page();
+    sink_.text(run);
+}
+
+void PageModel::finish() {
+    // Rows carried past the last form's end still belong on a page.
+    if (!carried_.empty() || !carried_text_.empty()) next_form();
+    if (open_) {
+        sink_.end_page();
+        open_ = false;
+        ++delivered_;
+    }
+    blank_pending_ = 0;
+}
+
+}  // namespace vexalo::render
