@@ -75,10 +75,12 @@ std::string catalog_title(const library_family& family) {
     return std::string(family.kind) + " Graphics Catalog";
 }
 
-static bool skip_header(const library_family& family, std::FILE* pictures) {
+bool skip_pictures_header(const library_family& family, std::FILE* pictures, size_t* got) {
     uint8_t header[NEW_PS_HEADER_BYTES];
     const size_t n = static_cast<size_t>(std::min(family.header_bytes, NEW_PS_HEADER_BYTES));
-    return std::fread(header, 1, n, pictures) == n;
+    const size_t read = n ? std::fread(header, 1, n, pictures) : 0;
+    if (got) *got = read;
+    return read == n;
 }
 
 long print_catalog_stream(const library_family& family, const char* library_path,
@@ -87,7 +89,7 @@ long print_catalog_stream(const library_family& family, const char* library_path
     const printer_def& def = vexalo_cfg.printer;
     abortprint = 0;
     files.read_in_blocks();
-    bool end = !skip_header(family, files.pictures);
+    bool end = !skip_pictures_header(family, files.pictures);
     long number = 1;
     do {
         printpagehead(title.c_str(), library_path);

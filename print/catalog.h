@@ -76,6 +76,10 @@ class LibraryFiles {
 std::optional<std::string> open_library(const library_family& family, const char* library_path,
                                         LibraryFiles& files);
 
+// Reads past the header at the start of the family's pictures file (New Print
+// Shop only); false when the file is shorter, *got the bytes that were there.
+bool skip_pictures_header(const library_family& family, std::FILE* pictures, size_t* got = nullptr);
+
 // The title printed in the header: the kind followed by " Graphics Catalog".
 std::string catalog_title(const library_family& family);
 

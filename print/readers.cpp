@@ -11,56 +11,55 @@ namespace {
 // The work buffer of all readers.
 uint8_t work_buffer[READER_BUFFER_BYTES];
 
-bool read_whole(std::FILE* file, void* into, size_t n) {
-    return std::fread(into, 1, n, file) == n;
+// Reads n bytes; the record's end says whether all of them came.
+record_read read_bytes(std::FILE* file, void* into, size_t n, long before = 0) {
+    const size_t got = std::fread(into, 1, n, file);
+    const long bytes = before + static_cast<long>(got);
+    if (got == n) return {record_end::whole, bytes};
+    if (std::ferror(file)) return {record_end::read_error, bytes};
+    return {bytes == 0 ? record_end::at_end : record_end::cut_short, bytes};
 }
 
-bool read_name(std::FILE* names, pic_cell* cell) {
-    if (!read_whole(names, cell->pic_name, NAME_RECORD_BYTES)) return false;
-    cell->pic_name[NAME_RECORD_BYTES] = '\0';
-    return true;
-}
-
-// Reads a shape body of size bytes through the work buffer, piece by piece,
-// placing the first place_n of them; false on a short read.
-bool read_and_place(std::FILE* file, long size, long place_n, pic_cell* cell) {
-    const placement_geometry geo = configured_geometry();
+// A shape body of size bytes through the work buffer, piece by piece, the
+// first place_n of them handed on; the header's bytes come before.
+record_read read_body(std::FILE* file, long size, long place_n, picture_sink& sink) {
     for (long done = 0; done < size;) {
         const long piece = std::min<long>(size - done, READER_BUFFER_BYTES);
-        if (!read_whole(file, work_buffer, static_cast<size_t>(piece))) return false;
+        const record_read got =
+            read_bytes(file, work_buffer, static_cast<size_t>(piece), SHAPE_HEADER_BYTES + done);
+        if (got.end != record_end::whole) return got;
         const long to_place = std::min(piece, place_n - done);
-        if (to_place > 0) place_dots(geo, done, static_cast<int>(to_place), work_buffer, cell);
+        if (to_place > 0) sink.dots(done, static_cast<int>(to_place), work_buffer);
         done += piece;
     }
-    return true;
+    return {record_end::whole, SHAPE_HEADER_BYTES + size};
 }
 
-bool read_ps_picture(std::FILE* names, std::FILE* pictures, pic_cell* cell) {
-    if (!read_name(names, cell)) return false;
-    set_cell_geometry(cell, PS_ROW_BYTES, PS_DOT_WIDTH, PS_DOT_HEIGHT);
-    if (!read_whole(pictures, work_buffer, PS_PICTURE_BYTES)) return false;
-    movepictotable(PS_PICTURE_BYTES, work_buffer, cell);
-    return true;
-}
+// Places what a reader hands on into a cell of the row table.
+class cell_sink final : public picture_sink {
+  public:
+    explicit cell_sink(pic_cell* cell) : cell_(cell), geo_(configured_geometry()) {}
+    void geometry(int row_bytes, int dot_width, int dot_height) override {
+        set_cell_geometry(cell_, row_bytes, dot_width, dot_height);
+    }
+    void dots(long first, int n, const uint8_t* bytes) override {
+        place_dots(geo_, first, n, bytes, cell_);
+    }
 
-bool read_nm_shape(std::FILE* names, std::FILE* shapes, pic_cell* cell) {
-    if (!read_name(names, cell)) return false;
-    uint8_t header[4];
-    if (!read_whole(shapes, header, sizeof header)) return false;
-    set_cell_geometry(cell, header[0], header[2], header[1]);
-    // The body and its trailing byte, sized as the files' own 16-bit count.
-    const int16_t size = static_cast<int16_t>(header[0] * header[1] + 1);
-    if (size <= 0) return false;
-    return read_and_place(shapes, size, size - 1, cell);
-}
+  private:
+    pic_cell* cell_;
+    placement_geometry geo_;
+};
 
-template <typename ReadOne>
-int read_row(int* count, pic_cell* const* cells, ReadOne read_one) {
+template <picture_reader read_picture>
+int read_row(std::FILE* names, std::FILE* pictures, int* count, pic_cell* const* cells) {
     clear_cells(cells);
     *count = 0;
     const int wanted = bounded_pics_per_row(vexalo_cfg.printer);
     for (int i = 0; i < wanted; ++i) {
-        if (!read_one(cells[i])) return 1;
+        if (read_name_record(names, cells[i]->pic_name).end != record_end::whole) return 1;
+        cell_sink sink(cells[i]);
+        if (read_picture(pictures, sink).end != record_end::whole) return 1;
         ++*count;
     }
     return 0;
@@ -68,12 +67,34 @@ int read_row(int* count, pic_cell* const* cells, ReadOne read_one) {
 
 }  // namespace
 
+record_read read_name_record(std::FILE* names, char name[PIC_NAME_MAX + 1]) {
+    const record_read got = read_bytes(names, name, NAME_RECORD_BYTES);
+    name[NAME_RECORD_BYTES] = '\0';
+    return got;
+}
+
+record_read read_ps_picture(std::FILE* pictures, picture_sink& sink) {
+    sink.geometry(PS_ROW_BYTES, PS_DOT_WIDTH, PS_DOT_HEIGHT);
+    const record_read got = read_bytes(pictures, work_buffer, PS_PICTURE_BYTES);
+    if (got.end == record_end::whole) sink.dots(0, PS_PICTURE_BYTES, work_buffer);
+    return got;
+}
+
+record_read read_nm_shape(std::FILE* shapes, picture_sink& sink) {
+    uint8_t header[SHAPE_HEADER_BYTES];
+    const record_read got = read_bytes(shapes, header, sizeof header);
+    if (got.end != record_end::whole) return got;
+    sink.geometry(header[0], header[2], header[1]);
+    // The body and its trailing byte, sized as the files' own 16-bit count.
+    const int16_t size = static_cast<int16_t>(header[0] * header[1] + SHAPE_TRAILER_BYTES);
+    if (size <= 0) return {record_end::too_large, SHAPE_HEADER_BYTES};
+    return read_body(shapes, size, size - SHAPE_TRAILER_BYTES, sink);
+}
+
 int getpixrowps(std::FILE* names, std::FILE* pictures, int* count, pic_cell* const* cells) {
-    return read_row(count, cells,
-                    [&](pic_cell* cell) { return read_ps_picture(names, pictures, cell); });
+    return read_row<read_ps_picture>(names, pictures, count, cells);
 }
 
 int getpixrownm(std::FILE* names, std::FILE* shapes, int* count, pic_cell* const* cells) {
-    return read_row(count, cells,
-                    [&](pic_cell* cell) { return read_nm_shape(names, shapes, cell); });
+    return read_row<read_nm_shape>(names, shapes, count, cells);
 }

@@ -3,8 +3,14 @@
 // in file order (one name, then one picture, per cell, from cell 0), never
 // rewind, stop at the first failure, count only whole pictures and return 1
 // when the end of either file (or a read error) was met, else 0.
+//
+// The rows are built from the record readers below, which read one name or
+// one picture of a library file and hand the picture's geometry and dots to
+// whoever asked; the library tools read the files through them too, so a
+// library is read one way only.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "print/pictable.h"
@@ -16,6 +22,44 @@ constexpr int PS_DOT_HEIGHT = 52;
 constexpr int NAME_RECORD_BYTES = 16;
 constexpr int NEW_PS_HEADER_BYTES = 10;  // skipped at the start of .POG and .PNG files
 constexpr int READER_BUFFER_BYTES = 2048;
+constexpr int SHAPE_HEADER_BYTES = 4;   // bytes per row, rows, width, unused
+constexpr int SHAPE_BODY_MAX = 32766;   // the most body bytes the shape count can hold
+constexpr int SHAPE_TRAILER_BYTES = 1;  // the unused byte after a shape's body
+
+// How reading one record of a library file ended.
+enum class record_end {
+    whole,       // read whole
+    at_end,      // the file ended where the record would begin
+    cut_short,   // the file ended inside the record
+    read_error,  // the file could not be read
+    too_large,   // a shape whose header announces more body than a shape may hold
+};
+
+struct record_read {
+    record_end end;
+    long bytes;  // the bytes of the file the record took (or that were there)
+};
+
+// Receives a picture as its reader reads it: the geometry first, then the
+// bytes of its dot rows (rows of row_bytes bytes, top row first, most
+// significant bit leftmost) in pieces, first counting from the first byte.
+class picture_sink {
+  public:
+    virtual void geometry(int row_bytes, int dot_width, int dot_height) = 0;
+    virtual void dots(long first, int n, const uint8_t* bytes) = 0;
+
+  protected:
+    ~picture_sink() = default;
+};
+
+// One 16-byte name record into name, ended after its 16th character.
+record_read read_name_record(std::FILE* names, char name[PIC_NAME_MAX + 1]);
+// One 572-byte Print Shop picture (also a New Print Shop one, past the header).
+record_read read_ps_picture(std::FILE* pictures, picture_sink& sink);
+// One PrintMaster/NewsMaster shape: header, body and the trailing byte.
+record_read read_nm_shape(std::FILE* shapes, picture_sink& sink);
+
+using picture_reader = record_read (*)(std::FILE*, picture_sink&);
 
 // Print Shop (.NAM/.DAT) and New Print Shop (.PNM with .POG/.PNG, past the header).
 int getpixrowps(std::FILE* names, std::FILE* pictures, int* count, pic_cell* const* cells);

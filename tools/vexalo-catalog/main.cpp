@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "config/config_rec.h"
+#include "library/check.h"
+#include "library/library_open.h"
 #include "platform/std_descriptors.h"
 #include "platform/user_message.h"
 #include "print/catalog.h"
 #include "tools/vexalo-catalog/catalog_run.h"
-#include "tools/vexalo-catalog/library_open.h"
 #include "tools/vexalo-catalog/options.h"
 #include "tools/vexalo-catalog/printer_choice.h"
 #include "vexalo_version.h"
@@ -85,6 +86,10 @@ int main(int argc, char** argv) {
         say("cannot open " + opened.failed_file + ": " + opened.reason);
         return EXIT_NO_LIBRARY;
     }
+    // What is wrong with the library, which the catalogue itself passes over.
+    for (const library_problem& problem :
+         check_library_files(*options.family, opened.names_file, opened.pictures_file))
+        say("warning: " + problem_line(problem));
     const RunOutcome outcome =
         print_catalog_to(target, *options.family, opened.header_path, files, say);
     switch (outcome) {

@@ -1,24 +1,6 @@
 #include "tools/vexalo-catalog/options.h"
 
-#include <cctype>
-
 namespace {
-
-struct FamilyWord {
-    const char* word;
-    const library_family* family;
-};
-
-const FamilyWord FAMILIES[] = {
-    {"printshop", &family_printshop},   {"pog", &family_printshop_pog},
-    {"png", &family_printshop_png},     {"printmaster", &family_printmaster},
-    {"newsmaster", &family_newsmaster},
-};
-
-std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The value of an option given as "--name value" or "--name=value".
 bool take_value(const std::vector<std::string>& args, size_t* i, const std::string& name,
@@ -44,13 +26,6 @@ bool is_option(const std::string& arg, const std::string& name) {
 }
 
 }  // namespace
-
-const library_family* family_named(const std::string& word) {
-    const std::string key = lower(word);
-    for (const FamilyWord& f : FAMILIES)
-        if (key == f.word) return f.family;
-    return nullptr;
-}
 
 bool parse_options(const std::vector<std::string>& args, CatalogOptions* options,
                    std::string* error) {

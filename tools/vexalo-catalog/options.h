@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "library/family_words.h"
 #include "print/catalog.h"
 
 // Exit codes, as --help lists them.
@@ -26,10 +27,6 @@ struct CatalogOptions {
     bool help = false;
     bool version = false;
 };
-
-// The family of a --family word (printshop, pog, png, printmaster,
-// newsmaster, in any case); null for anything else.
-const library_family* family_named(const std::string& word);
 
 // Reads the arguments after the program name. False with *error set when
 // they do not make a command.

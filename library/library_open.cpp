@@ -1,4 +1,4 @@
-#include "tools/vexalo-catalog/library_open.h"
+#include "library/library_open.h"
 
 #include <strings.h>
 
@@ -41,15 +41,9 @@ std::optional<std::string> host_file(const std::string& directory, const std::st
     return (dir / *std::min_element(matches.begin(), matches.end())).string();
 }
 
-std::optional<std::string> resolve(const std::string& library, const char* ext) {
-    if (!is_host_path(library)) return dos_resolve(library + ext);
-    const size_t slash = library.rfind('/');
-    return host_file(library.substr(0, slash + 1), library.substr(slash + 1) + ext);
-}
-
 std::FILE* open_one(const std::string& library, const char* ext, OpenedLibrary* opened) {
     opened->failed_file = opened->header_path + ext;
-    const std::optional<std::string> host = resolve(library, ext);
+    const std::optional<std::string> host = library_file_path(library, ext);
     if (!host) {
         opened->reason = "no such file";
         return nullptr;
@@ -76,18 +70,26 @@ bool is_host_path(const std::string& library) {
            !drive;
 }
 
+std::optional<std::string> library_file_path(const std::string& library, const char* ext) {
+    if (!is_host_path(library)) return dos_resolve(library + ext);
+    const size_t slash = library.rfind('/');
+    return host_file(library.substr(0, slash + 1), library.substr(slash + 1) + ext);
+}
+
 bool open_library_files(const library_family& family, const std::string& library,
                         LibraryFiles* files, OpenedLibrary* opened) {
     const std::string base = strip_family_extension(family, library);
     opened->header_path = is_host_path(base) ? base : upper(base);
     files->names = open_one(base, family.names_ext, opened);
     if (!files->names) return false;
+    opened->names_file = opened->failed_file;
     files->pictures = open_one(base, family.pictures_ext, opened);
     if (!files->pictures) {
         std::fclose(files->names);
         files->names = nullptr;
         return false;
     }
+    opened->pictures_file = opened->failed_file;
     opened->failed_file.clear();
     return true;
 }

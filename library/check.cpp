@@ -1,0 +1,234 @@
+#include "library/check.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "library/picture_names.h"
+#include "print/pictable.h"
+
+namespace {
+
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* pattern, ...) {
+    char buf[512];
+    va_list args;
+    va_start(args, pattern);
+    std::vsnprintf(buf, sizeof buf, pattern, args);
+    va_end(args);
+    return buf;
+}
+
+std::string quoted(const std::string& record) {
+    return "\"" + shown_name(record, false) + "\"";
+}
+
+const char* plural(long n, const char* one, const char* many) {
+    return n == 1 ? one : many;
+}
+
+// "name 3" or "names 3 to 64".
+std::string numbered(const char* one, const char* many, long first, long last) {
+    if (first == last) return std::string(one) + " " + std::to_string(first);
+    return std::string(many) + " " + std::to_string(first) + " to " + std::to_string(last);
+}
+
+std::string file_name(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+class Checker {
+  public:
+    Checker(const library_family& family, const library_survey& survey, std::string names_file,
+            std::string pictures_file)
+        : family_(family),
+          survey_(survey),
+          names_file_(std::move(names_file)),
+          pictures_file_(std::move(pictures_file)),
+          shapes_(pictures_reader(family) == read_nm_shape) {}
+
+    std::vector<library_problem> problems() {
+        header();
+        counts();
+        names_tail();
+        pictures_tail();
+        control_bytes();
+        oversized_shapes();
+        if (survey_.printed() == 0)
+            names(0, "the catalogue prints no picture, only a page with its header");
+        // The names file's problems first, each file's in the order of their bytes.
+        std::stable_sort(problems_.begin(), problems_.end(),
+                         [this](const library_problem& a, const library_problem& b) {
+                             const bool a_pictures = a.file == pictures_file_;
+                             const bool b_pictures = b.file == pictures_file_;
+                             return a_pictures != b_pictures ? b_pictures : a.offset < b.offset;
+                         });
+        return problems_;
+    }
+
+  private:
+    void names(long offset, std::string text) {
+        problems_.push_back({names_file_, offset, std::move(text)});
+    }
+    void pictures(long offset, std::string text) {
+        problems_.push_back({pictures_file_, offset, std::move(text)});
+    }
+    const char* what() const { return shapes_ ? "shape" : "picture"; }
+    const char* whats() const { return shapes_ ? "shapes" : "pictures"; }
+
+    void header() {
+        if (survey_.header_whole) return;
+        pictures(0,
+                 format("the file is %zu %s long, shorter than its %d-byte header: the "
+                        "catalogue prints no picture of it",
+                        survey_.header_bytes, plural(long(survey_.header_bytes), "byte", "bytes"),
+                        family_.header_bytes));
+    }
+
+    void counts() {
+        const long n = static_cast<long>(survey_.names.size());
+        const long p = static_cast<long>(survey_.pictures.size());
+        if (!survey_.header_whole || n == p) return;
+        const std::string counted = format("%ld %s for %ld %s", n, plural(n, "name", "names"), p,
+                                           p == 1 ? what() : whats());
+        if (n < p) {
+            names(survey_.names_stop.offset,
+                  format("%s: %s (from byte %ld of %s) %s not printed", counted.c_str(),
+                         numbered(what(), whats(), n + 1, p).c_str(),
+                         survey_.pictures[size_t(n)].offset, file_name(pictures_file_).c_str(),
+                         n + 1 == p ? "is" : "are"));
+        } else {
+            names(survey_.names[size_t(p)].offset,
+                  format("%s: %s %s no %s and %s not printed", counted.c_str(),
+                         numbered("name", "names", p + 1, n).c_str(), p + 1 == n ? "has" : "have",
+                         what(), p + 1 == n ? "is" : "are"));
+        }
+    }
+
+    void names_tail() {
+        const file_stop& stop = survey_.names_stop;
+        if (stop.end == record_end::read_error)
+            names(stop.offset, format("the file cannot be read beyond this byte"));
+        else if (stop.end == record_end::cut_short)
+            names(stop.offset,
+                  format("%ld trailing %s, not a whole %d-byte name record: ignored", stop.bytes,
+                         plural(stop.bytes, "byte", "bytes"), NAME_RECORD_BYTES));
+    }
+
+    void pictures_tail() {
+        const file_stop& stop = survey_.pictures_stop;
+        if (!survey_.header_whole) return;
+        const long number = static_cast<long>(survey_.pictures.size()) + 1;
+        switch (stop.end) {
+            case record_end::whole:
+            case record_end::at_end:
+                return;
+            case record_end::read_error:
+                pictures(stop.offset, format("the file cannot be read beyond this byte"));
+                return;
+            case record_end::too_large:
+                pictures(stop.offset,
+                         format("shape %ld announces %d x %d = %ld body bytes, more than the %d a "
+                                "shape may hold: the catalogue ends the library here",
+                                number, stop.cut.row_bytes, stop.cut.dot_height,
+                                long(stop.cut.row_bytes) * stop.cut.dot_height, SHAPE_BODY_MAX));
+                return;
+            case record_end::cut_short:
+                break;
+        }
+        if (stop.shape) {
+            const long needs =
+                SHAPE_HEADER_BYTES + long(stop.cut.row_bytes) * stop.cut.dot_height + 1;
+            pictures(stop.offset, format("shape %ld is cut short: its header announces %ld bytes, "
+                                         "the file holds %ld: ignored",
+                                         number, needs, stop.bytes));
+        } else {
+            pictures(stop.offset, format("%ld trailing %s, not a whole %s: ignored", stop.bytes,
+                                         plural(stop.bytes, "byte", "bytes"),
+                                         shapes_ ? "shape header" : "572-byte picture"));
+        }
+    }
+
+    void control_bytes() {
+        long number = 0;
+        for (const library_name& name : survey_.names) {
+            ++number;
+            const int at = first_control_byte(name.record);
+            if (at < 0) continue;
+            names(name.offset + at,
+                  format("name %ld %s holds the control byte 0x%02X, which the printer takes as a "
+                         "command in the caption",
+                         number, quoted(name.record).c_str(),
+                         static_cast<uint8_t>(name.record[size_t(at)])));
+        }
+    }
+
+    void oversized_shapes() {
+        if (!shapes_) return;
+        long number = 0;
+        for (const library_picture& shape : survey_.pictures) {
+            ++number;
+            const int top = std::max(CELL_ROWS - shape.dot_height, 0) / 2;
+            const int left = std::max(CELL_COLS - shape.dot_width, 0) / 2;
+            const int row_dots = 8 * shape.row_bytes;
+            if (top + shape.dot_height <= CELL_ROWS && left + row_dots <= CELL_COLS) continue;
+            const int shown_w = std::min(row_dots, CELL_COLS - left);
+            const int shown_h = std::min(shape.dot_height, CELL_ROWS - top);
+            pictures(shape.offset,
+                     format("shape %ld is %d x %d dots (%d bytes a row) placed %d dots from the "
+                            "left of the %d x %d cell: the catalogue prints only its top-left "
+                            "%d x %d dots",
+                            number, row_dots, shape.dot_height, shape.row_bytes, left, CELL_COLS,
+                            CELL_ROWS, shown_w, shown_h));
+        }
+    }
+
+    const library_family& family_;
+    const library_survey& survey_;
+    std::string names_file_, pictures_file_;
+    bool shapes_;
+    std::vector<library_problem> problems_;
+};
+
+}  // namespace
+
+std::vector<library_problem> library_problems(const library_family& family,
+                                              const library_survey& survey,
+                                              const std::string& names_file,
+                                              const std::string& pictures_file) {
+    return Checker(family, survey, names_file, pictures_file).problems();
+}
+
+namespace {
+
+// A regular file open for reading, closed when this goes.
+struct ReadFile {
+    explicit ReadFile(const std::string& path) {
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            file = std::fopen(path.c_str(), "rb");
+    }
+    ~ReadFile() {
+        if (file) std::fclose(file);
+    }
+    std::FILE* file = nullptr;
+};
+
+}  // namespace
+
+std::vector<library_problem> check_library_files(const library_family& family,
+                                                 const std::string& names_path,
+                                                 const std::string& pictures_path) {
+    const ReadFile names(names_path), pictures(pictures_path);
+    if (!names.file || !pictures.file) return {};
+    const library_survey survey = survey_library(family, names.file, pictures.file, false);
+    return library_problems(family, survey, names_path, pictures_path);
+}
+
+std::string problem_line(const library_problem& problem) {
+    return problem.file + ":" + std::to_string(problem.offset) + ": " + problem.text;
+}

@@ -1,0 +1,31 @@
+// What is wrong with a library, precisely: each problem in the file it is
+// in, at the byte where it is, with what the catalogue does about it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "library/survey.h"
+
+struct library_problem {
+    std::string file;  // the file as the user named it (a path)
+    long offset;       // the byte of that file the problem is at
+    std::string text;
+};
+
+// The problems a survey shows; none for a sound library. names_file and
+// pictures_file are the files' paths as the problems name them.
+std::vector<library_problem> library_problems(const library_family& family,
+                                              const library_survey& survey,
+                                              const std::string& names_file,
+                                              const std::string& pictures_file);
+
+// The problems of the library whose two files are at these host paths, read
+// from the start; none when either is not a regular file that can be read
+// (whoever opens it for the catalogue says why).
+std::vector<library_problem> check_library_files(const library_family& family,
+                                                 const std::string& names_path,
+                                                 const std::string& pictures_path);
+
+// "FILE:OFFSET: text", one line without its newline.
+std::string problem_line(const library_problem& problem);

@@ -1,0 +1,70 @@
+#include "library/family_words.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "library/library_open.h"
+
+namespace {
+
+struct FamilyWord {
+    const char* word;
+    const library_family* family;
+};
+
+const FamilyWord FAMILIES[] = {
+    {"printshop", &family_printshop},   {"pog", &family_printshop_pog},
+    {"png", &family_printshop_png},     {"printmaster", &family_printmaster},
+    {"newsmaster", &family_newsmaster},
+};
+
+// The families a guess chooses from: one per way of storing a library.
+const library_family* const GUESSES[] = {&family_printshop, &family_printshop_pog,
+                                         &family_printshop_png, &family_printmaster};
+
+bool has_extension(const std::string& name, const char* ext) {
+    const size_t n = std::strlen(ext);
+    return name.size() > n && strcasecmp(name.c_str() + name.size() - n, ext) == 0;
+}
+
+bool both_files_exist(const library_family& family, const std::string& library) {
+    const std::string base = strip_family_extension(family, library);
+    return library_file_path(base, family.names_ext) &&
+           library_file_path(base, family.pictures_ext);
+}
+
+}  // namespace
+
+const library_family* family_named(const std::string& word) {
+    for (const FamilyWord& f : FAMILIES)
+        if (strcasecmp(word.c_str(), f.word) == 0) return f.family;
+    return nullptr;
+}
+
+const char* family_word(const library_family& family) {
+    for (const FamilyWord& f : FAMILIES)
+        if (f.family == &family) return f.word;
+    return "?";
+}
+
+const char* family_word_list() {
+    return "printshop, pog, png, printmaster or newsmaster";
+}
+
+std::vector<const library_family*> families_of_library(const std::string& library) {
+    // A pictures extension names its family; a names extension names every
+    // family that uses it.
+    for (const library_family* family : GUESSES)
+        if (has_extension(library, family->pictures_ext)) return {family};
+    std::vector<const library_family*> found;
+    bool by_names = false;
+    for (const library_family* family : GUESSES)
+        if (has_extension(library, family->names_ext)) by_names = true;
+    for (const library_family* family : GUESSES) {
+        if (by_names && !has_extension(library, family->names_ext)) continue;
+        if (both_files_exist(*family, library)) found.push_back(family);
+    }
+    return found;
+}

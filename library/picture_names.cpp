@@ -1,0 +1,152 @@
+#include "library/picture_names.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "kit/cp437.h"
+
+namespace {
+
+constexpr size_t NAME_MAX_BYTES = 16;
+constexpr size_t FILE_NAME_MAX = 15;  // a name from a file name leaves room for its NUL
+
+bool is_control(uint8_t byte) {
+    return (byte >= 0x01 && byte < 0x20) || byte == 0x7F;
+}
+
+std::string_view name_part(std::string_view record) {
+    record = record.substr(0, NAME_MAX_BYTES);
+    const size_t nul = record.find('\0');
+    return nul == std::string_view::npos ? record : record.substr(0, nul);
+}
+
+void append_escape(std::string& out, uint8_t byte) {
+    char buf[5];
+    std::snprintf(buf, sizeof buf, "\\x%02X", byte);
+    out += buf;
+}
+
+// The next code point of UTF-8 text; U+FFFD for a malformed sequence (one
+// byte is taken then).
+char32_t next_code_point(std::string_view text, size_t* i) {
+    const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+    const uint8_t lead = byte(*i);
+    int more = lead < 0x80             ? 0
+               : (lead & 0xE0) == 0xC0 ? 1
+               : (lead & 0xF0) == 0xE0 ? 2
+               : (lead & 0xF8) == 0xF0 ? 3
+                                       : -1;
+    if (more < 0 || *i + more >= text.size()) {
+        ++*i;
+        return U'\uFFFD';
+    }
+    char32_t u = more == 0 ? lead : lead & (0x3F >> more);
+    for (int k = 1; k <= more; ++k) {
+        if ((byte(*i + k) & 0xC0) != 0x80) {
+            ++*i;
+            return U'\uFFFD';
+        }
+        u = (u << 6) | (byte(*i + k) & 0x3F);
+    }
+    *i += more + 1;
+    return u;
+}
+
+}  // namespace
+
+void append_utf8(std::string& out, char32_t u) {
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (u >> 18));
+        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+std::string shown_name(std::string_view record, bool utf8) {
+    std::string out;
+    for (const char c : name_part(record)) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (is_control(byte) || (!utf8 && byte > 0x7E)) {
+            append_escape(out, byte);
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else {
+            append_utf8(out, cp437_to_unicode(byte));
+        }
+    }
+    return out;
+}
+
+int first_control_byte(std::string_view record) {
+    const std::string_view name = name_part(record);
+    for (size_t i = 0; i < name.size(); ++i)
+        if (is_control(static_cast<uint8_t>(name[i]))) return static_cast<int>(i);
+    return -1;
+}
+
+std::string file_safe_name(std::string_view record) {
+    std::string out;
+    bool gap = false;
+    for (const char c : name_part(record)) {
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!keep) {
+            gap = true;
+            continue;
+        }
+        if (gap && !out.empty()) out += '_';
+        gap = false;
+        out += c;
+    }
+    return out;
+}
+
+bool name_from_text(std::string_view utf8, std::string* record, std::string* error) {
+    record->clear();
+    for (size_t i = 0; i < utf8.size();) {
+        const char32_t u = next_code_point(utf8, &i);
+        const int byte = u < 0x80 ? static_cast<int>(u) : unicode_to_cp437(u);
+        if (u == U'\uFFFD' || byte < 0) {
+            *error = "a character that code page 437 does not have";
+            return false;
+        }
+        if (byte == 0 || is_control(static_cast<uint8_t>(byte))) {
+            *error = "a control character, which would reach the printer as a command";
+            return false;
+        }
+        *record += static_cast<char>(byte);
+    }
+    if (record->size() > NAME_MAX_BYTES) {
+        *error = "longer than 16 characters";
+        return false;
+    }
+    return true;
+}
+
+std::string name_from_file_name(std::string_view path, bool* cut) {
+    const size_t slash = path.rfind('/');
+    std::string_view stem = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const size_t dot = stem.rfind('.');
+    if (dot != std::string_view::npos && dot > 0) stem = stem.substr(0, dot);
+    std::string name;
+    for (size_t i = 0; i < stem.size();) {
+        const char32_t u = next_code_point(stem, &i);
+        const int byte = u == U'_' ? ' ' : u < 0x80 ? static_cast<int>(u) : unicode_to_cp437(u);
+        if (byte == 0 || (byte > 0 && is_control(static_cast<uint8_t>(byte)))) continue;
+        name += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+    *cut = name.size() > FILE_NAME_MAX;
+    if (*cut) name.resize(FILE_NAME_MAX);
+    return name;
+}

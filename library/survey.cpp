@@ -1,0 +1,87 @@
+#include "library/survey.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Keeps what a record reader hands on.
+class picture_keeper final : public picture_sink {
+  public:
+    picture_keeper(library_picture* picture, bool keep_dots)
+        : picture_(picture), keep_dots_(keep_dots) {}
+    void geometry(int row_bytes, int dot_width, int dot_height) override {
+        picture_->row_bytes = row_bytes;
+        picture_->dot_width = dot_width;
+        picture_->dot_height = dot_height;
+        if (keep_dots_) picture_->dots.assign(static_cast<size_t>(row_bytes) * dot_height, 0);
+    }
+    void dots(long first, int n, const uint8_t* bytes) override {
+        if (!keep_dots_ || first < 0 || n <= 0) return;
+        const size_t size = picture_->dots.size();
+        const size_t from = static_cast<size_t>(first);
+        if (from >= size) return;
+        std::memcpy(picture_->dots.data() + from, bytes, std::min(size - from, size_t(n)));
+    }
+
+  private:
+    library_picture* picture_;
+    bool keep_dots_;
+};
+
+void read_names(std::FILE* file, library_survey* survey) {
+    long offset = 0;
+    for (;;) {
+        char record[PIC_NAME_MAX + 1];
+        const record_read got = read_name_record(file, record);
+        if (got.end != record_end::whole) {
+            survey->names_stop = {offset, got.end, got.bytes, false, {}};
+            return;
+        }
+        survey->names.push_back({std::string(record, strnlen(record, PIC_NAME_MAX)), offset});
+        offset += got.bytes;
+    }
+}
+
+void read_pictures(picture_reader reader, std::FILE* file, long offset, bool keep_dots,
+                   library_survey* survey) {
+    for (;;) {
+        library_picture picture;
+        picture.offset = offset;
+        picture_keeper keeper(&picture, keep_dots);
+        const record_read got = reader(file, keeper);
+        if (got.end != record_end::whole) {
+            picture.dots.clear();
+            const bool shape = reader == read_nm_shape && got.bytes >= SHAPE_HEADER_BYTES;
+            survey->pictures_stop = {offset, got.end, got.bytes, shape, picture};
+            return;
+        }
+        survey->pictures.push_back(std::move(picture));
+        offset += got.bytes;
+    }
+}
+
+}  // namespace
+
+size_t library_survey::printed() const {
+    return std::min(names.size(), pictures.size());
+}
+
+picture_reader pictures_reader(const library_family& family) {
+    return family.reader == getpixrownm ? read_nm_shape : read_ps_picture;
+}
+
+library_survey survey_library(const library_family& family, std::FILE* names, std::FILE* pictures,
+                              bool keep_dots) {
+    library_survey survey;
+    read_names(names, &survey);
+    survey.header_whole = skip_pictures_header(family, pictures, &survey.header_bytes);
+    if (!survey.header_whole) {
+        survey.pictures_stop.end = record_end::cut_short;
+        survey.pictures_stop.bytes = static_cast<long>(survey.header_bytes);
+        return survey;
+    }
+    read_pictures(pictures_reader(family), pictures, static_cast<long>(survey.header_bytes),
+                  keep_dots, &survey);
+    return survey;
+}

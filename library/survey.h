@@ -1,0 +1,55 @@
+// A library read record by record with the catalogue's own record readers:
+// every whole name and every whole picture with where it is in its file, and
+// where and why each file stopped giving records. The catalogue prints the
+// pairs of name and picture up to the first record of either file that is
+// not whole, so what it prints follows from the survey alone.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "print/catalog.h"
+#include "print/readers.h"
+
+struct library_name {
+    std::string record;  // the name record, up to its first NUL (at most 16 bytes)
+    long offset;         // where the record is in the names file
+};
+
+struct library_picture {
+    long offset = 0;  // where the record is in the pictures file
+    int row_bytes = 0, dot_width = 0, dot_height = 0;
+    std::vector<uint8_t> dots;  // row_bytes x dot_height bytes, when the survey keeps them
+};
+
+// Where reading a file stopped: the record at offset was not whole.
+struct file_stop {
+    long offset = 0;
+    record_end end = record_end::at_end;
+    long bytes = 0;       // of that record that were there
+    bool shape = false;   // a shape header was read: its geometry is in cut
+    library_picture cut;  // the geometry the header of the cut record announced
+};
+
+struct library_survey {
+    size_t header_bytes = 0;   // New Print Shop header bytes that were there
+    bool header_whole = true;  // false: the pictures file is shorter than its header
+    std::vector<library_name> names;
+    file_stop names_stop;
+    std::vector<library_picture> pictures;  // none when the header is short
+    file_stop pictures_stop;
+
+    // The pictures the catalogue prints: the first of them, in pairs with
+    // the names.
+    size_t printed() const;
+};
+
+// Reads both files to their ends (or to the first record that is not whole)
+// from where they are; with keep_dots every picture keeps its dots.
+library_survey survey_library(const library_family& family, std::FILE* names, std::FILE* pictures,
+                              bool keep_dots);
+
+// The record reader of a family's pictures.
+picture_reader pictures_reader(const library_family& family);

@@ -1,0 +1,228 @@
+// Damaged libraries of every family: what check says of each (the problem,
+// the file and the byte), and that the survey's pictures are the ones the
+// catalogue core prints of the same bytes.
+#include "library/check.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "config/config_rec.h"
+#include "library/survey.h"
+#include "print/catalog.h"
+#include "print/library_writer.h"
+#include "printer/prn_channel.h"
+#include "tests/support/print_env.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes names(int n, int first = 1) {
+    Bytes out;
+    for (int i = first; i < first + n; ++i) out = out + encode_name("PICTURE " + std::to_string(i));
+    return out;
+}
+
+Bitmap drawn(int width, int height) {
+    Bitmap b(width, height);
+    for (int y = 0; y < height; ++y) b.set(y % width, y), b.set(0, y), b.set(width - 1, y);
+    return b;
+}
+
+Bytes pictures(int n) {
+    Bytes out;
+    for (int i = 0; i < n; ++i) out = out + encode_ps_picture(drawn(88, 52));
+    return out;
+}
+
+Bytes shapes(int n) {
+    Bytes out;
+    for (int i = 0; i < n; ++i) out = out + encode_shape(drawn(64 + 8 * i, 40));
+    return out;
+}
+
+Bytes cut(Bytes bytes, size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+const Bytes NPS_HEADER = Bytes(10, 'H');
+
+std::FILE* memory_file(const Bytes& bytes) {
+    std::FILE* f = bytes.empty() ? std::fopen("/dev/null", "rb")
+                                 : fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb");
+    if (!f) std::abort();
+    return f;
+}
+
+struct Expected {
+    bool in_pictures;  // else in the names file
+    long offset;
+    const char* says;
+};
+
+struct Damage {
+    const char* what;
+    const library_family* family;
+    Bytes names, pictures;
+    std::vector<Expected> problems;
+    size_t printed;
+};
+
+std::vector<Damage> damages() {
+    const Bytes shape_2 = shapes(2);  // 4 + 8 x 40 + 1 bytes, then 4 + 9 x 40 + 1
+    Bytes control = names(2);
+    control[16 + 3] = 0x0C;
+    Bytes oversized = encode_shape(drawn(160, 80));
+    Bytes wide_rows = {15, 52, 88, 0};
+    wide_rows.resize(4 + 15 * 52 + 1, 0);
+    return {
+        {"sound", &family_printshop, names(3), pictures(3), {}, 3},
+        {"fewer names",
+         &family_printshop,
+         names(2),
+         pictures(5),
+         {{false, 32, "2 names for 5 pictures: pictures 3 to 5 (from byte 1144 of LIB.DAT) are"}},
+         2},
+        {"more names",
+         &family_printshop,
+         names(5),
+         pictures(2),
+         {{false, 32, "5 names for 2 pictures: names 3 to 5 have no picture"}},
+         2},
+        {"trailing partial picture",
+         &family_printshop,
+         names(1),
+         cut(pictures(2), 1000),
+         {{true, 572, "428 trailing bytes, not a whole 572-byte picture"}},
+         1},
+        {"trailing partial name",
+         &family_printshop,
+         cut(names(3), 37),
+         pictures(2),
+         {{false, 32, "5 trailing bytes, not a whole 16-byte name record"}},
+         2},
+        {"control byte in a name",
+         &family_printshop,
+         control,
+         pictures(2),
+         {{false, 19, "name 2 \"PIC\\x0CURE 2\" holds the control byte 0x0C"}},
+         2},
+        {"New Print Shop header short",
+         &family_printshop_pog,
+         names(1),
+         cut(NPS_HEADER, 6),
+         {{false, 0, "prints no picture"},
+          {true, 0, "the file is 6 bytes long, shorter than its 10-byte header"}},
+         0},
+        {"New Print Shop, second picture cut",
+         &family_printshop_png,
+         names(2),
+         cut(NPS_HEADER + pictures(2), 10 + 572 + 100),
+         {{false, 16, "2 names for 1 picture: name 2 has no picture"},
+          {true, 582, "100 trailing bytes"}},
+         1},
+        {"shape larger than the cell",
+         &family_printmaster,
+         names(1),
+         oversized,
+         {{true, 0,
+           "shape 1 is 160 x 80 dots (20 bytes a row) placed 0 dots from the left of "
+           "the 120 x 64 cell: the catalogue prints only its top-left 120 x 64 dots"}},
+         1},
+        {"shape rows longer than its width says",
+         &family_newsmaster,
+         names(1),
+         wide_rows,
+         {{true, 0,
+           "placed 16 dots from the left of the 120 x 64 cell: the catalogue prints "
+           "only its top-left 104 x 52 dots"}},
+         1},
+        {"shape body cut",
+         &family_printmaster,
+         names(2),
+         cut(shape_2, 325 + 50),
+         {{false, 16, "2 names for 1 shape"},
+          {true, 325, "shape 2 is cut short: its header announces 365 bytes, the file holds 50"}},
+         1},
+        {"shape header cut",
+         &family_printmaster,
+         names(2),
+         cut(shape_2, 327),
+         {{false, 16, "name 2 has no shape"},
+          {true, 325, "2 trailing bytes, not a whole shape header"}},
+         1},
+        {"shape count beyond 16 bits",
+         &family_printmaster,
+         names(1),
+         Bytes{255, 255, 255, 0, 1},
+         {{false, 0, "name 1 has no shape"},
+          {false, 0, "prints no picture"},
+          {true, 0, "shape 1 announces 255 x 255 = 65025 body bytes, more than the 32766"}},
+         0},
+        {"empty files", &family_printshop, {}, {}, {{false, 0, "prints no picture"}}, 0},
+    };
+}
+
+// The names the catalogue core prints of the library, in order.
+class NameRecorder : public CatalogObserver {
+  public:
+    void row_listed(int count, pic_cell* const* cells, int) override {
+        for (int i = 0; i < count; ++i) printed.emplace_back(cells[i]->pic_name);
+    }
+    std::vector<std::string> printed;
+};
+
+std::vector<std::string> catalogue_names(const Damage& d) {
+    TempDir dir;
+    PrinterCapture capture(dir);
+    init_picptr();
+    LibraryFiles files;
+    files.names = memory_file(d.names);
+    files.pictures = memory_file(d.pictures);
+    NameRecorder recorder;
+    PrnJob job;
+    print_catalog_stream(*d.family, "LIB", files, picptr, recorder);
+    return recorder.printed;
+}
+
+TEST(LibraryCheck, NamesEveryDamageWithItsFileAndByte) {
+    for (const Damage& d : damages()) {
+        SCOPED_TRACE(d.what);
+        std::FILE* n = memory_file(d.names);
+        std::FILE* p = memory_file(d.pictures);
+        const library_survey survey = survey_library(*d.family, n, p, false);
+        std::fclose(n), std::fclose(p);
+        const std::string names_file = std::string("LIB") + d.family->names_ext;
+        const std::string pictures_file = std::string("LIB") + d.family->pictures_ext;
+        const std::vector<library_problem> found =
+            library_problems(*d.family, survey, names_file, pictures_file);
+        ASSERT_EQ(found.size(), d.problems.size()) << [&] {
+            std::string all;
+            for (const library_problem& f : found) all += problem_line(f) + "\n";
+            return all;
+        }();
+        for (size_t i = 0; i < found.size(); ++i) {
+            const Expected& e = d.problems[i];
+            EXPECT_EQ(found[i].file, e.in_pictures ? pictures_file : names_file);
+            EXPECT_EQ(found[i].offset, e.offset);
+            EXPECT_NE(found[i].text.find(e.says), std::string::npos) << found[i].text;
+        }
+
+        // What the survey says is printed is what the catalogue prints.
+        EXPECT_EQ(survey.printed(), d.printed);
+        const std::vector<std::string> printed = catalogue_names(d);
+        ASSERT_EQ(printed.size(), survey.printed());
+        for (size_t i = 0; i < printed.size(); ++i) EXPECT_EQ(printed[i], survey.names[i].record);
+    }
+}
+
+}  // namespace

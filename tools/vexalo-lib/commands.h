@@ -1,0 +1,38 @@
+// The commands of vexalo-lib; each returns the program's exit code and says
+// what went wrong on standard error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "library/library_open.h"
+#include "library/survey.h"
+#include "tools/vexalo-lib/options.h"
+
+// A line on standard error, after the program's name.
+void say(const std::string& message);
+
+// A library named on the command line, found, opened and read.
+struct SurveyedLibrary {
+    const library_family* family = nullptr;
+    OpenedLibrary opened;
+    library_survey survey;
+};
+
+// The families the library is read as: the one given, else those its name
+// or files say. Empty with *error set when there is none.
+std::vector<const library_family*> library_families(const LibOptions& options,
+                                                    const std::string& library, std::string* error);
+
+// Opens and reads the library as a library of that family; false with
+// *error set (the file and why) when a file cannot be opened.
+bool survey_library_named(const library_family& family, const std::string& library, bool keep_dots,
+                          SurveyedLibrary* out, std::string* error);
+
+// The one library of list, show and export; an exit code other than
+// EXIT_DONE when it cannot be found or read (said already).
+int survey_one_library(const LibOptions& options, const std::string& library, bool keep_dots,
+                       SurveyedLibrary* out);
+
+int run_list(const LibOptions& options);
+int run_check(const LibOptions& options);

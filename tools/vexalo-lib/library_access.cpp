@@ -1,0 +1,53 @@
+#include <cstdio>
+
+#include "library/family_words.h"
+#include "tools/vexalo-lib/commands.h"
+
+void say(const std::string& message) {
+    std::fprintf(stderr, "vexalo-lib: %s\n", message.c_str());
+}
+
+std::vector<const library_family*> library_families(const LibOptions& options,
+                                                    const std::string& library,
+                                                    std::string* error) {
+    if (options.family) return {options.family};
+    std::vector<const library_family*> found = families_of_library(library);
+    if (found.empty())
+        *error = "no library \"" + library +
+                 "\" of any family (no names file with its pictures file); give --family";
+    return found;
+}
+
+bool survey_library_named(const library_family& family, const std::string& library, bool keep_dots,
+                          SurveyedLibrary* out, std::string* error) {
+    LibraryFiles files;
+    out->family = &family;
+    if (!open_library_files(family, library, &files, &out->opened)) {
+        *error = out->opened.failed_file + ": cannot be opened: " + out->opened.reason;
+        return false;
+    }
+    out->survey = survey_library(family, files.names, files.pictures, keep_dots);
+    return true;
+}
+
+int survey_one_library(const LibOptions& options, const std::string& library, bool keep_dots,
+                       SurveyedLibrary* out) {
+    std::string error;
+    const std::vector<const library_family*> families = library_families(options, library, &error);
+    if (families.empty()) {
+        say(error);
+        return EXIT_NO_LIBRARY;
+    }
+    if (families.size() > 1) {
+        std::string words;
+        for (const library_family* f : families)
+            words += std::string(words.empty() ? "" : " or ") + "--family " + family_word(*f);
+        say("\"" + library + "\" is a library of more than one family; give " + words);
+        return EXIT_USAGE;
+    }
+    if (!survey_library_named(*families[0], library, keep_dots, out, &error)) {
+        say(error);
+        return EXIT_NO_LIBRARY;
+    }
+    return EXIT_DONE;
+}

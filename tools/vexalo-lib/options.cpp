@@ -1,0 +1,192 @@
+#include "tools/vexalo-lib/options.h"
+
+#include <cstdio>
+
+#include "library/family_words.h"
+
+namespace {
+
+struct CommandWord {
+    const char* word;
+    LibCommand command;
+};
+
+const CommandWord COMMANDS[] = {{"list", LibCommand::list}, {"check", LibCommand::check}};
+
+bool is_option(const std::string& arg, const std::string& name) {
+    return arg == name || arg.rfind(name + "=", 0) == 0;
+}
+
+// The value of an option given as "--name value", "--name=value" or "-x value".
+bool take_value(const std::vector<std::string>& args, size_t* i, const std::string& name,
+                std::string* value, std::string* error) {
+    const std::string& arg = args[*i];
+    if (arg.rfind(name + "=", 0) == 0) {
+        *value = arg.substr(name.size() + 1);
+    } else if (*i + 1 < args.size()) {
+        *value = args[++*i];
+    } else {
+        value->clear();
+    }
+    if (value->empty()) *error = name + " needs a value";
+    return !value->empty();
+}
+
+bool parse_scale(const std::string& text, LibOptions* options) {
+    int x = 0, y = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &x, &y, &tail) != 2) return false;
+    if (x < 1 || y < 1 || x > 64 || y > 64) return false;
+    options->scale_x = x, options->scale_y = y;
+    return true;
+}
+
+bool parse_option(const std::vector<std::string>& args, size_t* i, LibOptions* options,
+                  std::string* error) {
+    const std::string& arg = args[*i];
+    std::string value;
+    if (arg == "--help" || arg == "-h") {
+        options->help = true;
+    } else if (arg == "--version") {
+        options->version = true;
+    } else if (is_option(arg, "--family") || arg == "-f") {
+        if (!take_value(args, i, "--family", &value, error)) return false;
+        options->family = family_named(value);
+        if (!options->family) {
+            *error = "unknown family \"" + value + "\" (" + family_word_list() + ")";
+            return false;
+        }
+    } else if (is_option(arg, "--output") || arg == "-o") {
+        if (!take_value(args, i, "--output", &options->output, error)) return false;
+    } else if (is_option(arg, "--names")) {
+        if (!take_value(args, i, "--names", &options->names, error)) return false;
+    } else if (is_option(arg, "--scale")) {
+        if (!take_value(args, i, "--scale", &value, error)) return false;
+        if (!parse_scale(value, options)) {
+            *error = "--scale takes WxH, whole pixels per dot from 1 to 64 (e.g. 3x5)";
+            return false;
+        }
+    } else if (arg == "--braille" || arg == "--blocks" || arg == "--ascii") {
+        options->style = arg == "--braille"  ? DrawStyle::braille
+                         : arg == "--blocks" ? DrawStyle::blocks
+                                             : DrawStyle::ascii;
+        options->style_given = true;
+    } else {
+        *error = "unknown option " + arg;
+        return false;
+    }
+    return true;
+}
+
+// Options that only one command takes.
+bool check_fits(const LibOptions& o, std::string* error) {
+    const LibCommand c = o.command;
+    const auto refuse = [&](const char* option, const char* commands) {
+        *error = std::string(option) + " belongs to " + commands;
+        return false;
+    };
+    if (!o.output.empty() && c != LibCommand::export_pictures && c != LibCommand::build)
+        return refuse("--output", "export and build");
+    if (!o.names.empty() && c != LibCommand::build) return refuse("--names", "build");
+    if (o.scale_x && c != LibCommand::export_pictures) return refuse("--scale", "export");
+    if (o.style_given && c != LibCommand::show)
+        return refuse("--braille, --blocks and --ascii", "show");
+    return true;
+}
+
+bool check_operands(const LibOptions& o, std::string* error) {
+    const size_t n = o.operands.size();
+    switch (o.command) {
+        case LibCommand::none:
+            *error = "no command (list, check, show, export or build)";
+            return false;
+        case LibCommand::list:
+        case LibCommand::export_pictures:
+            if (n != 1) *error = n ? "one library only" : "no library given";
+            if (n == 1 && o.command == LibCommand::export_pictures && o.output.empty())
+                *error = "export needs --output FOLDER";
+            break;
+        case LibCommand::check:
+        case LibCommand::show:
+            if (n == 0) *error = "no library given";
+            break;
+        case LibCommand::build:
+            if (!o.family)
+                *error = "build needs --family (" + std::string(family_word_list()) + ")";
+            else if (o.output.empty())
+                *error = "build needs --output LIBRARY";
+            else if (n == 0)
+                *error = "no image given";
+            break;
+    }
+    return error->empty();
+}
+
+}  // namespace
+
+bool parse_lib_options(const std::vector<std::string>& args, LibOptions* options,
+                       std::string* error) {
+    *options = LibOptions{};
+    error->clear();
+    bool only_operands = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (only_operands || arg.empty() || arg[0] != '-' || arg == "-") {
+            if (arg.empty()) {
+                *error = "an empty argument";
+                return false;
+            }
+            if (options->command != LibCommand::none) {
+                options->operands.push_back(arg);
+                continue;
+            }
+            for (const CommandWord& c : COMMANDS)
+                if (arg == c.word) options->command = c.command;
+            if (options->command == LibCommand::none) {
+                *error = "unknown command \"" + arg + "\" (list, check, show, export or build)";
+                return false;
+            }
+        } else if (arg == "--") {
+            only_operands = true;
+        } else if (!parse_option(args, &i, options, error)) {
+            return false;
+        }
+    }
+    if (options->help || options->version) return true;
+    return check_fits(*options, error) && check_operands(*options, error);
+}
+
+std::string lib_usage_text() {
+    return "usage: vexalo-lib list   [--family FAMILY] LIBRARY\n"
+           "       vexalo-lib check  [--family FAMILY] LIBRARY...\n"
+
+           "       vexalo-lib --help | --version\n"
+           "\n"
+           "Looks into and checks clip-art libraries, reading them as the\n"
+           "catalogue reads them.\n"
+           "\n"
+           "  list     every picture the catalogue prints: number, name, size\n"
+           "  check    what is wrong with each library, one line per problem:\n"
+           "           FILE:OFFSET: what is wrong and what the catalogue does about it\n"
+           "\n"
+           "  -f, --family FAMILY  printshop    Print Shop (.NAM and .DAT)\n"
+           "                       pog          New Print Shop, \"Original\" style (.PNM and "
+           ".POG)\n"
+           "                       png          New Print Shop, \"New\" style (.PNM and .PNG)\n"
+           "                       printmaster  PrintMaster (.SDR and .SHP)\n"
+           "                       newsmaster   NewsMaster (.SDR and .SHP)\n"
+           "                       Without it the family comes from the library's extension\n"
+           "                       or from the files that exist.\n"
+           "  LIBRARY              as vexalo-catalog takes it: a DOS path (ANIMALS,\n"
+           "                       ART\\ANIMALS) or a host path (./animals, /art/animals.nam),\n"
+           "                       with or without an extension\n"
+           "  -h, --help           this text\n"
+           "      --version        the program's version\n"
+           "\n"
+           "Exit status:\n"
+           "    0  done; for check, every library is sound\n"
+           "    1  check found something wrong\n"
+           "    2  bad arguments\n"
+           "    3  a file of the library is missing or cannot be read\n"
+           "    5  standard output could not be written\n";
+}
