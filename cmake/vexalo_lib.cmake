@@ -1,18 +1,18 @@
-# The library module (the libraries read record by record through the
+# The library module, above the engine and without curses (the libraries read record by record through the
 # catalogue's readers, and what is wrong with them), vexalo-lib, and their
 # tests. Read after tools.cmake and tests.cmake, whose targets it extends.
 vexalo_module(vexalo_library library)
-target_link_libraries(vexalo_library PUBLIC vexalo_print vexalo_platform vexalo_kit)
+target_link_libraries(vexalo_library PUBLIC vexalo_engine vexalo_cp437)
 
 file(GLOB vexalo_lib_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/vexalo-lib/*.cpp)
 add_executable(vexalo-lib ${vexalo_lib_srcs})
-target_link_libraries(vexalo-lib PRIVATE vexalo_library vexalo_print vexalo_ui vexalo_version)
-install(TARGETS vexalo-lib RUNTIME DESTINATION bin)
+target_link_libraries(vexalo-lib PRIVATE vexalo_library vexalo_version)
+install(TARGETS vexalo-lib RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # vexalo-catalog warns of what check finds.
 target_link_libraries(vexalo-catalog PRIVATE vexalo_library)
 
-vexalo_test_suite(library_tests library vexalo_library vexalo_print vexalo_ui vexalo_test_support)
+vexalo_test_suite(library_tests library vexalo_library vexalo_test_support)
 if(TARGET tools_tests)
   target_link_libraries(tools_tests PRIVATE vexalo_library)
   add_dependencies(tools_tests vexalo-lib)
