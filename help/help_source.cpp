@@ -44,6 +44,14 @@ class SourceParser {
     int page_references_ = 0;
 };
 
+// What the window shows as written: printable ASCII and the tab. Any other
+// byte would reach the terminal or the source printed back as a control.
+bool printable_text(const std::string& s) {
+    for (unsigned char c : s)
+        if ((c < 0x20 && c != '\t') || c >= 0x7F) return false;
+    return true;
+}
+
 bool is_blank(const std::string& s) {
     return s.find_first_not_of(" \t") == std::string::npos;
 }
@@ -109,6 +117,8 @@ bool SourceParser::category(const std::string& args, int n) {
     if (name.empty()) return refuse(n, "@category " + number + " has no name");
     if (name.size() > HELP_NAME_MAX)
         return refuse(n, "category name \"" + name + "\" is longer than 29 characters");
+    if (!printable_text(name))
+        return refuse(n, "the category name holds a byte that is not printable ASCII or a tab");
     if (name.find('^') != std::string::npos)
         return refuse(n, "category name \"" + name + "\" holds a caret");
     for (const auto& c : source_.categories) {
@@ -134,9 +144,8 @@ bool SourceParser::text_line(const std::string& raw, int n) {
         if (is_blank(line)) return true;
         return refuse(n, "text before the first @category");
     }
-    for (unsigned char c : line)
-        if ((c < 0x20 && c != '\t') || c >= 0x7F)
-            return refuse(n, "the line holds a byte that is not printable ASCII or a tab");
+    if (!printable_text(line))
+        return refuse(n, "the line holds a byte that is not printable ASCII or a tab");
     if (help_is_marker(line.c_str(), static_cast<int>(line.size()), 'P') ||
         help_is_marker(line.c_str(), static_cast<int>(line.size()), 'E'))
         return refuse(n, "a text line beginning *P or *E would be read as a page break or an end");
@@ -263,6 +272,11 @@ bool help_file_to_source(const std::string& bytes, std::string& text, std::strin
     for (int i = 0; help_index_read(file.get(), i, first); ++i) {
         char name[HELP_NAME_MAX + 2];
         help_entry_name(first, name);
+        if (!printable_text(name)) {
+            error = "the name of category " + std::to_string(first.cat_number) +
+                    " holds a byte that is not printable ASCII or a tab";
+            return false;
+        }
         if (i > 0) text += "\n";
         text += "@category " + std::to_string(first.cat_number) + " " + name + "\n";
         if (first.text_offset >= 0 && std::fseek(file.get(), first.text_offset, SEEK_SET) == 0)

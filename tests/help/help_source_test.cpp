@@ -86,6 +86,17 @@ TEST(HelpCompiler, RefusalsNameTheFileAndTheLine) {
         {"@category 99999 Big\n",
          "t.txt:1: @category needs a number from -32768 to 32767, then a name"},
         {"@category 4\n", "t.txt:1: @category 4 has no name"},
+        {"@category 4 A\x1B"
+         "B\n",
+         "t.txt:1: the category name holds a byte that is not printable ASCII or a tab"},
+        {"@category 4 \r\r\r\n",
+         "t.txt:1: the category name holds a byte that is not printable ASCII or a tab"},
+        {std::string("@category 4 A\0B\n", 17),
+         "t.txt:1: the category name holds a byte that is not printable ASCII or a tab"},
+        {"@category 4 Bell\a\n",
+         "t.txt:1: the category name holds a byte that is not printable ASCII or a tab"},
+        {"@category 4 caf\xc3\xa9\n",
+         "t.txt:1: the category name holds a byte that is not printable ASCII or a tab"},
         {"@category 4 " + std::string(30, 'n') + "\n",
          "t.txt:1: category name \"" + std::string(30, 'n') + "\" is longer than 29 characters"},
     };
@@ -108,6 +119,25 @@ TEST(HelpCompiler, LimitsThemselvesAreAccepted) {
     EXPECT_TRUE(help_source_parse(text, "t.txt", source, error)) << error;
 }
 
+// Whatever the compiler accepts comes back from its file as a source that
+// compiles to the same bytes.
+TEST(HelpCompiler, CompilePrintBackCompileGivesTheSameBytes) {
+    const std::string sources[] = {
+        kSource,
+        "@category +7 Spaced  \t name\t\n  indented, trailing blanks  \n\n\n@page\n\n",
+        "@category 1 A\r\n@@@x\r\n@@\r\n@@#not a comment\r\n@page\r\n@page\r\n",
+        "\n  \n@category -0 Z\n*I is text\n^^x^^ and ^Z^\n@# a comment\nno final line feed",
+        "@category 1 One\n@category 2 Two\n^one^ ^TWO^\n",
+    };
+    for (const std::string& text : sources) {
+        SCOPED_TRACE(text);
+        const std::string first = build(text);
+        std::string back, error;
+        ASSERT_TRUE(help_file_to_source(first, back, error)) << error;
+        EXPECT_EQ(build(back), first) << back;
+    }
+}
+
 TEST(HelpCompiler, ForeignFilesPrintBackOrAreRefused) {
     std::string text, error;
     EXPECT_FALSE(help_file_to_source("not help", text, error));
@@ -118,6 +148,9 @@ TEST(HelpCompiler, ForeignFilesPrintBackOrAreRefused) {
     std::string bytes = help_bytes({{9, "Nine", long_line + "\r\nlast\n"}, {8, "Far", "", 99999}});
     ASSERT_TRUE(help_file_to_source(bytes, text, error));
     EXPECT_EQ(text, "@category 9 Nine\n" + long_line + "\nlast\n\n@category 8 Far\n");
+    // A name the compiler would refuse is not printed back raw.
+    EXPECT_FALSE(help_file_to_source(help_bytes({{3, "A\x1B[2J", "x\n"}}), text, error));
+    EXPECT_EQ(error, "the name of category 3 holds a byte that is not printable ASCII or a tab");
 }
 
 // The shipped source compiles, and the tool refuses a broken one on its
