@@ -1,0 +1,98 @@
+#include "render/cairo_text.h"
+
+#include <vector>
+
+#include "kit/cp437.h"
+
+namespace vexalo::render {
+
+namespace {
+
+constexpr const char* kFamily = "DejaVu Sans Mono";
+
+void append_utf8(std::string& out, char32_t u) {
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (u >> 18));
+        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+// The font's own advance at a size of one point, measured once per face, so
+// that the pitch comes out exact whichever monospace font fontconfig gives.
+double unit_advance(cairo_t* cr) {
+    cairo_matrix_t unit;
+    cairo_matrix_init_identity(&unit);
+    cairo_set_font_matrix(cr, &unit);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, "M", &ext);
+    return ext.x_advance > 0 ? ext.x_advance : 0.6;
+}
+
+}  // namespace
+
+std::string cp437_utf8(const std::string& cp437) {
+    std::string out;
+    out.reserve(cp437.size() * 2);
+    for (unsigned char byte : cp437) append_utf8(out, cp437_to_unicode(byte));
+    return out;
+}
+
+void draw_text_run(cairo_t* cr, const TextRun& run) {
+    if (run.cp437.empty() || run.advance <= 0 || run.height <= 0) return;
+    cairo_save(cr);
+    cairo_select_font_face(cr, kFamily,
+                           run.italic ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
+                           run.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    const double advance = points(run.advance);
+    const double size = points(run.height) * (run.double_height ? 2 : 1);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, advance / unit_advance(cr), size);
+    cairo_set_font_matrix(cr, &m);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+
+    const std::string utf8 = cp437_utf8(run.cp437);
+    const double x = points(run.x), y = points(run.baseline);
+    cairo_glyph_t* glyphs = nullptr;
+    int glyph_count = 0;
+    cairo_text_cluster_t* clusters = nullptr;
+    int cluster_count = 0;
+    cairo_text_cluster_flags_t flags{};
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+    if (cairo_scaled_font_text_to_glyphs(font, x, y, utf8.data(), static_cast<int>(utf8.size()),
+                                         &glyphs, &glyph_count, &clusters, &cluster_count,
+                                         &flags) == CAIRO_STATUS_SUCCESS) {
+        // Each character at its printer cell, whatever the font's own
+        // spacing; a cluster is one character here.
+        int g = 0;
+        for (int c = 0; c < cluster_count; ++c) {
+            for (int k = 0; k < clusters[c].num_glyphs && g < glyph_count; ++k, ++g) {
+                glyphs[g].x = x + advance * c;
+                glyphs[g].y = y;
+            }
+        }
+        cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs, glyph_count,
+                               clusters, cluster_count, flags);
+        cairo_glyph_free(glyphs);
+        cairo_text_cluster_free(clusters);
+    }
+    if (run.underline) {
+        const double thickness = size / 16;
+        cairo_rectangle(cr, x, y + size / 8, advance * static_cast<double>(run.cp437.size()),
+                        thickness);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace vexalo::render

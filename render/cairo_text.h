@@ -1,0 +1,28 @@
+// Printed text drawn with cairo as real text: a monospace font stretched or
+// narrowed to the printer's pitch, each character at its own cell, so the
+// characters sit exactly where the printer put them and a PDF reader finds
+// them as text (code page 437 bytes given as their Unicode characters).
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+#include "render/page_sink.h"
+
+namespace vexalo::render {
+
+inline constexpr double kUnitsPerPoint = kUnitsPerInch / 72.0;
+
+inline double points(Unit u) {
+    return static_cast<double>(u) / kUnitsPerPoint;
+}
+
+// The run in UTF-8, one character per byte.
+std::string cp437_utf8(const std::string& cp437);
+
+// Draws the run in black on cr, whose user space is in points from the
+// page's top-left corner.
+void draw_text_run(cairo_t* cr, const TextRun& run);
+
+}  // namespace vexalo::render

@@ -1,0 +1,280 @@
+// The PDF and PNG writers fed a page sequence as an interpreter makes it,
+// checked with the readers people open the files with.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "render/cairo_text.h"
+#include "render/pdf_writer.h"
+#include "render/png_writer.h"
+#include "tests/render/real_readers.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+using namespace vexalo::render;
+using render_test::pdf_words;
+using render_test::run;
+using render_test::Word;
+
+constexpr Unit kInch = kUnitsPerInch;
+constexpr Unit kPica = kInch / 10;            // 10 characters an inch
+constexpr Unit kCondensed = kInch * 7 / 120;  // 17.14 characters an inch
+constexpr Unit kDotX = kInch / 120, kDotY = kInch / 72;
+constexpr Unit kMargin = 11 * kCondensed;
+
+// Three 120 x 64 pictures side by side, as eight passes of 8-dot columns:
+// a frame, a diagonal and a disc, each unlike the others.
+struct Row {
+    static constexpr int kPictures = 3, kColumns = 120 * kPictures, kRows = 64;
+    std::vector<std::uint8_t> bits = std::vector<std::uint8_t>(kColumns / 8 * kRows);
+
+    static bool ink(int c, int r) {
+        const int picture = c / 120, x = c % 120;
+        switch (picture) {
+            case 0:
+                return x < 3 || x > 116 || r < 2 || r > 61;
+            case 1:
+                return std::abs(x * 64 / 120 - r) < 2;
+            default:
+                return (x - 60) * (x - 60) / 4 + (r - 32) * (r - 32) < 600;
+        }
+    }
+    Row() {
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c)
+                if (ink(c, r))
+                    bits[static_cast<size_t>(r * kColumns / 8 + c / 8)] |= 0x80 >> (c % 8);
+    }
+};
+
+struct Caption {
+    std::string cp437;
+    int picture;
+};
+
+constexpr Unit kRowTop = 2 * kInch;
+const Row kRow;
+
+TextRun text_at(Unit x, Unit baseline, Unit advance, std::string cp437) {
+    TextRun run;
+    run.x = x;
+    run.baseline = baseline;
+    run.advance = advance;
+    run.height = kInch / 6;
+    run.cp437 = std::move(cp437);
+    return run;
+}
+
+// Header, one row of pictures in 8 passes, the captions in condensed
+// characters each centred in 17 cells, as a catalogue prints them.
+void print_page(PageSink& sink, const std::string& header, const std::vector<Caption>& captions) {
+    sink.begin_page({kInch * 17 / 2, kInch * 11});
+    TextRun head = text_at(0, kInch / 2, kPica, header);
+    head.bold = true;
+    sink.text(head);
+    for (int pass = 0; pass < 8; ++pass) {
+        DotBand band;
+        band.x = kMargin;
+        band.y = kRowTop + pass * 8 * kDotY;
+        band.dx = kDotX;
+        band.dy = kDotY;
+        band.dot_diameter = kDotY;
+        band.round_dots = true;
+        band.columns = Row::kColumns;
+        band.rows = 8;
+        band.stride = Row::kColumns / 8;
+        band.bits = kRow.bits.data() + static_cast<size_t>(pass) * 8 * band.stride;
+        sink.dots(band);
+    }
+    for (const Caption& c : captions) {
+        const std::string padded = std::string((17 - c.cp437.size()) / 2, ' ') + c.cp437;
+        sink.text(text_at(kMargin + c.picture * kInch, kRowTop + 64 * kDotY + kInch / 6, kCondensed,
+                          padded));
+    }
+    sink.end_page();
+}
+
+const std::vector<Caption> kFirst = {{"SQUARE", 0}, {"LINE", 1}, {"DISC", 2}};
+const std::vector<Caption> kSecond = {{"M\x9ANZE", 0},
+                                      {"STRA\xE1"
+                                       "E",
+                                       1},
+                                      {"\x9C"
+                                       "5",
+                                       2}};
+
+void print_document(PageSink& sink) {
+    print_page(sink, "LIBRARY: SHAPES", kFirst);
+    print_page(sink,
+               "LIBRARY: M\x99"
+               "BEL",
+               kSecond);
+}
+
+class Writers : public ::testing::Test {
+  protected:
+    ScratchFolder dir_{"vexalo-render-writers"};
+    std::string pdf_ = dir_.file("catalog.pdf");
+
+    void write_pdf() {
+        std::FILE* file = std::fopen(pdf_.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        PdfWriter writer(
+            [&](const unsigned char* b, size_t n) { return std::fwrite(b, 1, n, file) == n; });
+        print_document(writer);
+        EXPECT_TRUE(writer.finish()) << writer.error();
+        EXPECT_EQ(writer.pages(), 2);
+        std::fclose(file);
+    }
+    std::vector<std::string> write_png(int dpi) {
+        std::vector<std::string> paths;
+        PngWriter writer(
+            [&](int page) {
+                paths.push_back(dir_.file("page-" + std::to_string(page) + ".png"));
+                return paths.back();
+            },
+            dpi);
+        print_document(writer);
+        EXPECT_TRUE(writer.ok()) << writer.error();
+        return paths;
+    }
+};
+
+TEST_F(Writers, PdfIsOneValidDocumentOfLetterPages) {
+    write_pdf();
+    EXPECT_EQ(render_test::pdfinfo_field(pdf_, "Pages"), "2");
+    EXPECT_EQ(render_test::pdfinfo_field(pdf_, "Page size"), "612 x 792 pts (letter)");
+    const auto check = run("qpdf --check " + render_test::quoted(pdf_));
+    EXPECT_EQ(check.status, 0) << check.out;
+}
+
+TEST_F(Writers, PdfTextIsFoundWithCodePageCharactersAtThePrintersPitch) {
+    write_pdf();
+    const std::vector<std::vector<std::string>> expected = {
+        {"LIBRARY:", "SHAPES", "SQUARE", "LINE", "DISC"},
+        {"LIBRARY:", "MÖBEL", "MÜNZE", "STRAßE", "£5"}};
+    for (int page = 1; page <= 2; ++page) {
+        const auto words = pdf_words(pdf_, page);
+        std::vector<std::string> texts;
+        for (const auto& w : words) texts.push_back(w.text);
+        EXPECT_EQ(texts, expected[static_cast<size_t>(page - 1)]) << "page " << page;
+        // Each word spans exactly its characters' cells, from where the
+        // printer put the first one.
+        const auto& captions = page == 1 ? kFirst : kSecond;
+        for (size_t i = 0; i < captions.size() && i + 2 < words.size(); ++i) {
+            const Word& w = words[i + 2];
+            const double cell = points(kCondensed);
+            const double left = points(kMargin + captions[i].picture * kInch) +
+                                static_cast<double>((17 - captions[i].cp437.size()) / 2) * cell;
+            EXPECT_NEAR(w.x_min, left, 0.05) << w.text;
+            EXPECT_NEAR(w.x_max - w.x_min, cell * static_cast<double>(captions[i].cp437.size()),
+                        0.05)
+                << w.text;
+        }
+        EXPECT_NEAR(words[0].x_max - words[0].x_min, points(kPica) * 8, 0.05);
+    }
+}
+
+TEST_F(Writers, PdfHoldsTheDotsAsOneStencilImagePerPageAtTheDotGrid) {
+    write_pdf();
+    const auto list = run("pdfimages -list " + render_test::quoted(pdf_));
+    ASSERT_EQ(list.status, 0) << list.out;
+    // page num type width height color comp bpc enc interp ...
+    std::istringstream lines(list.out);
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    int images = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream f(line);
+        int page, num, width, height, comp, bpc, object, generation, ppi_x, ppi_y;
+        std::string type, color, enc, interp, size, ratio;
+        f >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >>
+            object >> generation >> ppi_x >> ppi_y >> size >> ratio;
+        ++images;
+        EXPECT_EQ(type, "stencil") << line;
+        EXPECT_EQ(width, Row::kColumns) << line;  // 120 dots an inch: 3 inches
+        EXPECT_EQ(height, Row::kRows) << line;
+        EXPECT_EQ(bpc, 1) << line;
+        EXPECT_EQ(ppi_x, 120) << line;
+        EXPECT_EQ(ppi_y, 72) << line;
+        EXPECT_EQ(interp, "no") << line;
+        EXPECT_LT(std::stoi(ratio), 50) << line;  // compressed
+    }
+    EXPECT_EQ(images, 2);
+}
+
+TEST_F(Writers, PngPagesRecordTheirResolutionAndAgreeWithThePdfAsRendered) {
+    write_pdf();
+    constexpr int dpi = 300;
+    const auto pages = write_png(dpi);
+    ASSERT_EQ(pages.size(), 2u);
+    const std::string prefix = dir_.file("pdf");
+    const auto raster = run("pdftoppm -r 300 -gray -png " + render_test::quoted(pdf_) + " " +
+                            render_test::quoted(prefix));
+    ASSERT_EQ(raster.status, 0) << raster.out;
+    for (int page = 1; page <= 2; ++page) {
+        const auto ours = render_test::read_png(pages[static_cast<size_t>(page - 1)]);
+        const auto theirs = render_test::read_png(prefix + "-" + std::to_string(page) + ".png");
+        ASSERT_EQ(ours.width, dpi * 17 / 2);
+        ASSERT_EQ(ours.height, dpi * 11);
+        EXPECT_EQ(ours.bit_depth, 1);
+        EXPECT_NEAR(ours.dpi_x, dpi, 0.05);
+        EXPECT_NEAR(ours.dpi_y, dpi, 0.05);
+        ASSERT_EQ(theirs.width, ours.width);
+        ASSERT_EQ(theirs.height, ours.height);
+        // At every dot's centre both are inked exactly where the picture is.
+        int wrong = 0;
+        for (int r = 0; r < Row::kRows; ++r) {
+            for (int c = 0; c < Row::kColumns; ++c) {
+                const double x = static_cast<double>(kMargin + c * kDotX + kDotX / 2) * dpi / kInch;
+                const double y = static_cast<double>(kRowTop + r * kDotY + kDotY / 2) * dpi / kInch;
+                const bool ink = Row::ink(c, r);
+                const int px = static_cast<int>(x), py = static_cast<int>(y);
+                wrong += (ours.at(px, py) < 128) != ink;
+                wrong += (theirs.at(px, py) < 128) != ink;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "page " << page;
+        // Elsewhere they differ only at the edges of round dots and glyphs.
+        long differing = 0, inked = 0;
+        for (int y = 0; y < ours.height; ++y)
+            for (int x = 0; x < ours.width; ++x) {
+                const bool a = ours.at(x, y) < 128, b = theirs.at(x, y) < 128;
+                differing += a != b;
+                inked += a;
+            }
+        EXPECT_GT(inked, 10000);
+        EXPECT_LT(differing, inked / 3) << "page " << page;
+    }
+}
+
+TEST_F(Writers, NoPageWritesNothing) {
+    std::string bytes;
+    PdfWriter writer([&](const unsigned char* b, size_t n) {
+        bytes.append(reinterpret_cast<const char*>(b), n);
+        return true;
+    });
+    EXPECT_TRUE(writer.finish());
+    EXPECT_EQ(writer.pages(), 0);
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(Writers, AFailedWriteIsReported) {
+    PdfWriter pdf([](const unsigned char*, size_t) { return false; });
+    print_document(pdf);
+    EXPECT_FALSE(pdf.finish());
+    EXPECT_FALSE(pdf.error().empty());
+
+    PngWriter png([&](int) { return dir_.file("no-such-folder/page.png"); }, 72);
+    print_document(png);
+    EXPECT_FALSE(png.ok());
+    EXPECT_NE(png.error().find("no-such-folder/page.png"), std::string::npos) << png.error();
+}
+
+}  // namespace
