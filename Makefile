@@ -1,9 +1,11 @@
-# The two commands of the README: `make run` and `make test`.
+# The two commands of the README: `make run` and `make test`; beside them
+# `make install` (DESTDIR and PREFIX as packagers pass them) and
+# `make package`, the Debian package.
 BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure run test bench catalogue-digests clean format
+.PHONY: all setup configure run test bench catalogue-digests install package clean format
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -28,6 +30,12 @@ bench: all
 # it: for a change of the printed bytes that is meant, committed with it.
 catalogue-digests: all
 	cmake --build $(BUILD) --target catalogue_digests
+
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+package: all
+	cmake --build $(BUILD) --target package
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

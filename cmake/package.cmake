@@ -17,6 +17,7 @@ function(vexalo_define_install_tests)
   endif()
   target_include_directories(install_tests PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(install_tests PRIVATE VEXALO_CMAKE="${CMAKE_COMMAND}"
+                             VEXALO_CPACK="${CMAKE_CPACK_COMMAND}"
                              VEXALO_PROJECT_VERSION="${PROJECT_VERSION}")
   foreach(dep ${vexalo_program_names} man_pages help_file printer_file demo_libraries)
     if(TARGET ${dep})
@@ -25,3 +26,50 @@ function(vexalo_define_install_tests)
   endforeach()
 endfunction()
 cmake_language(DEFER CALL vexalo_define_install_tests)
+
+# The Debian package, built by `make package` with CPack: the programs, the
+# shipped files, the manual pages, and the copyright and changelog that a
+# Debian package carries. Its dependencies are those of the libraries the
+# programs link, as dpkg-shlibdeps finds them.
+include(GNUInstallDirs)
+set(VEXALO_MAINTAINER "Vexalo maintainers <maintainers@vexalo.example>"
+    CACHE STRING "Who the package names as its maintainer")
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  COMMAND gzip -9n -f -k ${CMAKE_BINARY_DIR}/packaging/changelog
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog
+  VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vexalo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "the Vexalo team")
+set(CPACK_PACKAGE_CONTACT ${VEXALO_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "print catalogues of clip-art libraries on a printer")
+# Lines of the extended description as the control file shows them.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Vexalo prints catalogues of clip-art libraries as printer bit-image\n"
+  "graphics: every picture of a library, several side by side, each\n"
+  "captioned with its name, under a header naming the library on every\n"
+  "page. It reads the libraries of Print Shop, New Print Shop, PrintMaster\n"
+  "and NewsMaster.\n"
+  "\n"
+  "vexalo is the menu-driven program for a terminal: printer, port, library\n"
+  "directories and colours are set from its own screens, and F1 gives help\n"
+  "everywhere. vexalo-catalog prints the same catalogue from the command\n"
+  "line; vexalo-cfp and vexalo-hlp compile the printer definitions and the\n"
+  "help text from readable sources and print them back.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VEXALO_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
