@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "kit/cp437.h"
 #include "kit/terminal_curses.h"
@@ -22,6 +23,30 @@ constexpr const char* kFrameBegin = "\033[?2026h";
 constexpr const char* kFrameEnd = "\033[?2026l";
 TerminalBackend* g_backend = nullptr;
 SCREEN* g_screen = nullptr;
+std::string g_problem;  // why terminal_start last refused
+
+// $TERM as a message may show it: printable ASCII, bounded.
+std::string shown_term() {
+    const char* term = getenv("TERM");
+    std::string shown;
+    for (const char* p = term; p != nullptr && *p != '\0' && shown.size() < 40; ++p)
+        shown += (*p >= 0x20 && *p < 0x7F) ? *p : '?';
+    return shown;
+}
+
+// What to tell the user when curses cannot start, or cannot draw, on the
+// terminal TERM names.
+std::string term_problem(bool started) {
+    const std::string term = shown_term();
+    if (term.empty())
+        return "TERM is not set; set it to the terminal's type, e.g. TERM=xterm-256color";
+    if (started)
+        return "the terminal type \"" + term +
+               "\" cannot place the cursor on the screen; try TERM=xterm-256color";
+    return "the terminal type \"" + term +
+           "\" was not found in the terminal database; try TERM=xterm-256color or "
+           "TERM=linux, or install the ncurses-term package";
+}
 
 // PC colours are blue 1, green 2, red 4; curses has red 1, green 2, blue 4.
 short curses_color(int pc) {
@@ -158,6 +183,7 @@ void TerminalBackend::check_size() {
                  COLS, LINES);
         attr_set(A_NORMAL, 0, nullptr);
         mvaddnstr(0, 0, notice, COLS);
+        if (LINES > 1) mvaddnstr(1, 0, "Ctrl-C or Alt-X quits.", COLS);
         curs_set(0);
         refresh();
     }
@@ -211,12 +237,17 @@ void TerminalBackend::resume() {
 
 bool terminal_start() {
     if (g_backend != nullptr) return true;
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+    g_problem.clear();
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        g_problem = "standard input and output are not a terminal";
+        return false;
+    }
     setlocale(LC_ALL, "");
     terminal_restore_install();
     if (terminal_is_xterm()) terminal_write("\033[?1036s\033[?1036h");
     if (g_screen == nullptr) g_screen = newterm(nullptr, stdout, stdin);
     if (g_screen != nullptr) set_term(g_screen);
+    const bool started = g_screen != nullptr;
     if (g_screen != nullptr && !can_address_cells()) {
         endwin();
         delscreen(g_screen);
@@ -224,6 +255,7 @@ bool terminal_start() {
     }
     if (g_screen == nullptr) {
         if (terminal_is_xterm()) terminal_write("\033[?1036r");
+        g_problem = term_problem(started);
         return false;
     }
     raw();
@@ -239,6 +271,10 @@ bool terminal_start() {
     kit_set_backend(g_backend);
     g_backend->present();
     return true;
+}
+
+const std::string& terminal_start_problem() {
+    return g_problem;
 }
 
 void terminal_stop() {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <deque>
+#include <string>
 
 #include "kit/backend.h"
 #include "kit/keydecode.h"
@@ -13,6 +14,9 @@
 // standard input or output is no terminal, curses cannot start on it, or
 // the terminal cannot put the cursor on a cell.
 bool terminal_start();
+// Why the last terminal_start refused, in a few words for the user (which
+// TERM was not found and what to try); empty when it did not.
+const std::string& terminal_start_problem();
 // Gives the terminal back (terminal_restore) and takes the backend out of
 // the kit. Harmless when the terminal was never started.
 void terminal_stop();

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "kit/keys.h"
 #include "kit/terminal.h"
 #include "kit/terminal_curses.h"
 #include "kit/terminal_restore.h"
@@ -74,12 +75,18 @@ InputEvent TerminalBackend::read_input(int timeout_ms) {
         terminal_check_signals();
         int key = 0;
         // While the notice of a too small terminal shows, input is not for
-        // a screen the user cannot see.
-        if (decoder_.next(&key) && !too_small_) {
-            InputEvent ev;
-            ev.kind = InputEvent::KEY;
-            ev.key = key;
-            return ev;
+        // a screen the user cannot see; only Ctrl-C and Alt-X, which end the
+        // program as an interrupt does (a terminal that cannot grow would
+        // otherwise leave no way out but a signal).
+        if (decoder_.next(&key)) {
+            if (!too_small_) {
+                InputEvent ev;
+                ev.kind = InputEvent::KEY;
+                ev.key = key;
+                return ev;
+            }
+            if ((key & 0xFF) == 0x03 || key == KEY_ALT_X) terminal_note_interrupt();
+            continue;
         }
         if (!events_.empty()) {
             InputEvent ev = events_.front();

@@ -172,6 +172,10 @@ void terminal_note_hangup() {
     g_signal = SIGHUP;
 }
 
+void terminal_note_interrupt() {
+    g_signal = SIGINT;
+}
+
 void terminal_check_signals() {
     int sig = g_signal;
     if (sig == 0) return;

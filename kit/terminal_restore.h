@@ -29,6 +29,10 @@ void terminal_check_signals();
 // The terminal has gone (its input hung up) without a SIGHUP reaching us:
 // the next terminal_check_signals ends the program as SIGHUP would.
 void terminal_note_hangup();
+// The user asked to quit where the program cannot ask (Ctrl-C on the notice
+// of a too small terminal): the next terminal_check_signals ends it as SIGINT
+// would.
+void terminal_note_interrupt();
 
 // Writes an escape sequence to the terminal, unbuffered (xterm's modes that
 // curses does not know).

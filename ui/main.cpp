@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     // user's screen never changes for it.
     if (!cmd_line_valid(argc, argv)) error_exit(2);
     if (!terminal_start()) {
-        std::fputs("Vexalo must be started in a terminal\n", stderr);
+        std::fprintf(stderr, "Vexalo must be started in a terminal: %s\n",
+                     terminal_start_problem().c_str());
         return 1;
     }
     run_vexalo(argc, argv);

@@ -259,6 +259,31 @@ TEST(KitResize, SmallTerminalShowsANoticeAndTheScreenComesBack) {
     EXPECT_TRUE(t.wait_text("KEY 3E00  COUNT 2"));
 }
 
+// On a terminal that stays too small Ctrl-C and Alt-X still quit, the
+// terminal given back as an interrupt gives it back.
+TEST(KitResize, CtrlCAndAltXQuitFromTheNoticeOfASmallTerminal) {
+    for (bool alt_x : {false, true}) {
+        SCOPED_TRACE(alt_x ? "Alt-X" : "Ctrl-C");
+        Options options;
+        options.marker = "MARKER-BEFORE-START";
+        Terminal t(e2e::bin("kitdemo"), options);
+        ASSERT_TRUE(t.wait_text(kReady));
+        t.resize(24, 80);
+        ASSERT_TRUE(t.wait_text("Please enlarge the terminal to 80 x 25"));
+        EXPECT_TRUE(t.contains("Ctrl-C or Alt-X quits."));
+        if (alt_x) {
+            t.alt('x');
+        } else {
+            t.ch('c', VTERM_MOD_CTRL);
+        }
+        ASSERT_TRUE(t.wait_exit());
+        EXPECT_EQ(t.exit_code(), 128 + SIGINT);
+        EXPECT_FALSE(t.altscreen());
+        EXPECT_TRUE(t.cursor_visible());
+        EXPECT_TRUE(e2e::same_modes(t.tty_modes(), t.initial_tty_modes()));
+    }
+}
+
 TEST(KitShell, SuspendHandsTheTerminalOverAndResumeRedraws) {
     Terminal t(e2e::bin("kitdemo"));
     ASSERT_TRUE(t.wait_text(kReady));

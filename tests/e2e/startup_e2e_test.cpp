@@ -106,6 +106,35 @@ TEST_F(StartupE2e, BadCommandLinesPrintTheSyntaxAndEndWithTwo) {
     }
 }
 
+// A terminal Vexalo cannot use is named with what to try, and the terminal
+// is left as it was.
+TEST_F(StartupE2e, AnUnusableTerminalTypeIsNamedWithWhatToTry) {
+    const struct {
+        const char* term;
+        const char* says;
+    } cases[] = {
+        {"no-such-term", "the terminal type \"no-such-term\" was not found in the terminal"},
+        {"dumb", "the terminal type \"dumb\" cannot place the cursor"},
+        {"", "TERM is not set"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        Options o = options();
+        o.term = c.term;
+        Terminal t(e2e::bin("vexalo"), o);
+        ASSERT_TRUE(t.wait_exit());
+        EXPECT_EQ(t.exit_code(), 1);
+        // The line wraps on the screen: read it from what was written.
+        const std::string& out = t.raw_output();
+        EXPECT_NE(out.find(std::string("Vexalo must be started in a terminal: ") + c.says),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find("TERM=xterm-256color"), std::string::npos) << out;
+        EXPECT_FALSE(t.altscreen());
+        EXPECT_TRUE(e2e::same_modes(t.tty_modes(), t.initial_tty_modes()));
+    }
+}
+
 TEST_F(StartupE2e, SwitchesTakenAloneOrCombined) {
     struct Case {
         std::vector<std::string> args;
