@@ -239,8 +239,19 @@ int queue_bytes(Port& p, const char* bytes, size_t n) {
 
 }  // namespace
 
+namespace {
+
+std::string own_targets[LPT_PORTS];
+
+}  // namespace
+
+void lpt_set_target(int port, const std::string& text) {
+    if (valid(port)) own_targets[port] = text;
+}
+
 std::string lpt_target(int port) {
     if (!valid(port)) return "";
+    if (!own_targets[port].empty()) return own_targets[port];
     std::string var = "VEXALO_" + port_name(port);
     const char* value = std::getenv(var.c_str());
     if (value && *value) return value;

@@ -93,6 +93,11 @@ using LptFailureHandler = std::function<void(const std::string& message)>;
 // Where failures go; without a handler they are written to standard error.
 void lpt_set_failure_handler(LptFailureHandler handler);
 
+// Gives the port a target of the program's own (a tool's --output), used
+// from the next job on instead of $VEXALO_LPTn; "" gives the port back to the
+// environment.
+void lpt_set_target(int port, const std::string& text);
+
 // The target text of a port as it would be used now ("|lpr", "/dev/usb/lp0",
 // "LPT1.PRN"); "" for a bad port number.
 std::string lpt_target(int port);

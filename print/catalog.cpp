@@ -3,14 +3,10 @@
 #include <cstring>
 
 #include "platform/dos_names.h"
-#include "print/limits.h"
 #include "print/output.h"
 #include "print/pagehead.h"
-#include "print/pause.h"
 #include "print/rowprint.h"
 #include "printer/prn_channel.h"
-
-int16_t abortprint = 0;
 
 const library_family family_newsmaster = {
     "NewsMaster(tm)", ".SDR", ".SHP", 0, getpixrownm, &config_rec::newsmaster_dir};
@@ -27,11 +23,6 @@ const library_family family_printshop_pog = {"New Print Shop(tm) \"Original\" St
 const library_family family_printshop_png = {
     "New Print Shop(tm) \"New\" Style", ".PNM", ".PNG", NEW_PS_HEADER_BYTES, getpixrowps,
     &config_rec::printshop_dir};
-
-std::string family_directory(const library_family& family) {
-    const char* field = vexalo_cfg.*family.directory;
-    return std::string(field, strnlen(field, DIR_MAX));
-}
 
 LibraryFiles::~LibraryFiles() {
     if (names) std::fclose(names);
@@ -83,46 +74,42 @@ bool skip_pictures_header(const library_family& family, std::FILE* pictures, siz
     return read == n;
 }
 
-long print_catalog_stream(const library_family& family, const char* library_path,
-                          LibraryFiles& files, pic_cell* const* cells, CatalogObserver& observer) {
+long print_catalog_stream(const CatalogJob& job, const library_family& family,
+                          const char* library_path, LibraryFiles& files, pic_cell* const* cells) {
     const std::string title = catalog_title(family);
-    const printer_def& def = vexalo_cfg.printer;
-    abortprint = 0;
+    const printer_def& def = job.printer.def();
+    job.stop = 0;
     files.read_in_blocks();
     bool end = !skip_pictures_header(family, files.pictures);
     long number = 1;
     do {
-        printpagehead(title.c_str(), library_path);
-        observer.poll();
-        const int rows = bounded_rows_per_page(vexalo_cfg.rows_per_page);
-        for (int row = 0; row < rows && !abortprint && !end; ++row) {
-            observer.row_starting();
+        printpagehead(job, title.c_str(), library_path);
+        job.observer.poll();
+        const int rows = job.printer.rows_per_page();
+        for (int row = 0; row < rows && !job.stop && !end; ++row) {
+            job.observer.row_starting();
             int count = 0;
-            end = family.reader(files.names, files.pictures, &count, cells) != 0;
+            end = family.reader(job.printer, files.names, files.pictures, &count, cells) != 0;
             if (count <= 0) {
                 end = true;
                 continue;
             }
-            observer.row_listed(count, cells, static_cast<int>(number));
+            job.observer.row_listed(count, cells, static_cast<int>(number));
             number += count;
-            printpixrow(count, cells, observer);
+            printpixrow(job, count, cells);
         }
-        if (!abortprint) send_command(def.form_feed);
-    } while (!end && !abortprint);
-    send_command(def.text_spacing);
-    send_command(def.graphics_cmd[0]);
+        if (!job.stop) send_command(job, def.form_feed);
+    } while (!end && !job.stop);
+    send_command(job, def.text_spacing);
+    send_command(job, def.graphics_cmd[0]);
     return number - 1;
 }
 
-int print_catalog(const library_family& family, const char* library_path, CatalogObserver& observer,
-                  std::string* failed_path) {
+long run_catalog(const CatalogJob& job, const library_family& family, const char* library_path,
+                 LibraryFiles& files) {
     init_picptr();
-    LibraryFiles files;
-    if (const std::optional<std::string> failed = open_library(family, library_path, files)) {
-        if (failed_path) *failed_path = *failed;
-        return -1;
-    }
-    PrnJob job;
-    print_catalog_stream(family, library_path, files, picptr, observer);
-    return 0;
+    PrnJob port_job;
+    const long printed = print_catalog_stream(job, family, library_path, files, picptr);
+    job.observer.ending();
+    return printed;
 }

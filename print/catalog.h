@@ -11,8 +11,8 @@
 #include <string>
 
 #include "config/config_rec.h"
+#include "print/catalog_job.h"
 #include "print/pictable.h"
-#include "print/poll.h"
 #include "print/readers.h"
 
 // One product family: what it is called, where its libraries live and how
@@ -31,24 +31,6 @@ extern const library_family family_printmaster;
 extern const library_family family_printshop;
 extern const library_family family_printshop_pog;  // New Print Shop "Original" style
 extern const library_family family_printshop_png;  // New Print Shop "New" style
-
-// The directory text of a family in the configuration, bounded to its field.
-std::string family_directory(const library_family& family);
-
-// What a catalogue run shows and when it may pause. Every member has a
-// default that does nothing, so a caller overrides only what it shows.
-class CatalogObserver : public PrintPoll {
-  public:
-    // A row is about to be read ("Formatting Pictures").
-    virtual void row_starting() {}
-    // A row of count pictures was read and is about to be printed; the first
-    // of them has the picture number first_number (1 for the library's first).
-    virtual void row_listed(int count, pic_cell* const* cells, int first_number) {
-        (void)count, (void)cells, (void)first_number;
-    }
-    // A polling point (after each page header, graphics line and caption).
-    void poll() override {}
-};
 
 // The two files of a library, open for reading as raw bytes; closed when
 // this goes away.
@@ -83,14 +65,16 @@ bool skip_pictures_header(const library_family& family, std::FILE* pictures, siz
 // The title printed in the header: the kind followed by " Graphics Catalog".
 std::string catalog_title(const library_family& family);
 
-// Prints the whole catalogue of the open library on the configured port, as
-// the current printing operation: abortprint is cleared, then pages until the
-// library ends or abortprint is set, then text_spacing and the end-of-job
-// command. Returns the number of pictures printed.
-long print_catalog_stream(const library_family& family, const char* library_path,
-                          LibraryFiles& files, pic_cell* const* cells, CatalogObserver& observer);
+// Prints the whole catalogue of the open library with the job's printer on
+// its port: the stop request is cleared, then pages until the library ends or
+// the stop request is set, then text_spacing and the end-of-job command.
+// Returns the number of pictures printed.
+long print_catalog_stream(const CatalogJob& job, const library_family& family,
+                          const char* library_path, LibraryFiles& files, pic_cell* const* cells);
 
-// Opens the library and prints its catalogue as one printing operation of its
-// own; -1 with *failed_path set when a file cannot be opened, else 0.
-int print_catalog(const library_family& family, const char* library_path, CatalogObserver& observer,
-                  std::string* failed_path = nullptr);
+// One catalogue as one printing operation of its own: the port's job begun,
+// the catalogue printed through the picture row table, the observer told it
+// is ending, the port's job ended (the menu, vexalo-catalog and the tests
+// all print this way). Returns the number of pictures printed.
+long run_catalog(const CatalogJob& job, const library_family& family, const char* library_path,
+                 LibraryFiles& files);

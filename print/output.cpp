@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "config/config_rec.h"
 #include "print/limits.h"
 #include "printer/prn_bulk.h"
 #include "printer/prn_channel.h"
 
 namespace {
-
-int port() {
-    return vexalo_cfg.prn_port;
-}
 
 // The replacement of a graphics byte: the first translation entry for it.
 const xlat_entry* translation_of(const printer_def& def, int entries, uint8_t byte) {
@@ -46,7 +41,7 @@ size_t centre_text(char* out, const char* text, int width) {
 void OutputRun::add_long(const void* bytes, size_t n) {
     send();
     if (n > CAPACITY) {
-        prn_write(port(), bytes, n);
+        prn_write(port_, bytes, n);
         return;
     }
     std::memcpy(bytes_, bytes, n);
@@ -55,7 +50,7 @@ void OutputRun::add_long(const void* bytes, size_t n) {
 
 void OutputRun::send() {
     if (used_ == 0) return;
-    prn_write(port(), bytes_, used_);
+    prn_write(port_, bytes_, used_);
     used_ = 0;
 }
 
@@ -81,8 +76,8 @@ void OutputRun::blanks_long(int n) {
 
 // Bytes without a translation are added in runs between the translated ones.
 void OutputRun::data_translated(const uint8_t* bytes, int n) {
-    const printer_def& def = vexalo_cfg.printer;
-    const int entries = bounded_xlat_count(def);
+    const printer_def& def = def_;
+    const int entries = def.xlat_count;
     int plain_from = 0;
     for (int i = 0; i < n && entries > 0; ++i) {
         const xlat_entry* entry = translation_of(def, entries, bytes[i]);
@@ -94,26 +89,22 @@ void OutputRun::data_translated(const uint8_t* bytes, int n) {
     if (n > plain_from) add(bytes + plain_from, static_cast<size_t>(n - plain_from));
 }
 
-void send_command(const prn_command& cmd) {
-    OutputRun run;
+void send_command(const CatalogJob& job, const prn_command& cmd) {
+    OutputRun run(job);
     run.command(cmd);
 }
 
-void send_text(const char* text) {
-    OutputRun run;
+void send_text(const CatalogJob& job, const char* text) {
+    OutputRun run(job);
     run.text(text);
 }
 
-void send_blanks(int n) {
-    OutputRun run;
+void send_blanks(const CatalogJob& job, int n) {
+    OutputRun run(job);
     run.blanks(n);
 }
 
-void send_data_byte(uint8_t byte) {
-    prn_putc(port(), byte);
-}
-
-void send_data(const uint8_t* bytes, int n) {
-    OutputRun run;
+void send_data(const CatalogJob& job, const uint8_t* bytes, int n) {
+    OutputRun run(job);
     run.data(bytes, n);
 }

@@ -1,4 +1,4 @@
-// What the catalogue code sends, on the configured port through the printer
+// What the catalogue code sends, on the job's port through the printer
 // output channel: commands of the printer definition (bounded to their slot),
 // plain text (never interpreted as a format) and graphics data bytes.
 #pragma once
@@ -7,15 +7,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "config/config_rec.h"
+#include "print/catalog_job.h"
 #include "printer/printer_def.h"
 
-void send_command(const prn_command& cmd);
-void send_text(const char* text);
-void send_blanks(int n);
-void send_data_byte(uint8_t byte);
+void send_command(const CatalogJob& job, const prn_command& cmd);
+void send_text(const CatalogJob& job, const char* text);
+void send_blanks(const CatalogJob& job, int n);
 // A run of graphics data bytes, each through the translation table.
-void send_data(const uint8_t* bytes, int n);
+void send_data(const CatalogJob& job, const uint8_t* bytes, int n);
 
 // Output gathered in memory and handed to the channel in one call: a whole
 // graphics line with its commands costs the port one call, not one per byte.
@@ -31,7 +30,7 @@ size_t centre_text(char* out, const char* text, int width);
 
 class OutputRun {
   public:
-    OutputRun() = default;
+    explicit OutputRun(const CatalogJob& job) : def_(job.printer.def()), port_(job.port) {}
     OutputRun(const OutputRun&) = delete;
     OutputRun& operator=(const OutputRun&) = delete;
     ~OutputRun() { send(); }
@@ -55,7 +54,7 @@ class OutputRun {
         used_ += static_cast<size_t>(n);
     }
     void data(const uint8_t* bytes, int n) {
-        if (vexalo_cfg.printer.xlat_count > 0) return data_translated(bytes, n);
+        if (def_.xlat_count > 0) return data_translated(bytes, n);
         if (n > 0) add(bytes, static_cast<size_t>(n));
     }
     // A slice of N graphics data bytes, N known where the slice is taken (a
@@ -63,8 +62,7 @@ class OutputRun {
     // translated.
     template <size_t N>
     void data_slice(const uint8_t* bytes) {
-        if (vexalo_cfg.printer.xlat_count > 0 || CAPACITY - used_ < N)
-            return data(bytes, static_cast<int>(N));
+        if (def_.xlat_count > 0 || CAPACITY - used_ < N) return data(bytes, static_cast<int>(N));
         std::memcpy(bytes_ + used_, bytes, N);
         used_ += N;
     }
@@ -86,6 +84,8 @@ class OutputRun {
     // A graphics line of seven cells, each byte translated to its longest
     // replacement, with its commands and margin fits.
     static constexpr size_t CAPACITY = 4096;
+    const printer_def& def_;
+    int port_;
     uint8_t bytes_[CAPACITY];
     size_t used_ = 0;
 };

@@ -2,18 +2,16 @@
 
 #include <string>
 
-#include "config/config_rec.h"
 #include "print/output.h"
 #include "print/rowprint.h"
-#include "printer/prn_channel.h"
 
 namespace {
 
 char centred[CENTERSTR_MAX + 1];
 
-void send_header_line(const char* text, const char* line_end) {
-    const printer_def& def = vexalo_cfg.printer;
-    OutputRun run;
+void send_header_line(const CatalogJob& job, const char* text, const char* line_end) {
+    const printer_def& def = job.printer.def();
+    OutputRun run(job);
     run.command(def.condensed_on);
     run.blanks(LEFT_MARGIN_BLANKS);
     run.command(def.condensed_off);
@@ -29,21 +27,11 @@ const char* centerstr(const char* text, int width) {
     return centred;
 }
 
-void printpagehead(const char* title, const char* library_path) {
+void printpagehead(const CatalogJob& job, const char* title, const char* library_path) {
     const std::string library_line = std::string("For Library ") + library_path;
-    send_command(vexalo_cfg.printer.text_spacing);
-    send_text("\r\n");
-    send_header_line(VERSION_LINE, "\r\n");
-    send_header_line(title, "\r\n\r\n");
-    send_header_line(library_line.c_str(), "\r\n\r\n");
-}
-
-void print_formfeed() {
-    PrnJob job;
-    send_command(vexalo_cfg.printer.form_feed);
-}
-
-void print_linefeed() {
-    PrnJob job;
-    send_text("\r\n");
+    send_command(job, job.printer.def().text_spacing);
+    send_text(job, "\r\n");
+    send_header_line(job, VERSION_LINE, "\r\n");
+    send_header_line(job, title, "\r\n\r\n");
+    send_header_line(job, library_line.c_str(), "\r\n\r\n");
 }

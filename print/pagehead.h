@@ -1,6 +1,8 @@
-// The page header of a catalogue, the text centring of headers and captions,
-// and the two paper-movement commands of the Print menu.
+// The page header of a catalogue and the text centring of headers and
+// captions.
 #pragma once
+
+#include "print/catalog_job.h"
 
 constexpr const char* VERSION_LINE = "Vexalo Version 2.7 by TULMA Technologies";
 constexpr int HEADER_WIDTH = 70;
@@ -13,9 +15,4 @@ constexpr int CENTERSTR_MAX = 150;
 const char* centerstr(const char* text, int width);
 
 // The three header lines: the version line, the title, "For Library " + path.
-void printpagehead(const char* title, const char* library_path);
-
-// Select functions of the "Form Feed" and "Line Feed" menu items; each is one
-// printing operation of its own.
-void print_formfeed();
-void print_linefeed();
+void printpagehead(const CatalogJob& job, const char* title, const char* library_path);

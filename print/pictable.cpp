@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 
-#include "config/config_rec.h"
 #include "print/dot_transpose.h"
 #include "print/limits.h"
 
@@ -55,27 +54,17 @@ uint64_t add_bytes(uint64_t a, uint64_t b) {
     return ((a & ~high) + (b & ~high)) ^ ((a ^ b) & high);
 }
 
-// The sum of masks[k] over the dots k < count that byte pattern b holds,
-// modulo 256, for every b. Kept for the masks it was last made for.
-struct MaskSums {
-    uint8_t masks[8] = {};
-    int count = -1;
-    uint8_t of[256] = {};
-    const uint8_t* table(const uint8_t* dot_mask, int dots) {
-        if (count != dots || std::memcmp(masks, dot_mask, 8) != 0) {
-            std::memcpy(masks, dot_mask, 8);
-            count = dots;
-            for (int b = 0; b < 256; ++b) {
-                int sum = 0;
-                for (int k = 0; k < dots; ++k)
-                    if (b & inbit[k]) sum += masks[k];
-                of[b] = static_cast<uint8_t>(sum);
-            }
-        }
-        return of;
+// Fills sums with the sum of dot_mask[k] over the dots k < dots that byte
+// pattern b holds, modulo 256, for every b; returns it.
+const uint8_t* mask_sums(const uint8_t* dot_mask, int dots, uint8_t* sums) {
+    for (int b = 0; b < 256; ++b) {
+        int sum = 0;
+        for (int k = 0; k < dots; ++k)
+            if (b & inbit[k]) sum += dot_mask[k];
+        sums[b] = static_cast<uint8_t>(sum);
     }
-};
-MaskSums raster_sums, column_sums;
+    return sums;
+}
 
 // The dot row of a column pass each bit of a pass byte takes when every
 // mask of the pass's rows is a single bit of its own; false else.
@@ -308,45 +297,23 @@ void place_whole_rows(const placement_geometry& geo, const uint8_t* rows, long f
 
 }  // namespace
 
-static placement_geometry geometry_of(const printer_def& def) {
+placement_geometry placement_geometry_of(const printer_def& def, uint8_t* sums) {
     placement_geometry geo{};
     geo.column = def.graphics_mode == 1;
     geo.dots_per_byte = bounded_dots_per_byte(def);
     std::memcpy(geo.dot_mask, def.dot_mask, sizeof geo.dot_mask);
     if (!geo.column) {
-        geo.raster_bytes = geo.dots_per_byte == 8 ? raster_sums.table(geo.dot_mask, 8) : nullptr;
+        geo.raster_bytes = geo.dots_per_byte == 8 ? mask_sums(geo.dot_mask, 8, sums) : nullptr;
         geo.raster_as_is = geo.raster_bytes && std::memcmp(geo.dot_mask, inbit, 8) == 0;
     } else {
         std::memset(geo.bit_row, -1, sizeof geo.bit_row);
         if (!single_bit_rows(geo.dot_mask, geo.dots_per_byte, geo.bit_row)) {
             for (int k = 0; k < 8; ++k)
                 geo.bit_row[k] = static_cast<int8_t>(k < geo.dots_per_byte ? k : -1);
-            geo.column_bytes = column_sums.table(geo.dot_mask, geo.dots_per_byte);
+            geo.column_bytes = mask_sums(geo.dot_mask, geo.dots_per_byte, sums);
         }
     }
     return geo;
-}
-
-// Called for every picture: the geometry of the last definition is kept
-// (its tables are the ones last made, so it stays valid until it changes).
-placement_geometry configured_geometry() {
-    static struct {
-        bool made = false;
-        int16_t graphics_mode = 0, dots_per_byte = 0;
-        uint8_t dot_mask[8] = {};
-        placement_geometry geo{};
-    } last;
-    const printer_def& def = vexalo_cfg.printer;
-    if (!last.made || last.graphics_mode != def.graphics_mode ||
-        last.dots_per_byte != def.dots_per_byte ||
-        std::memcmp(last.dot_mask, def.dot_mask, sizeof last.dot_mask) != 0) {
-        last.geo = geometry_of(def);
-        last.graphics_mode = def.graphics_mode;
-        last.dots_per_byte = def.dots_per_byte;
-        std::memcpy(last.dot_mask, def.dot_mask, sizeof last.dot_mask);
-        last.made = true;
-    }
-    return last.geo;
 }
 
 // The rows a piece cuts are placed byte by byte, the whole rows between them
@@ -372,6 +339,6 @@ void place_dots(const placement_geometry& geo, long first, int n, const uint8_t*
         place_row_bytes(geo, bytes + done, n - done, cell->top_margin + row, 0, cell);
 }
 
-void movepictotable(int n, const uint8_t* bytes, pic_cell* cell) {
-    place_dots(configured_geometry(), 0, n, bytes, cell);
+void movepictotable(const placement_geometry& geo, int n, const uint8_t* bytes, pic_cell* cell) {
+    place_dots(geo, 0, n, bytes, cell);
 }

@@ -47,10 +47,6 @@ void set_cell_geometry(pic_cell* cell, int row_bytes, int dot_width, int dot_hei
 // Clears the printed part of the cells' layout buffers.
 void clear_cells(pic_cell* const* cells);
 
-// Places the set dots of the first n picture bytes into the cell, in the
-// layout of the configured printer definition.
-void movepictotable(int n, const uint8_t* bytes, pic_cell* cell);
-
 // The placement itself, for a part of a picture: the n bytes are picture bytes
 // first, first + 1, ... (a reader whose picture is larger than its buffer
 // places it in pieces). Dots that fall outside the cell are dropped.
@@ -71,6 +67,12 @@ struct placement_geometry {
     int8_t bit_row[8];
     const uint8_t* column_bytes;
 };
-placement_geometry configured_geometry();
+// The geometry of a definition whose dots_per_byte is 1..8; its table of
+// mask sums is written into sums (256 bytes), which must outlive it.
+placement_geometry placement_geometry_of(const printer_def& def, uint8_t* sums);
 void place_dots(const placement_geometry& geo, long first, int n, const uint8_t* bytes,
                 pic_cell* cell);
+
+// Places the set dots of the first n picture bytes into the cell, in the
+// layout of the geometry.
+void movepictotable(const placement_geometry& geo, int n, const uint8_t* bytes, pic_cell* cell);

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "config/config_rec.h"
-#include "print/limits.h"
+#include "print/catalog_job.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ record_read read_body(std::FILE* file, long size, long place_n, picture_sink& si
 // Places what a reader hands on into a cell of the row table.
 class cell_sink final : public picture_sink {
   public:
-    explicit cell_sink(pic_cell* cell) : cell_(cell), geo_(configured_geometry()) {}
+    cell_sink(const placement_geometry& geo, pic_cell* cell) : cell_(cell), geo_(geo) {}
     void geometry(int row_bytes, int dot_width, int dot_height) override {
         set_cell_geometry(cell_, row_bytes, dot_width, dot_height);
     }
@@ -48,17 +47,18 @@ class cell_sink final : public picture_sink {
 
   private:
     pic_cell* cell_;
-    placement_geometry geo_;
+    const placement_geometry& geo_;
 };
 
 template <picture_reader read_picture>
-int read_row(std::FILE* names, std::FILE* pictures, int* count, pic_cell* const* cells) {
+int read_row(const CatalogPrinter& printer, std::FILE* names, std::FILE* pictures, int* count,
+             pic_cell* const* cells) {
     clear_cells(cells);
     *count = 0;
-    const int wanted = bounded_pics_per_row(vexalo_cfg.printer);
+    const int wanted = printer.pics_per_row();
     for (int i = 0; i < wanted; ++i) {
         if (read_name_record(names, cells[i]->pic_name).end != record_end::whole) return 1;
-        cell_sink sink(cells[i]);
+        cell_sink sink(printer.geometry(), cells[i]);
         if (read_picture(pictures, sink).end != record_end::whole) return 1;
         ++*count;
     }
@@ -91,10 +91,12 @@ record_read read_nm_shape(std::FILE* shapes, picture_sink& sink) {
     return read_body(shapes, size, size - SHAPE_TRAILER_BYTES, sink);
 }
 
-int getpixrowps(std::FILE* names, std::FILE* pictures, int* count, pic_cell* const* cells) {
-    return read_row<read_ps_picture>(names, pictures, count, cells);
+int getpixrowps(const CatalogPrinter& printer, std::FILE* names, std::FILE* pictures, int* count,
+                pic_cell* const* cells) {
+    return read_row<read_ps_picture>(printer, names, pictures, count, cells);
 }
 
-int getpixrownm(std::FILE* names, std::FILE* shapes, int* count, pic_cell* const* cells) {
-    return read_row<read_nm_shape>(names, shapes, count, cells);
+int getpixrownm(const CatalogPrinter& printer, std::FILE* names, std::FILE* shapes, int* count,
+                pic_cell* const* cells) {
+    return read_row<read_nm_shape>(printer, names, shapes, count, cells);
 }

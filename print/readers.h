@@ -1,5 +1,6 @@
 // The row readers of the library families. Both follow one contract: called
-// once per printed row, they clear the cells, read names and pictures strictly
+// once per printed row with the job's printer (its pictures per row and
+// placement geometry), they clear the cells, read names and pictures strictly
 // in file order (one name, then one picture, per cell, from cell 0), never
 // rewind, stop at the first failure, count only whole pictures and return 1
 // when the end of either file (or a read error) was met, else 0.
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "print/catalog_job.h"
 #include "print/pictable.h"
 
 constexpr int PS_PICTURE_BYTES = 572;  // 88 x 52 dots, 11 bytes a row
@@ -62,8 +64,10 @@ record_read read_nm_shape(std::FILE* shapes, picture_sink& sink);
 using picture_reader = record_read (*)(std::FILE*, picture_sink&);
 
 // Print Shop (.NAM/.DAT) and New Print Shop (.PNM with .POG/.PNG, past the header).
-int getpixrowps(std::FILE* names, std::FILE* pictures, int* count, pic_cell* const* cells);
+int getpixrowps(const CatalogPrinter& printer, std::FILE* names, std::FILE* pictures, int* count,
+                pic_cell* const* cells);
 // PrintMaster and NewsMaster (.SDR/.SHP): every shape carries its own size.
-int getpixrownm(std::FILE* names, std::FILE* shapes, int* count, pic_cell* const* cells);
+int getpixrownm(const CatalogPrinter& printer, std::FILE* names, std::FILE* shapes, int* count,
+                pic_cell* const* cells);
 
-using row_reader = int (*)(std::FILE*, std::FILE*, int*, pic_cell* const*);
+using row_reader = int (*)(const CatalogPrinter&, std::FILE*, std::FILE*, int*, pic_cell* const*);

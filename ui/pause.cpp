@@ -8,10 +8,11 @@
 #include "kit/screen.h"
 #include "kit/window.h"
 #include "platform/lpt.h"
-#include "print/pause.h"
 #include "printer/prn_channel.h"
 #include "ui/exits.h"
 #include "ui/prompts.h"
+
+int16_t abortprint = 0;
 
 namespace {
 

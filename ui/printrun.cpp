@@ -12,7 +12,6 @@
 #include "kit/window.h"
 #include "print/catalog.h"
 #include "print/pagehead.h"
-#include "print/pause.h"
 #include "printer/prn_channel.h"
 #include "ui/directories.h"
 #include "ui/exits.h"
@@ -45,37 +44,37 @@ class ScreenCatalog : public CatalogObserver {
         listpics(count, cells, &number);
     }
     void poll() override { keyboard_poll().poll(); }
+    // The end of the job waits until the port has taken what is queued,
+    // which a slow printer makes long: the screen shows meanwhile that the
+    // pause dialog is gone and the catalogue is finishing.
+    void ending() override { screen_refresh(); }
 };
 
-int print_cat(const library_family& family, const char* library_path, pic_cell* const* cells) {
+// One library's catalogue with its status window, printed with the
+// configured printer on the configured port: 0 when it ran (to its end or
+// until stopped), -1 when a file could not be opened (after the message).
+int print_cat(const library_family& family, const char* library_path) {
     LibraryFiles files;
     if (const std::optional<std::string> failed = open_library(family, library_path, files)) {
         wperror(("Unable to open file " + *failed).c_str());
         return -1;
     }
     openwind_printstat(library_path);
-    {
-        PrnJob job;
-        ScreenCatalog screen;
-        print_catalog_stream(family, library_path, files, cells, screen);
-        // The end of the job waits until the port has taken what is queued,
-        // which a slow printer makes long: the screen shows meanwhile that
-        // the pause dialog is gone and the catalogue is finishing.
-        screen_refresh();
-    }
+    const CatalogPrinter printer(vexalo_cfg.printer, vexalo_cfg.rows_per_page);
+    ScreenCatalog screen;
+    run_catalog(CatalogJob{printer, vexalo_cfg.prn_port, abortprint, screen}, family, library_path,
+                files);
     wclose();
     return 0;
 }
 
-using catalog_proc = int (*)(const library_family&, const char*, pic_cell* const*);
-
 // The loop of picks from one family's library list.
-void library_loop(const library_family& family, char* directory_field, void (*prepick)(),
-                  catalog_proc print) {
+void library_loop(const library_family& family, void (*prepick)()) {
+    char* const directory_field = vexalo_cfg.*family.directory;
     init_picptr();
     init_filelist();
     openwind_printtitle(family.kind);
-    const auto directory = [&] { return bounded_text(directory_field, DIR_MAX); };
+    const auto directory = [&] { return family_directory(family); };
     get_library_list(directory().c_str(), filelist, family.names_ext, family.pictures_ext);
     int selection = 1;
     for (;;) {
@@ -95,23 +94,10 @@ void library_loop(const library_family& family, char* directory_field, void (*pr
             continue;
         }
         std::snprintf(dirname, sizeof dirname, "%s%s", directory().c_str(), filelist[chosen]);
-        print(family, dirname, picptr);
+        print_cat(family, dirname);
         selection = chosen;
     }
     wclose();
-}
-
-library_family with_kind(library_family family, const char* kind) {
-    family.kind = kind;
-    return family;
-}
-
-library_family with_files(library_family family, const char* kind, const char* names_ext,
-                          const char* pictures_ext) {
-    family.kind = kind;
-    family.names_ext = names_ext;
-    family.pictures_ext = pictures_ext;
-    return family;
 }
 
 }  // namespace
@@ -154,60 +140,22 @@ void listpics(int count, pic_cell* const* cells, int* number) {
     }
 }
 
-int print_cat_nm(const char* kind, const char* library_path, pic_cell* const* cells) {
-    return print_cat(with_kind(family_newsmaster, kind), library_path, cells);
-}
-
-int print_cat_ps(const char* library_path, pic_cell* const* cells, const char* kind,
-                 const char* names_ext, const char* pictures_ext) {
-    return print_cat(with_files(family_printshop, kind, names_ext, pictures_ext), library_path,
-                     cells);
-}
-
-int print_cat_ps_new(const char* library_path, pic_cell* const* cells, const char* kind,
-                     const char* names_ext, const char* pictures_ext) {
-    return print_cat(with_files(family_printshop_pog, kind, names_ext, pictures_ext), library_path,
-                     cells);
-}
-
-void print_old_newsmast(const char* kind, char* directory, void (*prepick)()) {
-    library_loop(with_kind(family_newsmaster, kind), directory, prepick,
-                 [](const library_family& f, const char* path, pic_cell* const* cells) {
-                     return print_cat_nm(f.kind, path, cells);
-                 });
-}
-
-void print_old_printshop(const char* kind, const char* names_ext, const char* pictures_ext) {
-    library_loop(with_files(family_printshop, kind, names_ext, pictures_ext),
-                 vexalo_cfg.printshop_dir, prepick_pslibs,
-                 [](const library_family& f, const char* path, pic_cell* const* cells) {
-                     return print_cat_ps(path, cells, f.kind, f.names_ext, f.pictures_ext);
-                 });
-}
-
-void print_new_printshop(const char* kind, const char* names_ext, const char* pictures_ext) {
-    library_loop(with_files(family_printshop_pog, kind, names_ext, pictures_ext),
-                 vexalo_cfg.printshop_dir, prepick_pslibs,
-                 [](const library_family& f, const char* path, pic_cell* const* cells) {
-                     return print_cat_ps_new(path, cells, f.kind, f.names_ext, f.pictures_ext);
-                 });
+std::string family_directory(const library_family& family) {
+    return bounded_text(vexalo_cfg.*family.directory, DIR_MAX);
 }
 
 void print_newsmast() {
-    print_old_newsmast(family_newsmaster.kind, vexalo_cfg.newsmaster_dir, prepick_nmlibs);
+    library_loop(family_newsmaster, prepick_nmlibs);
 }
 void print_printmast() {
-    print_old_newsmast(family_printmaster.kind, vexalo_cfg.printmaster_dir, prepick_pmlibs);
+    library_loop(family_printmaster, prepick_pmlibs);
 }
 void print_printshop() {
-    print_old_printshop(family_printshop.kind, family_printshop.names_ext,
-                        family_printshop.pictures_ext);
+    library_loop(family_printshop, prepick_pslibs);
 }
 void print_printshop_pog() {
-    print_new_printshop(family_printshop_pog.kind, family_printshop_pog.names_ext,
-                        family_printshop_pog.pictures_ext);
+    library_loop(family_printshop_pog, prepick_pslibs);
 }
 void print_printshop_png() {
-    print_new_printshop(family_printshop_png.kind, family_printshop_png.names_ext,
-                        family_printshop_png.pictures_ext);
+    library_loop(family_printshop_png, prepick_pslibs);
 }

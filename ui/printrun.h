@@ -1,8 +1,11 @@
 // The catalogue print run of the screen: the five entry points of the Print
-// menu, the library loops with their pick lists, and the catalogue procedures
-// with their title and status windows.
+// menu, each a loop of picks from its family's library list, and the title
+// and status windows of a catalogue.
 #pragma once
 
+#include <string>
+
+#include "print/catalog.h"
 #include "print/pictable.h"
 
 constexpr int DIRNAME_MAX = 72;  // directory, base name and extension
@@ -16,18 +19,8 @@ void print_printshop();
 void print_printshop_pog();
 void print_printshop_png();
 
-// The library loops: title window, library list with "(New Dir)", picks.
-void print_old_newsmast(const char* kind, char* directory, void (*prepick)());
-void print_old_printshop(const char* kind, const char* names_ext, const char* pictures_ext);
-void print_new_printshop(const char* kind, const char* names_ext, const char* pictures_ext);
-
-// One library's catalogue with its status window: 0 when it ran (to its end
-// or until stopped), -1 when a file could not be opened (after the message).
-int print_cat_nm(const char* kind, const char* library_path, pic_cell* const* cells);
-int print_cat_ps(const char* library_path, pic_cell* const* cells, const char* kind,
-                 const char* names_ext, const char* pictures_ext);
-int print_cat_ps_new(const char* library_path, pic_cell* const* cells, const char* kind,
-                     const char* names_ext, const char* pictures_ext);
+// The directory text of a family in the configuration, bounded to its field.
+std::string family_directory(const library_family& family);
 
 void openwind_printtitle(const char* kind);
 void openwind_printstat(const char* library_path);

@@ -23,6 +23,7 @@
 #include "print/library_writer.h"
 #include "print/pagehead.h"
 #include "tests/e2e/vexalo_session.h"
+#include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
 #include "tests/support/stream_decoder.h"
 
@@ -87,8 +88,10 @@ std::string reference_catalogue(const library_family& family, const std::string&
     PrinterCapture capture(out);
     InFolder here(folder);
     CatalogObserver quiet;
+    int16_t stop = 0;
     std::string failed;
-    EXPECT_EQ(print_catalog(family, library_path.c_str(), quiet, &failed), 0) << failed;
+    EXPECT_EQ(print_configured_catalog(family, library_path.c_str(), quiet, stop, &failed), 0)
+        << failed;
     const std::vector<uint8_t> bytes = capture.bytes();
     return std::string(bytes.begin(), bytes.end());
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-class NoPause : public PrintPoll {
+class NoPause : public CatalogObserver {
   public:
     void poll() override { prn_flush(); }
 };
@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         owned[i] = std::make_unique<pic_cell>();
         cells[i] = owned[i].get();
     }
+    const CatalogPrinter printer(vexalo_cfg.printer, vexalo_cfg.printer.rows_per_page);
     clear_cells(cells);
     for (int i = 0; i < count; ++i) {
         uint8_t geometry[5];
@@ -55,10 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The bytes in a buffer of exactly n, so a read past them is seen.
         std::unique_ptr<uint8_t[]> bytes(new uint8_t[n ? n : 1]);
         in.take(bytes.get(), static_cast<size_t>(n));
-        movepictotable(n, bytes.get(), cells[i]);
+        movepictotable(printer.geometry(), n, bytes.get(), cells[i]);
     }
     NoPause poll;
-    PrnJob job;
-    printpixrow(count, cells, poll);
+    int16_t stop = 0;
+    PrnJob port_job;
+    printpixrow(CatalogJob{printer, 0, stop, poll}, count, cells);
     return 0;
 }

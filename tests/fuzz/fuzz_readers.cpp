@@ -39,16 +39,17 @@ std::FILE* open_bytes(const uint8_t* bytes, size_t n) {
 class Quiet : public CatalogObserver {};
 
 // The catalogue of the library as the menu prints it.
-void print_whole_catalogue(uint8_t selector, LibraryFiles& files, pic_cell* const* cells) {
+void print_whole_catalogue(uint8_t selector, const CatalogPrinter& printer, LibraryFiles& files,
+                           pic_cell* const* cells) {
     static const bool to_null = setenv("VEXALO_LPT1", "/dev/null", 1) == 0;
     if (!to_null) std::abort();
     const library_family& family = selector & 1   ? family_printmaster
                                    : selector & 2 ? family_printshop_pog
                                                   : family_printshop;
-    vexalo_cfg.rows_per_page = vexalo_cfg.printer.rows_per_page;
     Quiet quiet;
-    PrnJob job;
-    print_catalog_stream(family, "FUZZ", files, cells, quiet);
+    int16_t stop = 0;
+    PrnJob port_job;
+    print_catalog_stream(CatalogJob{printer, 0, stop, quiet}, family, "FUZZ", files, cells);
 }
 
 }  // namespace
@@ -72,11 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         owned[i] = std::make_unique<pic_cell>();
         cells[i] = owned[i].get();
     }
+    const CatalogPrinter printer(vexalo_cfg.printer, vexalo_cfg.printer.rows_per_page);
     if (selector & 4) {
         LibraryFiles files;  // closes both
         files.names = names;
         files.pictures = pictures;
-        print_whole_catalogue(selector, files, cells);
+        print_whole_catalogue(selector, printer, files, cells);
         return 0;
     }
     const row_reader reader = selector & 1 ? getpixrownm : getpixrowps;
@@ -85,14 +87,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::fread(header, 1, sizeof header, pictures) != sizeof header) {
         }
     }
-    const int wanted = bounded_pics_per_row(vexalo_cfg.printer);
+    const int wanted = printer.pics_per_row();
+    if (wanted != bounded_pics_per_row(vexalo_cfg.printer)) std::abort();
     // Every row but the last takes at least a name record per picture.
     const size_t rows_max = names_size / NAME_RECORD_BYTES + 1;
     int end = 0;
     for (size_t rows = 0; !end; ++rows) {
         if (rows > rows_max) std::abort();  // a reader that never ends
         int count = -1;
-        end = reader(names, pictures, &count, cells);
+        end = reader(printer, names, pictures, &count, cells);
         if (count < 0 || count > wanted || (!end && count != wanted)) std::abort();
         for (int i = 0; i < count; ++i)
             if (!std::memchr(cells[i]->pic_name, 0, sizeof cells[i]->pic_name)) std::abort();

@@ -12,7 +12,7 @@
 #include "config/config_rec.h"
 #include "print/library_writer.h"
 #include "print/pagehead.h"
-#include "print/pause.h"
+#include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
 #include "tests/support/stream_decoder.h"
 
@@ -40,9 +40,10 @@ class Recorder : public CatalogObserver {
     }
     void poll() override {
         ++polls;
-        if (polls == stop_at_poll) abortprint = 1;
+        if (polls == stop_at_poll) stop = 1;
     }
     int rows_started = 0, polls = 0, stop_at_poll = 0;
+    int16_t stop = 0;
     std::vector<int> first_numbers, counts;
 };
 
@@ -59,7 +60,8 @@ class Catalog : public ::testing::Test {
     Printout print(const library_family& family, Recorder& recorder, const char* path = "D:\\LIB") {
         capture_.clear();
         std::string failed;
-        EXPECT_EQ(print_catalog(family, path, recorder, &failed), 0) << failed;
+        EXPECT_EQ(print_configured_catalog(family, path, recorder, recorder.stop, &failed), 0)
+            << failed;
         return decode_stream(vexalo_cfg.printer, capture_.bytes());
     }
     static std::vector<size_t> rows_per_page(const Printout& out) {
@@ -230,9 +232,13 @@ TEST_F(Catalog, MissingFileIsNamedAndNothingIsPrinted) {
     Recorder recorder;
     std::string failed;
     capture_.clear();
-    EXPECT_EQ(print_catalog(family_printshop, "D:\\LIB", recorder, &failed), -1);
+    EXPECT_EQ(
+        print_configured_catalog(family_printshop, "D:\\LIB", recorder, recorder.stop, &failed),
+        -1);
     EXPECT_EQ(failed, "D:\\LIB.DAT");
-    EXPECT_EQ(print_catalog(family_printshop, "D:\\NONE", recorder, &failed), -1);
+    EXPECT_EQ(
+        print_configured_catalog(family_printshop, "D:\\NONE", recorder, recorder.stop, &failed),
+        -1);
     EXPECT_EQ(failed, "D:\\NONE.NAM");
     EXPECT_TRUE(capture_.bytes().empty());
 }

@@ -10,10 +10,10 @@
 
 #include "config/config_rec.h"
 #include "print/pagehead.h"
-#include "print/pause.h"
 #include "print/pictable.h"
 #include "print/rowprint.h"
 #include "printer/prn_channel.h"
+#include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
 
 namespace {
@@ -45,8 +45,9 @@ TEST_F(Output, RunLargerThanItsBufferKeepsEveryByteInOrder) {
     const std::string long_text(5000, 't');                          // more than a run holds
     {
         PrnJob job;
-        send_text("<");
-        OutputRun run;
+        send_text(ConfiguredJob(), "<");
+        const ConfiguredJob made;
+        OutputRun run(made);
         run.text("AB");
         run.blanks(75);
         slot.count = 30;  // cut to the slot's 24
@@ -56,7 +57,7 @@ TEST_F(Output, RunLargerThanItsBufferKeepsEveryByteInOrder) {
         run.data(data.data(), static_cast<int>(data.size()));
         run.text(long_text.c_str());
         run.send();
-        send_blanks(40);
+        send_blanks(ConfiguredJob(), 40);
         run.text("end");  // sent when the run goes away
     }
     const std::vector<uint8_t> expected =
@@ -81,7 +82,8 @@ TEST_F(Output, SlicesAndCaptionsAtTheEndOfAFullRunKeepTheirOrder) {
         capture_.clear();
         {
             PrnJob job;
-            OutputRun run;
+            const ConfiguredJob made;
+            OutputRun run(made);
             run.text(filler.c_str());
             run.data_slice<120>(slice.data());
             run.text(filler.c_str());
@@ -96,7 +98,7 @@ TEST_F(Output, SlicesAndCaptionsAtTheEndOfAFullRunKeepTheirOrder) {
 }
 
 // At each poll it hands the channel's bytes to the target and notes them.
-class FlushingPoll : public PrintPoll {
+class FlushingPoll : public CatalogObserver {
   public:
     explicit FlushingPoll(const PrinterCapture& capture) : capture_(capture) {}
     void poll() override {
@@ -130,7 +132,7 @@ TEST_F(Output, EachLineIsWithThePrinterWhenTheLoopPolls) {
         FlushingPoll poll(capture_);
         {
             PrnJob job;
-            printpixrow(2, picptr, poll);
+            printpixrow(ConfiguredJob(poll), 2, picptr);
         }
         const size_t graphics_lines = mode == 1 ? 8 : CELL_ROWS;
         ASSERT_EQ(poll.seen.size(), graphics_lines + 2);

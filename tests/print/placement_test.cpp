@@ -10,6 +10,7 @@
 #include "config/config_rec.h"
 #include "print/pictable.h"
 #include "print/readers.h"
+#include "tests/support/configured_job.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ class Placement : public ::testing::Test {
     // Places a Print Shop picture into cell 0.
     void place_ps(const std::vector<uint8_t>& picture) {
         set_cell_geometry(&pictable[0], PS_ROW_BYTES, PS_DOT_WIDTH, PS_DOT_HEIGHT);
-        movepictotable(PS_PICTURE_BYTES, picture.data(), &pictable[0]);
+        movepictotable(ConfiguredJob().printer.geometry(), PS_PICTURE_BYTES, picture.data(),
+                       &pictable[0]);
     }
     // The indexes and values of the cell's non-zero layout bytes.
     static std::vector<std::pair<int, int>> set_bytes(const pic_cell& cell) {
@@ -92,9 +94,9 @@ TEST_F(Placement, ReversedDotMaskMirrorsEveryByteAndNothingElse) {
 TEST_F(Placement, PictureOfNoRowsLeavesTheCellBlank) {
     const std::vector<uint8_t> picture = random_picture(1);
     set_cell_geometry(&pictable[0], 11, 88, 0);
-    movepictotable(0, picture.data(), &pictable[0]);
+    movepictotable(ConfiguredJob().printer.geometry(), 0, picture.data(), &pictable[0]);
     set_cell_geometry(&pictable[1], 0, 0, 52);
-    movepictotable(572, picture.data(), &pictable[1]);
+    movepictotable(ConfiguredJob().printer.geometry(), 572, picture.data(), &pictable[1]);
     EXPECT_TRUE(set_bytes(pictable[0]).empty());
     EXPECT_TRUE(set_bytes(pictable[1]).empty());
 }
@@ -112,7 +114,8 @@ TEST_F(Placement, ShapeLargerThanTheCellIsClippedToIt) {
         set_cell_geometry(&pictable[0], row_bytes, 200, rows);
         EXPECT_EQ(pictable[0].top_margin, 0);
         EXPECT_EQ(pictable[0].left_margin, 0);
-        movepictotable(static_cast<int>(shape.size()), shape.data(), &pictable[0]);
+        movepictotable(ConfiguredJob().printer.geometry(), static_cast<int>(shape.size()),
+                       shape.data(), &pictable[0]);
         const int printed = mode == 1 ? 8 * CELL_COLS : CELL_ROWS * RASTER_ROW_BYTES;
         for (int i = 0; i < CELL_BITS; ++i)
             ASSERT_EQ(pictable[0].cell_bits[i], i < printed ? 0xFF : 0) << "byte " << i;
@@ -209,7 +212,8 @@ TEST_F(Placement, EveryGeometryAndDefinitionPlacesAsDotByDot) {
         pic_cell& cell = pictable[0];
         const RandomCase c = random_case(gen, round, cell);
         SCOPED_TRACE(c.what);
-        movepictotable(static_cast<int>(c.picture.size()), c.picture.data(), &cell);
+        movepictotable(ConfiguredJob().printer.geometry(), static_cast<int>(c.picture.size()),
+                       c.picture.data(), &cell);
         ASSERT_EQ(std::vector<uint8_t>(cell.cell_bits, cell.cell_bits + CELL_BITS),
                   placed_dot_by_dot(vexalo_cfg.printer, cell, c.picture));
         ASSERT_TRUE(set_bytes(pictable[1]).empty());
@@ -224,7 +228,8 @@ TEST_F(Placement, PiecesCutAnywherePlaceAsTheWholePicture) {
         pic_cell& cell = pictable[0];
         const RandomCase c = random_case(gen, round, cell);
         SCOPED_TRACE(c.what);
-        const placement_geometry geo = configured_geometry();
+        const ConfiguredJob job;
+        const placement_geometry& geo = job.printer.geometry();
         const long size = static_cast<long>(c.picture.size());
         for (long first = 0; first < size;) {
             const long n = std::min<long>(size - first, 1 + gen() % 100);

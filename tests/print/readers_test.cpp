@@ -9,6 +9,7 @@
 
 #include "config/config_rec.h"
 #include "print/library_writer.h"
+#include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
 
 namespace {
@@ -53,7 +54,7 @@ class Readers : public ::testing::Test {
     // Calls the reader once; {count, result}.
     std::pair<int, int> row(row_reader reader) {
         int count = -1;
-        const int result = reader(names_, pictures_, &count, picptr);
+        const int result = reader(ConfiguredJob().printer, names_, pictures_, &count, picptr);
         return {count, result};
     }
 

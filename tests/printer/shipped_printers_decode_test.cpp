@@ -14,6 +14,7 @@
 #include "print/library_writer.h"
 #include "print/pagehead.h"
 #include "printer/cfp_source.h"
+#include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
 #include "tests/support/stream_decoder.h"
 
@@ -85,8 +86,10 @@ class ShippedPrinters : public ::testing::Test {
         vexalo_cfg.rows_per_page = def.rows_per_page;
         capture_.clear();
         CatalogObserver quiet;
+        int16_t stop = 0;
         std::string failed;
-        EXPECT_EQ(print_catalog(family_printshop, "D:\\CAT", quiet, &failed), 0) << failed;
+        EXPECT_EQ(print_configured_catalog(family_printshop, "D:\\CAT", quiet, stop, &failed), 0)
+            << failed;
         return decode_stream(def, capture_.bytes());
     }
 

@@ -15,6 +15,7 @@
 #include "print/library_writer.h"
 #include "printer/cfp_source.h"
 #include "printer/prn_channel.h"
+#include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
 #include "tests/support/stream_decoder.h"
 #include "tests/tools/tool_run.h"
@@ -72,17 +73,12 @@ class CatalogTool : public ::testing::Test {
     std::vector<uint8_t> core_stream(const library_family& family, const std::string& path) {
         capture_.clear();
         InDirectory here(dir_.path());
-        init_picptr();
-        LibraryFiles files;
-        const std::optional<std::string> failed = open_library(family, path.c_str(), files);
-        if (failed) {
-            ADD_FAILURE() << "cannot open " << *failed;
+        CatalogObserver quiet;
+        int16_t stop = 0;
+        std::string failed;
+        if (print_configured_catalog(family, path.c_str(), quiet, stop, &failed) != 0) {
+            ADD_FAILURE() << "cannot open " << failed;
             return {};
-        }
-        {
-            PrnJob job;
-            CatalogObserver quiet;
-            print_catalog_stream(family, path.c_str(), files, picptr, quiet);
         }
         return capture_.bytes();
     }

@@ -17,7 +17,6 @@
 #include "kit/window.h"
 #include "print/catalog.h"
 #include "print/library_writer.h"
-#include "print/pause.h"
 #include "tests/support/print_env.h"
 #include "tests/support/stream_decoder.h"
 #include "tests/ui/screen_snapshots.h"

@@ -7,10 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "config/config_rec.h"
 #include "platform/lpt.h"
-#include "print/pause.h"
-#include "print/pictable.h"
+#include "platform/user_message.h"
 #include "printer/prn_channel.h"
 
 namespace {
@@ -25,7 +23,8 @@ void request_stop(int) {
 // how far the run is.
 class Progress : public CatalogObserver {
   public:
-    explicit Progress(std::string library) : library_(std::move(library)), shown_(isatty(2)) {}
+    Progress(std::string library, int16_t& stop)
+        : library_(std::move(library)), stop_(stop), shown_(isatty(2)) {}
     void row_listed(int count, pic_cell* const*, int) override {
         pictures_ += count;
         if (!shown_) return;  // no clock to read for a progress not shown
@@ -39,7 +38,7 @@ class Progress : public CatalogObserver {
     // and then hands a slow one what it can take and renews the time the
     // port may wait for it, so the queue stays near its bound.
     void poll() override {
-        if (stop_requested) abortprint = 1;
+        if (stop_requested) stop_ = 1;
         if (++polls_ % 16 != 0) return;  // the clock costs more than a poll
         const auto now = std::chrono::steady_clock::now();
         if (now - flushed_at_ < std::chrono::milliseconds(5)) return;
@@ -54,6 +53,7 @@ class Progress : public CatalogObserver {
 
   private:
     std::string library_;
+    int16_t& stop_;
     bool shown_;
     long pictures_ = 0;
     unsigned polls_ = 0;
@@ -62,6 +62,13 @@ class Progress : public CatalogObserver {
 
 void (*report_line)(const std::string&) = nullptr;
 bool port_failed = false;
+
+// A port's failure, reported by the channel while the catalogue runs.
+void report_port_failure(const char* message) {
+    if (!port_failed && isatty(2)) std::fputc('\n', stderr);  // after the progress
+    port_failed = true;
+    report_line(message);
+}
 
 }  // namespace
 
@@ -76,28 +83,20 @@ void catch_stop_signals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-RunOutcome print_catalog_to(const std::string& target, const library_family& family,
-                            const std::string& header_path, LibraryFiles& files,
-                            void (*say)(const std::string&)) {
-    setenv("VEXALO_LPT1", target.c_str(), 1);
-    vexalo_cfg.prn_port = 0;
-    init_picptr();
+RunOutcome print_catalog_to(const CatalogPrinter& printer, const std::string& target,
+                            const library_family& family, const std::string& header_path,
+                            LibraryFiles& files, void (*say)(const std::string&)) {
+    constexpr int PORT = 0;
+    lpt_set_target(PORT, target);
     report_line = say;
     port_failed = false;
-    Progress progress(header_path);
-    long printed = 0;
-    {
-        PrnJob job;
-        // After the job began: the channel's own handler would open the
-        // error box.
-        lpt_set_failure_handler([](const std::string& message) {
-            if (!port_failed && isatty(2)) std::fputc('\n', stderr);  // after the progress
-            port_failed = true;
-            report_line(message);
-        });
-        printed = print_catalog_stream(family, header_path.c_str(), files, picptr, progress);
-    }
-    const bool stopped = abortprint != 0;
+    int16_t stop = 0;
+    Progress progress(header_path, stop);
+    const MessageHandler before = set_message_handler(report_port_failure);
+    const long printed =
+        run_catalog(CatalogJob{printer, PORT, stop, progress}, family, header_path.c_str(), files);
+    set_message_handler(before);
+    const bool stopped = stop != 0;
     progress.finish(printed, stopped);
     // A Ctrl-C from the terminal also ends a "|command" target, whose
     // failure then follows from the stop.

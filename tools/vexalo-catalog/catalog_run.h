@@ -1,5 +1,5 @@
 // The catalogue run of vexalo-catalog: the catalogue core printing the open
-// library on LPT1 with its target set to the output, progress on a terminal,
+// library with the chosen printer on LPT1, its target the output, progress on a terminal,
 // and Ctrl-C (or SIGTERM) ending the catalogue as the pause dialog's Stop
 // does, so a printer is never left in the middle of a graphics line.
 #pragma once
@@ -15,6 +15,6 @@ void catch_stop_signals();
 enum class RunOutcome { printed, output_failed, interrupted };
 
 // say reports a port's failure (a line for standard error).
-RunOutcome print_catalog_to(const std::string& target, const library_family& family,
-                            const std::string& header_path, LibraryFiles& files,
-                            void (*say)(const std::string&));
+RunOutcome print_catalog_to(const CatalogPrinter& printer, const std::string& target,
+                            const library_family& family, const std::string& header_path,
+                            LibraryFiles& files, void (*say)(const std::string&));

@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
          check_library_files(*options.family, opened.names_file, opened.pictures_file))
         say("warning: " + problem_line(problem));
     const RunOutcome outcome =
-        print_catalog_to(target, *options.family, opened.header_path, files, say);
+        print_catalog_to(CatalogPrinter(vexalo_cfg.printer, vexalo_cfg.rows_per_page), target,
+                         *options.family, opened.header_path, files, say);
     switch (outcome) {
         case RunOutcome::printed:
             return EXIT_PRINTED;

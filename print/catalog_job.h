@@ -1,0 +1,61 @@
+// One catalogue's job: everything the engine needs to print it, made once by
+// the caller (the menu from the configuration, vexalo-catalog from its
+// options) and passed down to the readers, the placement and the row
+// printing. The engine reads no configuration of its own.
+#pragma once
+
+#include <cstdint>
+
+#include "print/pictable.h"
+#include "print/poll.h"
+#include "printer/printer_def.h"
+
+// The printer as a catalogue uses it: the definition with every value that
+// sizes a loop or indexes a table brought into its range (dots per byte
+// 1..8, pictures per row 1..7, translations 0..5), the picture rows per page
+// (at least 1) and the placement geometry made from it. The stored
+// definition (VEXALO.CFG, VEXALO.CFP) is left as it is.
+class CatalogPrinter {
+  public:
+    CatalogPrinter(const printer_def& def, int rows_per_page);
+    // The geometry points into this object's own table.
+    CatalogPrinter(const CatalogPrinter&) = delete;
+    CatalogPrinter& operator=(const CatalogPrinter&) = delete;
+
+    const printer_def& def() const { return def_; }
+    int pics_per_row() const { return def_.pics_per_row; }
+    int rows_per_page() const { return rows_per_page_; }
+    const placement_geometry& geometry() const { return geometry_; }
+
+  private:
+    printer_def def_;
+    int rows_per_page_;
+    uint8_t mask_sums_[256];
+    placement_geometry geometry_;
+};
+
+// What a catalogue run shows and when it may pause. Every member has a
+// default that does nothing, so a caller overrides only what it shows.
+class CatalogObserver : public PrintPoll {
+  public:
+    // A row is about to be read ("Formatting Pictures").
+    virtual void row_starting() {}
+    // A row of count pictures was read and is about to be printed; the first
+    // of them has the picture number first_number (1 for the library's first).
+    virtual void row_listed(int count, pic_cell* const* cells, int first_number) {
+        (void)count, (void)cells, (void)first_number;
+    }
+    // A polling point (after each page header, graphics line and caption):
+    // it may set the job's stop request.
+    void poll() override {}
+    // The catalogue is sent; the port's job is about to end, which waits
+    // while a slow printer takes what is queued.
+    virtual void ending() {}
+};
+
+struct CatalogJob {
+    const CatalogPrinter& printer;
+    int port;                   // 0..2: LPT1 to LPT3, with the target the port has
+    int16_t& stop;              // the stop request: cleared as the run starts
+    CatalogObserver& observer;  // set by the observer's poll to stop
+};
