@@ -14,6 +14,7 @@
 #include "print/catalog.h"
 #include "print/library_writer.h"
 #include "printer/prn_channel.h"
+#include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
 
 namespace {
@@ -189,8 +190,7 @@ std::vector<std::string> catalogue_names(const Damage& d) {
     files.names = memory_file(d.names);
     files.pictures = memory_file(d.pictures);
     NameRecorder recorder;
-    PrnJob job;
-    print_catalog_stream(*d.family, "LIB", files, picptr, recorder);
+    run_catalog(ConfiguredJob(recorder), *d.family, "LIB", files);
     return recorder.printed;
 }
 

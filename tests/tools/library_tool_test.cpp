@@ -11,6 +11,7 @@
 #include "print/catalog.h"
 #include "print/library_writer.h"
 #include "printer/prn_channel.h"
+#include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
 #include "tests/support/stream_decoder.h"
 #include "tests/tools/tool_run.h"
@@ -66,11 +67,7 @@ class LibraryTool : public ::testing::Test {
         files.names = std::fopen(dir_.file(base + family.names_ext).c_str(), "rb");
         files.pictures = std::fopen(dir_.file(base + family.pictures_ext).c_str(), "rb");
         if (!files.names || !files.pictures) ADD_FAILURE() << "cannot open " << base;
-        {
-            PrnJob job;
-            CatalogObserver quiet;
-            print_catalog_stream(family, base.c_str(), files, picptr, quiet);
-        }
+        run_catalog(ConfiguredJob(), family, base.c_str(), files);
         return capture_.bytes();
     }
 
