@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -101,9 +102,17 @@ int start_and_wait(const char* path) {
 
 }  // namespace
 
+std::string command_interpreter_path() {
+    for (const char* name : {"COMSPEC", "SHELL"}) {
+        const char* path = std::getenv(name);
+        if (path != nullptr && *path != '\0') return path;
+    }
+    return "/bin/sh";
+}
+
 int comspec_run(TerminalHandover* terminal, const char* banner) {
-    const char* path = std::getenv("COMSPEC");
-    if (!path || !*path) return COMSPEC_NOT_FOUND;
+    const std::string interpreter = command_interpreter_path();
+    const char* path = interpreter.c_str();
     if (int problem = check_program(path)) return problem;
     if (terminal) terminal->suspend();
     if (banner) {

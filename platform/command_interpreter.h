@@ -1,6 +1,8 @@
-// Running the command interpreter named by $COMSPEC, interactively, with the
-// terminal handed over to it for as long as it runs.
+// Running the command interpreter interactively, with the terminal handed
+// over to it for as long as it runs.
 #pragma once
+
+#include <string>
 
 // The terminal the interpreter is handed: given up before it starts and
 // taken back when it ends (the program's screen backend).
@@ -13,9 +15,13 @@ class TerminalHandover {
 
 // Results, as the numbers of the DOS process start.
 constexpr int COMSPEC_STARTED = 0;      // it ran (its own exit status is not examined)
-constexpr int COMSPEC_NOT_FOUND = 2;    // COMSPEC unset or empty, or no such file
+constexpr int COMSPEC_NOT_FOUND = 2;    // no such file
 constexpr int COMSPEC_NO_MEMORY = 8;    // no process could be made (and any failure not below)
 constexpr int COMSPEC_BAD_FORMAT = 21;  // not an executable file, or not allowed to run
+
+// The interpreter: $COMSPEC when it is set, else the user's $SHELL, else
+// /bin/sh (an empty variable counts as unset).
+std::string command_interpreter_path();
 
 // Starts the interpreter and waits for it to end. terminal (may be null) is
 // suspended before and resumed after, so the interpreter gets the terminal in

@@ -57,8 +57,8 @@ class ShellE2e : public e2e::VexaloSession {
     }
 };
 
-TEST_F(ShellE2e, WithoutComspecTheErrorStandsOverTheClearedScreenUntilAKey) {
-    auto t = start();  // COMSPEC unset
+TEST_F(ShellE2e, AMissingInterpreterIsReportedOverTheClearedScreenUntilAKey) {
+    auto t = start({{"COMSPEC", (dir_ / "NO-SUCH.COM").string()}});
     const Screen before = bar_on_os_shell(*t);
     // Enter and keys typed straight after it, before the window is up.
     t->send_raw("\rzq ");
@@ -108,6 +108,26 @@ TEST_F(ShellE2e, WithoutComspecTheErrorStandsOverTheClearedScreenUntilAKey) {
     t->ch('k');
     ASSERT_TRUE(wait_screen_back(*t, before)) << difference(*t, before);
     EXPECT_FALSE(t->cursor_visible());
+    quit(*t, 'n');
+}
+
+// As in the demo, nobody sets COMSPEC: the user's SHELL runs, after the
+// banner, and exit returns to the menu.
+TEST_F(ShellE2e, WithoutComspecTheUsersShellRuns) {
+    const fs::path script = dir_ / "usershell.sh";
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\nprintf 'user shell> '\nread line\n";
+    }
+    fs::permissions(script, fs::perms::owner_all);
+    auto t = start({{"SHELL", script.string()}});
+    const Screen before = bar_on_os_shell(*t);
+    t->key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(t->wait_text("user shell> "));
+    EXPECT_EQ(t->row_text(0), "Type EXIT to return....");
+    t->type("exit");
+    t->key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(wait_screen_back(*t, before)) << difference(*t, before);
     quit(*t, 'n');
 }
 

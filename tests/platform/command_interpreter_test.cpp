@@ -32,24 +32,52 @@ TEST_F(ComspecTest, FailuresGiveTheirDosErrorNumbers) {
     make_file("noformat", "not a program\n", 0755);  // executable bit, no format
     make_dir("adir");
     struct Case {
-        const char* comspec;  // nullptr: unset
+        const char* comspec;
         int result;
         int handovers;  // the terminal is only touched once the program is started
     } cases[] = {
-        {nullptr, COMSPEC_NOT_FOUND, 0},         {"", COMSPEC_NOT_FOUND, 0},
         {"missing-shell", COMSPEC_NOT_FOUND, 0}, {"nodir/shell", COMSPEC_NOT_FOUND, 0},
         {"text.sh", COMSPEC_BAD_FORMAT, 0},      {"adir", COMSPEC_BAD_FORMAT, 0},
         {"noformat", COMSPEC_BAD_FORMAT, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.comspec ? c.comspec : "(unset)");
-        std::string full = c.comspec && *c.comspec ? path(c.comspec) : "";
-        ScopedEnv comspec("COMSPEC", c.comspec ? full.c_str() : nullptr);
+        SCOPED_TRACE(c.comspec);
+        std::string full = path(c.comspec);
+        ScopedEnv comspec("COMSPEC", full.c_str());
         CountingTerminal terminal;
         EXPECT_EQ(comspec_run(&terminal, nullptr), c.result);
         EXPECT_EQ(terminal.suspends, c.handovers);
         EXPECT_EQ(terminal.resumes, c.handovers);
     }
+}
+
+// Nobody sets COMSPEC on Linux: the user's SHELL stands in, else /bin/sh.
+TEST_F(ComspecTest, WithoutComspecTheUsersShellElseBinShIsTheInterpreter) {
+    const struct {
+        const char* comspec;  // nullptr: unset
+        const char* shell;
+        const char* interpreter;
+    } cases[] = {
+        {"/opt/cmd", "/bin/zsh", "/opt/cmd"},
+        {nullptr, "/bin/zsh", "/bin/zsh"},
+        {"", "/bin/zsh", "/bin/zsh"},
+        {nullptr, nullptr, "/bin/sh"},
+        {"", "", "/bin/sh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.interpreter);
+        ScopedEnv comspec("COMSPEC", c.comspec);
+        ScopedEnv shell("SHELL", c.shell);
+        EXPECT_EQ(command_interpreter_path(), c.interpreter);
+    }
+    // And the one chosen is the one that runs, with its failures reported.
+    make_file("usershell.sh", "#!/bin/sh\necho ran > shell-ran.txt\n", 0755);
+    ScopedEnv comspec("COMSPEC", nullptr);
+    ScopedEnv shell("SHELL", path("usershell.sh").c_str());
+    EXPECT_EQ(comspec_run(nullptr, nullptr), COMSPEC_STARTED);
+    EXPECT_EQ(read_file("shell-ran.txt"), "ran\n");
+    ScopedEnv missing("SHELL", path("no-such-shell").c_str());
+    EXPECT_EQ(comspec_run(nullptr, nullptr), COMSPEC_NOT_FOUND);
 }
 
 volatile sig_atomic_t interrupts = 0;

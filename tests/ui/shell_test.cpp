@@ -79,7 +79,7 @@ class ShellTest : public ::testing::Test {
 };
 
 TEST_F(ShellTest, MissingInterpreterShowsTheErrorWindowUntilAKeyThenGivesTheScreenBack) {
-    unsetenv("COMSPEC");
+    setenv("COMSPEC", (dir_.path() / "NO-SUCH.COM").c_str(), 1);
     auto& keys = kit_.backend();
     keys.typeahead('x');  // typed before the window: must not dismiss it
     setonkey(KEY_F9, look_at_screen, 0);
