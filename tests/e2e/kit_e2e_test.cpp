@@ -270,7 +270,7 @@ TEST(KitResize, CtrlCAndAltXQuitFromTheNoticeOfASmallTerminal) {
         ASSERT_TRUE(t.wait_text(kReady));
         t.resize(24, 80);
         ASSERT_TRUE(t.wait_text("Please enlarge the terminal to 80 x 25"));
-        EXPECT_TRUE(t.contains("Ctrl-C or Alt-X quits."));
+        ASSERT_TRUE(t.wait_text("Ctrl-C or Alt-X quits."));
         if (alt_x) {
             t.alt('x');
         } else {
