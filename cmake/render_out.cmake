@@ -5,12 +5,6 @@
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-pdf)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 
-# The code page 437 table, without the rest of the kit (and its curses).
-if(NOT TARGET vexalo_cp437)
-  add_library(vexalo_cp437 STATIC ${CMAKE_SOURCE_DIR}/kit/cp437.cpp)
-  target_include_directories(vexalo_cp437 PUBLIC ${CMAKE_SOURCE_DIR})
-endif()
-
 set(vexalo_render_out_srcs
   ${CMAKE_SOURCE_DIR}/render/dot_grids.cpp
   ${CMAKE_SOURCE_DIR}/render/cairo_text.cpp
@@ -26,6 +20,13 @@ function(vexalo_define_render_out)
   add_library(vexalo_render_out STATIC ${vexalo_render_out_srcs})
   target_include_directories(vexalo_render_out PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(vexalo_render_out PUBLIC PkgConfig::CAIRO PkgConfig::LIBPNG vexalo_cp437)
+
+  # The program: the interpreters, the writers and the configuration reader;
+  # no screen code.
+  file(GLOB render_tool_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/vexalo-render/*.cpp)
+  add_executable(vexalo-render ${render_tool_srcs})
+  target_link_libraries(vexalo-render PRIVATE vexalo_render vexalo_render_out vexalo_engine vexalo_version)
+  install(TARGETS vexalo-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 cmake_language(DEFER CALL vexalo_define_render_out)
 
@@ -43,3 +44,4 @@ function(vexalo_define_render_tests)
   endif()
 endfunction()
 cmake_language(DEFER CALL vexalo_define_render_tests)
+vexalo_suite_needs(render_tests vexalo-render)

@@ -1,0 +1,112 @@
+// vexalo-render run as a user runs it: its exit codes and messages on bad
+// input, the job numbers of its output names, and what it writes when the
+// stream breaks off.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/render/real_readers.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+using render_test::quoted;
+using render_test::run;
+
+const std::string kTool = VEXALO_BIN_DIR "/vexalo-render";
+
+// A page of FX text and one graphics pass: CR LF, "HELLO", a 4-column ESC L.
+const std::string kPage = std::string("HELLO\r\n\x1bL\x04\x00\xff\x81\x81\xff\r\n\x0c", 19);
+
+class RenderTool : public ::testing::Test {
+  protected:
+    ScratchFolder dir_{"vexalo-render-tool"};
+
+    std::string write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_.file(name), std::ios::binary) << bytes;
+        return dir_.file(name);
+    }
+    render_test::Command render(const std::string& args) {
+        return run("cd " + quoted(dir_.path().string()) + " && " + kTool + " " + args);
+    }
+    bool exists(const std::string& name) const {
+        return std::filesystem::exists(dir_.path() / name);
+    }
+};
+
+TEST_F(RenderTool, BadInputGivesAClearMessageAndItsExitCode) {
+    write("empty.prn", "");
+    write("page.prn", kPage);
+    // The second page breaks off inside its graphics command.
+    write("cut.prn", kPage + std::string("\x1bL\x10\x00\xff\xff", 6));
+    struct Case {
+        std::string args;
+        int status;
+        std::string message;  // in what it says
+        std::string absent;   // a file it must not make
+    } cases[] = {
+        {"-o out.pdf empty.prn", 1, "empty", "out.pdf"},
+        {"-o out.pdf no-such.prn", 3, "no-such.prn: No such file", "out.pdf"},
+        {"--model nonsense -o out.pdf page.prn", 2, "unknown model \"nonsense\"", "out.pdf"},
+        {"--paper huge -o out.pdf page.prn", 2, "unknown paper", "out.pdf"},
+        {"--dpi 0 -o out.png page.prn", 2, "--dpi", "out-001.png"},
+        {"--frobnicate page.prn", 2, "unknown option --frobnicate", ""},
+        {"-o", 2, "-o needs a value", ""},
+        {"-o missing-folder/out.pdf page.prn", 5, "missing-folder/out.pdf", ""},
+    };
+    for (const Case& c : cases) {
+        const auto result = render(c.args + " < /dev/null");
+        EXPECT_EQ(result.status, c.status) << c.args << "\n" << result.out;
+        EXPECT_NE(result.out.find(c.message), std::string::npos) << c.args << "\n" << result.out;
+        if (!c.absent.empty()) {
+            EXPECT_FALSE(exists(c.absent)) << c.args;
+        }
+    }
+
+    // What was decoded before the break is written: the first page, and the
+    // columns of the second that came.
+    const auto cut = render("--model fx -o cut.pdf cut.prn");
+    EXPECT_EQ(cut.status, 1) << cut.out;
+    EXPECT_NE(cut.out.find("2 pages written to cut.pdf"), std::string::npos) << cut.out;
+    EXPECT_EQ(render_test::pdfinfo_field(dir_.file("cut.pdf"), "Pages"), "2");
+    EXPECT_NE(run("pdftotext " + quoted(dir_.file("cut.pdf")) + " -").out.find("HELLO"),
+              std::string::npos);
+}
+
+TEST_F(RenderTool, AJobNumberInTheNameTakesTheNextFreeNumber) {
+    write("page.prn", kPage);
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(render("--model fx -o job-%n.pdf page.prn").status, 0);
+    EXPECT_TRUE(exists("job-1.pdf"));
+    EXPECT_TRUE(exists("job-2.pdf"));
+    write("job-7.pdf", "");
+    ASSERT_EQ(render("--model fx -o job-%n.pdf < page.prn").status, 0);  // from standard input
+    EXPECT_TRUE(exists("job-8.pdf"));
+    EXPECT_FALSE(exists("job-3.pdf"));
+    EXPECT_EQ(render_test::pdfinfo_field(dir_.file("job-8.pdf"), "Pages"), "1");
+
+    // PNG pages carry the job number before their page number.
+    write("two.prn", kPage + kPage);
+    ASSERT_EQ(render("--model fx --dpi 50 -o shot-%n.png two.prn").status, 0);
+    ASSERT_EQ(render("--model fx --dpi 50 -o shot-%n.png two.prn").status, 0);
+    for (const char* name :
+         {"shot-1-001.png", "shot-1-002.png", "shot-2-001.png", "shot-2-002.png"})
+        EXPECT_TRUE(exists(name)) << name;
+    EXPECT_FALSE(exists("shot-1-003.png"));
+    EXPECT_EQ(render_test::read_png(dir_.file("shot-2-002.png")).width, 425);  // 8.5 in at 50 dpi
+}
+
+TEST_F(RenderTool, VerboseListsTheSkippedCommands) {
+    // ESC ~ is no FX command: skipped with its one parameter byte... twice.
+    write("odd.prn", std::string("A\x1b~\x01"
+                                 "B\x1b~\x02"
+                                 "C\r\n",
+                                 11));
+    const auto result = render("-v --model fx -o odd.pdf odd.prn");
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(result.out.find("1 page"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("ESC ~"), std::string::npos) << result.out;
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "tools/vexalo-render/options.h"
+
+#include <charconv>
+
+namespace {
+
+using vexalo::render::all_languages;
+using vexalo::render::language_description;
+using vexalo::render::language_name;
+
+// "--name=value" or "--name value" (and "-x value" for the short forms).
+bool take_value(const std::vector<std::string>& args, std::size_t* i, const std::string& name,
+                std::string* value, bool* missing) {
+    const std::string& arg = args[*i];
+    if (arg == name) {
+        if (*i + 1 >= args.size()) {
+            *missing = true;
+            return true;
+        }
+        *value = args[++*i];
+        return true;
+    }
+    if (name.size() > 2 && arg.rfind(name + "=", 0) == 0) {
+        *value = arg.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+bool parse_dpi(const std::string& text, int* dpi) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 10 || value > 2400)
+        return false;
+    *dpi = value;
+    return true;
+}
+
+}  // namespace
+
+bool parse_options(const std::vector<std::string>& args, RenderToolOptions* options,
+                   std::string* error) {
+    bool have_input = false;
+    std::string left, top;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string value;
+        bool missing = false;
+        if (arg == "--help" || arg == "-h") {
+            options->help = true;
+        } else if (arg == "--version") {
+            options->version = true;
+        } else if (arg == "-v" || arg == "--verbose") {
+            options->verbose = true;
+        } else if (take_value(args, &i, "-o", &value, &missing) ||
+                   take_value(args, &i, "--output", &value, &missing)) {
+            options->output = value;
+        } else if (take_value(args, &i, "--model", &value, &missing) ||
+                   take_value(args, &i, "-m", &value, &missing)) {
+            if (!missing) {
+                options->model = vexalo::render::language_named(value);
+                if (!options->model) {
+                    *error = "unknown model \"" + value + "\" (--help lists the models)";
+                    return false;
+                }
+            }
+        } else if (take_value(args, &i, "--paper", &value, &missing)) {
+            if (!missing) {
+                const auto paper = vexalo::render::paper_named(value);
+                if (!paper) {
+                    *error = "unknown paper \"" + value + "\" (letter, a4, legal or WxH)";
+                    return false;
+                }
+                options->paper.width = paper->width;
+                options->paper.height = paper->height;
+            }
+        } else if (take_value(args, &i, "--left-margin", &value, &missing)) {
+            left = value;
+        } else if (take_value(args, &i, "--top-margin", &value, &missing)) {
+            top = value;
+        } else if (take_value(args, &i, "--dpi", &value, &missing)) {
+            if (!missing && !parse_dpi(value, &options->dpi)) {
+                *error = "--dpi needs a whole number from 10 to 2400, not \"" + value + "\"";
+                return false;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            *error = "unknown option " + arg;
+            return false;
+        } else if (have_input) {
+            *error = "one input at most (" + options->input + " and " + arg + " given)";
+            return false;
+        } else {
+            options->input = arg;
+            have_input = true;
+        }
+        if (missing) {
+            *error = arg + " needs a value";
+            return false;
+        }
+    }
+    for (auto [text, margin] : {std::pair{&left, &options->paper.left_margin},
+                                std::pair{&top, &options->paper.top_margin}}) {
+        if (text->empty()) continue;
+        const auto length = vexalo::render::length_named(*text);
+        if (!length) {
+            *error = "a margin is inches (0.25) or millimetres (6mm), not \"" + *text + "\"";
+            return false;
+        }
+        *margin = *length;
+    }
+    return true;
+}
+
+std::string usage_text() {
+    std::string models;
+    for (auto language : all_languages())
+        models += "  " + language_name(language) +
+                  std::string(8 - std::min<std::size_t>(7, language_name(language).size()), ' ') +
+                  language_description(language) + "\n";
+    return "Usage: vexalo-render [OPTIONS] [STREAM]\n"
+           "Prints a printer byte stream (a file, or standard input when STREAM is\n"
+           "missing or -) onto pages: one PDF, or one PNG file per page.\n"
+           "\n"
+           "  -o, --output FILE    FILE.pdf: one PDF; FILE.png: FILE-001.png, FILE-002.png...\n"
+           "                       %n in FILE takes the next free job number (catalog-%n.pdf\n"
+           "                       gives catalog-1.pdf, then catalog-2.pdf); %% is a %.\n"
+           "                       Without it the PDF goes to standard output.\n"
+           "  -m, --model NAME     the printer language (below); without it, that of the\n"
+           "                       printer chosen in VEXALO.CFG of the current directory,\n"
+           "                       else the one the stream's first bytes show\n"
+           "      --paper SIZE     letter (default), a4, legal, or WxH in inches (8.5x11)\n"
+           "                       or millimetres (210x297mm); H is the form length\n"
+           "      --left-margin L  where the printer's first column lies on the sheet\n"
+           "      --top-margin L   where the top of form lies; L in inches or mm (6mm)\n"
+           "      --dpi N          resolution of PNG pages (default 300)\n"
+           "  -v, --verbose        list the commands skipped as unknown, with counts\n"
+           "  -h, --help           this text\n"
+           "      --version        the version\n"
+           "\n"
+           "Models:\n" +
+           models +
+           "\n"
+           "Exit codes: 0 written; 1 the stream was empty or broken off (the pages before\n"
+           "the fault are written); 2 a bad argument; 3 the stream could not be read;\n"
+           "5 an output file could not be written.\n";
+}
