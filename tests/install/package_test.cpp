@@ -40,9 +40,14 @@ class Package : public ::testing::Test {
 
 // The packages that hold the shared libraries a program needs.
 std::set<std::string> packages_needed_by(const std::string& program) {
-    const ProgramRun run = run_shell("for lib in $(objdump -p '" + program +
-                                     "' | awk '$1 == \"NEEDED\" { print $2 }'); do "
-                                     "  dpkg -S \"*/$lib\" | head -n 1 | cut -d: -f1; done");
+    // Looked for in this machine's own library folder: a library such as
+    // libm.so.6 is in other architectures' packages too (libc6-i386).
+    const ProgramRun run = run_shell(
+        "arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH); "
+        "for lib in $(objdump -p '" +
+        program +
+        "' | awk '$1 == \"NEEDED\" { print $2 }'); do "
+        "  dpkg -S \"*/$arch/$lib\" | head -n 1 | cut -d: -f1; done");
     EXPECT_EQ(run.exit_code, 0) << run.err;
     std::set<std::string> packages;
     std::istringstream in(run.out);

@@ -140,7 +140,10 @@ std::string usage_text() {
            "Models:\n" +
            models +
            "\n"
-           "Exit codes: 0 written; 1 the stream was empty or broken off (the pages before\n"
-           "the fault are written); 2 a bad argument; 3 the stream could not be read;\n"
-           "5 an output file could not be written.\n";
+           "Exit status:\n"
+           "  0  the pages are written\n"
+           "  1  the stream was empty or broke off; the pages before the fault are written\n"
+           "  2  a bad argument\n"
+           "  3  the stream could not be opened\n"
+           "  5  an output file could not be created or written\n";
 }
