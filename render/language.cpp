@@ -18,6 +18,8 @@ const Named kNames[] = {
     {"escp24", Language::epson_24pin}, {"24pin", Language::epson_24pin},
     {"ibm", Language::ibm_proprinter}, {"proprinter", Language::ibm_proprinter},
     {"oki", Language::okidata_epson},  {"okidata", Language::okidata_epson},
+    {"pcl", Language::hp_pcl},         {"hp", Language::hp_pcl},
+    {"laserjet", Language::hp_pcl},
 };
 
 const Named kPrinters[] = {
@@ -29,6 +31,7 @@ const Named kPrinters[] = {
     {"Panasonic KX-P1124 (Epson)", Language::epson_24pin},
     {"IBM Proprinter II/XL", Language::ibm_proprinter},
     {"Okidata Microline (Epson)", Language::okidata_epson},
+    {"HP LaserJet/DeskJet (PCL)", Language::hp_pcl},
 };
 
 std::string lower(std::string text) {
@@ -48,6 +51,8 @@ std::string language_name(Language language) {
             return "ibm";
         case Language::okidata_epson:
             return "oki";
+        case Language::hp_pcl:
+            return "pcl";
     }
     return "fx";
 }
@@ -62,13 +67,15 @@ std::string language_description(Language language) {
             return "IBM Proprinter II/XL";
         case Language::okidata_epson:
             return "Okidata Microline in Epson mode";
+        case Language::hp_pcl:
+            return "HP PCL (LaserJet, DeskJet)";
     }
     return "";
 }
 
 std::vector<Language> all_languages() {
     return {Language::epson_9pin, Language::epson_24pin, Language::ibm_proprinter,
-            Language::okidata_epson};
+            Language::okidata_epson, Language::hp_pcl};
 }
 
 std::optional<Language> language_named(const std::string& name) {
@@ -91,11 +98,15 @@ std::vector<std::string> known_printers() {
 }
 
 Language detect_language(const std::uint8_t* bytes, std::size_t size) {
+    // PCL starts with a reset, or its parameterized commands (ESC * or ESC &
+    // and a lower-case group letter) come before any ESC/P command settles it.
+    if (size >= 2 && bytes[0] == 27 && bytes[1] == 'E') return Language::hp_pcl;
     bool ibm = false, lq = false;
     for (std::size_t i = 0; i + 1 < size; ++i) {
         if (bytes[i] != 27) continue;
         const std::uint8_t c = bytes[i + 1];
         const std::uint8_t n = i + 2 < size ? bytes[i + 2] : 0;
+        if ((c == '*' || c == '&') && n >= 'a' && n <= 'z' && !ibm && !lq) return Language::hp_pcl;
         // ESC 3 36 is the 1/6-inch text spacing in 1/216 inch, which a
         // Proprinter is sent because its ESC 2 means something else; ESC :
         // is its 12 cpi.

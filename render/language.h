@@ -16,9 +16,10 @@ enum class Language {
     epson_24pin,     // Epson ESC/P, LQ family: 1/60, 1/180 and 1/360 inch
     ibm_proprinter,  // IBM Proprinter II/XL
     okidata_epson,   // Okidata Microline in Epson mode: graphics byte 3 sent as 3 3
+    hp_pcl,          // HP PCL: raster graphics, cursor moves, text
 };
 
-// The language's own name ("fx", "lq", "ibm", "oki").
+// The language's own name ("fx", "lq", "ibm", "oki", "pcl").
 std::string language_name(Language language);
 // A short description for usage texts.
 std::string language_description(Language language);
@@ -26,7 +27,7 @@ std::string language_description(Language language);
 std::vector<Language> all_languages();
 // By its name or one of its other names (any case): "fx", "epson-fx",
 // "escp9", "9pin"; "lq", "epson-lq", "escp24", "24pin"; "ibm", "proprinter";
-// "oki", "okidata".
+// "oki", "okidata"; "pcl", "hp", "laserjet".
 std::optional<Language> language_named(const std::string& name);
 // The language of a printer definition by its name, as in the printer file.
 std::optional<Language> language_of_printer(const std::string& printer_name);

@@ -62,6 +62,11 @@ void PageModel::form_feed() {
     next_form();
 }
 
+void PageModel::end_page_if_marked() {
+    if (open_ || !carried_.empty() || !carried_text_.empty()) form_feed();
+    line_ = 0;
+}
+
 void PageModel::set_top_of_form() {
     if (line_ == 0) return;
     line_ = 0;

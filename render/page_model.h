@@ -27,6 +27,8 @@ class PageModel {
     void feed(Unit dy);
     // To the top of the next form.
     void form_feed();
+    // The same when the page holds a mark; a page still blank stays.
+    void end_page_if_marked();
     // The current line becomes the top of form; with a length, the forms
     // from here on are that long.
     void set_top_of_form();

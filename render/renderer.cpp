@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "render/escp.h"
+#include "render/pcl.h"
 
 namespace vexalo::render {
 
@@ -36,6 +37,8 @@ std::unique_ptr<Interpreter> make_interpreter(Language language, PageModel& page
         case Language::okidata_epson:
             dialect.etx_doubling = true;
             break;
+        case Language::hp_pcl:
+            return make_pcl_interpreter(page, diagnostics);
     }
     return make_escp_interpreter(dialect, page, diagnostics);
 }
