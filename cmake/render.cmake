@@ -14,3 +14,17 @@ if(VEXALO_FUZZ)
     target_link_libraries(fuzz_render PRIVATE vexalo_render)
   endif()
 endif()
+
+# The round trip of every shipped printer definition: catalogues printed by
+# vexalo-catalog from the demo libraries, read back by the stream decoder
+# and rendered.
+function(vexalo_render_catalogue_tests)
+  vexalo_test_suite(render_catalogue_tests render_catalogue vexalo_render vexalo_test_support
+                    vexalo_printer util)
+  if(TARGET render_catalogue_tests)
+    target_sources(render_catalogue_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/tools/tool_run.cpp
+                   ${CMAKE_SOURCE_DIR}/tests/render/recording_sink.cpp)
+    add_dependencies(render_catalogue_tests vexalo-catalog printer_file demo_libraries)
+  endif()
+endfunction()
+cmake_language(DEFER CALL vexalo_render_catalogue_tests)

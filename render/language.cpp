@@ -101,12 +101,13 @@ Language detect_language(const std::uint8_t* bytes, std::size_t size) {
     // PCL starts with a reset, or its parameterized commands (ESC * or ESC &
     // and a lower-case group letter) come before any ESC/P command settles it.
     if (size >= 2 && bytes[0] == 27 && bytes[1] == 'E') return Language::hp_pcl;
-    bool ibm = false, lq = false;
+    bool ibm = false, lq = false, nine_pin = false;
     for (std::size_t i = 0; i + 1 < size; ++i) {
         if (bytes[i] != 27) continue;
         const std::uint8_t c = bytes[i + 1];
         const std::uint8_t n = i + 2 < size ? bytes[i + 2] : 0;
-        if ((c == '*' || c == '&') && n >= 'a' && n <= 'z' && !ibm && !lq) return Language::hp_pcl;
+        if ((c == '*' || c == '&') && n >= 'a' && n <= 'z' && !ibm && !lq && !nine_pin)
+            return Language::hp_pcl;
         // ESC 3 36 is the 1/6-inch text spacing in 1/216 inch, which a
         // Proprinter is sent because its ESC 2 means something else; ESC :
         // is its 12 cpi.
@@ -114,14 +115,25 @@ Language detect_language(const std::uint8_t* bytes, std::size_t size) {
         // ESC 3 24 is a pass of 8 dots 1/60 inch apart in 1/180 inch; ESC +
         // and the 24-dot modes exist only on 24-pin printers.
         if ((c == '3' && n == 24) || c == '+' || (c == '*' && n >= 32 && n <= 40)) lq = true;
-        // A 9-pin printer's own graphics spacing settles it.
-        if (c == 'A' && n == 8) return Language::epson_9pin;
-        // Data bytes of bit images are skipped, so no pattern in a picture counts.
+        // ESC A 8 is a 9-pin printer's pass of 8/72 inch.
+        if (c == 'A' && n == 8) nine_pin = true;
+        // Data bytes of bit images are skipped, so no pattern in a picture
+        // counts. An Okidata sends each data byte 3 as 3 3: where the line
+        // ends as counted that way, and not as sent, the printer is one.
         if ((c == 'K' || c == 'L' || c == 'Y' || c == 'Z') && i + 3 < size) {
-            i += 3 + bytes[i + 2] + 256u * bytes[i + 3];
+            const std::size_t columns = bytes[i + 2] + 256u * bytes[i + 3];
+            const std::size_t data = i + 4;
+            std::size_t oki = data;
+            for (std::size_t k = 0; k < columns && oki < size; ++k)
+                oki += bytes[oki] == 3 && oki + 1 < size && bytes[oki + 1] == 3 ? 2 : 1;
+            const auto ends_line = [&](std::size_t at) { return at < size && bytes[at] == '\r'; };
+            if (oki != data + columns && ends_line(oki) && !ends_line(data + columns))
+                return Language::okidata_epson;
+            i = data + columns - 1;
             continue;
         }
     }
+    if (nine_pin) return Language::epson_9pin;
     if (ibm) return Language::ibm_proprinter;
     if (lq) return Language::epson_24pin;
     return Language::epson_9pin;

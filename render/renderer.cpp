@@ -11,8 +11,8 @@ namespace vexalo::render {
 namespace {
 
 // Enough of the stream to see the spacing and pitch commands of a page
-// header and the first picture row.
-constexpr std::size_t kDetectionBytes = 8192;
+// header and the first picture rows.
+constexpr std::size_t kDetectionBytes = 64 * 1024;
 
 }  // namespace
 
