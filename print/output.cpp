@@ -58,12 +58,19 @@ void OutputRun::send() {
 // only as text: a control byte left after the trimming would be obeyed as a
 // command (ESC @ resets, a form feed breaks the page, ESC K swallows what
 // follows as graphics), so it goes as a blank. The centring is kept.
+// The bytes are looked at 16 at a time, up to the run's spare room for it.
 void OutputRun::centred(const char* text, int width) {
-    if (CAPACITY - used_ < CENTRED_MAX + 1) send();
-    char* out = reinterpret_cast<char*>(bytes_) + used_;
-    const size_t n = centre_text(out, text, width);
-    for (size_t i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(out[i]) < 0x20 || out[i] == 0x7F) out[i] = ' ';
+    if (CAPACITY - used_ < CENTRED_ROOM) send();
+    uint8_t* out = bytes_ + used_;
+    const size_t n = centre_text(reinterpret_cast<char*>(out), text, width);
+    using bytes16 = uint8_t __attribute__((vector_size(16)));
+    for (size_t i = 0; i < n; i += sizeof(bytes16)) {
+        bytes16 v;
+        std::memcpy(&v, out + i, sizeof v);
+        const bytes16 control = reinterpret_cast<bytes16>((v < 0x20) | (v == 0x7F));
+        v = (v & ~control) | (control & ' ');
+        std::memcpy(out + i, &v, sizeof v);
+    }
     used_ += n;
 }
 

@@ -84,6 +84,9 @@ class OutputRun {
     // A graphics line of seven cells, each byte translated to its longest
     // replacement, with its commands and margin fits.
     static constexpr size_t CAPACITY = 4096;
+    // What centred() may write past the run: a whole text and its
+    // terminating zero, rounded up to whole vectors of 16 bytes.
+    static constexpr size_t CENTRED_ROOM = (CENTRED_MAX + 1 + 15) / 16 * 16;
     const printer_def& def_;
     int port_;
     uint8_t bytes_[CAPACITY];

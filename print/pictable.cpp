@@ -28,8 +28,37 @@ void set_cell_geometry(pic_cell* cell, int row_bytes, int dot_width, int dot_hei
     cell->left_margin = centred_margin(CELL_COLS, dot_width);
 }
 
+namespace {
+
+// Blanks the printed part of each cell with whole vectors of N bytes, the
+// last one reaching back to end at the part's end.
+template <int N>
+[[gnu::always_inline]] inline void clear_printed(pic_cell* const* cells) {
+    using V = typename dot_transpose::vec<N>::bytes;
+    static_assert(CELL_PRINTED >= N);
+    const V blank{};
+    for (int i = 0; i < MAX_PICS_PER_ROW; ++i) {
+        uint8_t* bits = cells[i]->cell_bits;
+#pragma GCC unroll 68
+        for (int at = 0; at + N <= CELL_PRINTED; at += N) std::memcpy(bits + at, &blank, N);
+        std::memcpy(bits + CELL_PRINTED - N, &blank, N);
+    }
+}
+
+#if VEXALO_WIDE_TRANSPOSE
+[[gnu::target("avx2")]] void clear_printed_wide(pic_cell* const* cells) {
+    clear_printed<32>(cells);
+}
+#endif
+
+}  // namespace
+
 void clear_cells(pic_cell* const* cells) {
-    for (int i = 0; i < MAX_PICS_PER_ROW; ++i) std::memset(cells[i]->cell_bits, 0, CELL_PRINTED);
+#if VEXALO_WIDE_TRANSPOSE
+    static const bool wide = wide_transposition_available();
+    if (wide) return clear_printed_wide(cells);
+#endif
+    clear_printed<16>(cells);
 }
 
 namespace {
@@ -168,53 +197,153 @@ void add_column_bytes(const dt::bytes16 columns[8], int n, const uint8_t* sums, 
     }
 }
 
+// Half h of a vector (the vector itself when it has one pass).
+template <int H, typename V>
+[[gnu::always_inline]] inline dt::bytes16 half_of(const V& v) {
+    if constexpr (sizeof(V) == dt::LANES)
+        return v;
+    else if constexpr (H == 0)
+        return __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    else
+        return __builtin_shufflevector(v, v, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                                       30, 31);
+}
+
+// Adds the column bytes of the pass in half H of the vectors to out: when
+// whole, all 128 of them (those past the picture's columns are 0 and fall
+// in the cell's buffer), else only its first n, through the sums.
+template <int H, typename V>
+[[gnu::always_inline]] inline void add_pass(const V columns[8], const uint8_t* sums, bool whole,
+                                            int n, uint8_t* out) {
+    if (whole) {
+#pragma GCC unroll 8
+        for (int m = 0; m < 8; ++m) {
+            dt::bytes16 o;
+            std::memcpy(&o, out + dt::LANES * m, dt::LANES);
+            o += half_of<H>(columns[m]);
+            std::memcpy(out + dt::LANES * m, &o, dt::LANES);
+        }
+        return;
+    }
+    dt::bytes16 half[8];
+    for (int m = 0; m < 8; ++m) half[m] = half_of<H>(columns[m]);
+    add_column_bytes(half, n, sums, out);
+}
+
 // Column graphics, whole source rows first_row to end_row - 1 (rows points
-// at the first), pass by pass. A cell row holds at most 15 source bytes, so
-// the bytes of a cell row are one vector; each is loaded once, with blank
-// ones for the cell rows the rows do not cover (and the rows past the cell's
-// bottom edge a pass of fewer than 8 dots can reach).
-void place_column_rows(const placement_geometry& geo, const uint8_t* rows, long first_row,
-                       long end_row, pic_cell* cell) {
-    static_assert((CELL_COLS + 7) / 8 <= dt::LANES);
-    constexpr int BLANK = CELL_ROWS + 8;  // a blank cell row any bit of a pass may take
-    const int r = cell->row_bytes, d = geo.dots_per_byte, left = cell->left_margin;
-    const long y_first = cell->top_margin + first_row;
+// at the first), N / 16 passes at a time. A cell row holds at most 15 source
+// bytes, so the bytes of a cell row are one 16-byte row of the stage, which
+// is blank above and below the picture (and below the cell's bottom edge,
+// which the rows of a pass of fewer than 8 dots, or the second pass of a
+// vector, can reach). STANDARD: 8 dots a byte, row k of a pass in bit 7 - k,
+// as nearly every definition has it, so that every stage row a pass reads
+// lies at a fixed place.
+template <int N, bool STANDARD>
+[[gnu::always_inline]] inline void place_column_passes(const placement_geometry& geo,
+                                                       const uint8_t* rows, long first_row,
+                                                       long end_row, pic_cell* cell) {
+    using V = typename dt::vec<N>::bytes;
+    constexpr int K = N / dt::LANES;  // passes a vector holds
+    constexpr int STAGE_ROWS = CELL_ROWS + 8 * (K + 1);
+    const int r = cell->row_bytes, left = cell->left_margin;
+    const int d = STANDARD ? 8 : geo.dots_per_byte;
+    const int y_first = static_cast<int>(std::min<long>(cell->top_margin + first_row, CELL_ROWS));
     const int y_end = static_cast<int>(std::min<long>(cell->top_margin + end_row, CELL_ROWS));
     if (left >= CELL_COLS || y_first >= y_end) return;
     const int cols = std::min(r, (CELL_COLS - left + 7) / 8);
-    const uint8_t* end = rows + (end_row - first_row) * r;
-    dt::bytes16 cell_row[BLANK + 1];
-    for (int y = 0; y < y_first; ++y) cell_row[y] = dt::bytes16{};
-    const dt::bytes16 lanes = dt::lanes_below(cols);
-    for (int y = static_cast<int>(y_first); y < y_end; ++y)
-        cell_row[y] = dt::load(rows + (y - y_first) * r, cols, lanes, end);
-    for (int y = y_end; y <= BLANK; ++y) cell_row[y] = dt::bytes16{};
+    const int first_pass = y_first / d;
+    const int last_pass = std::min((y_end - 1) / d, PASSES_IN_BUFFER - 1);
+    if (first_pass > last_pass) return;
+    const int stage_end = (first_pass + K * ((last_pass - first_pass) / K + 1)) * d;
 
-    // The cell row each bit of the first pass takes, and the rows to the
-    // next pass; kept in locals, as the stores to the cell could alias geo.
-    const int first_pass = static_cast<int>(y_first) / d;
-    const dt::bytes16* at[8];
-    int step[8];
+    alignas(32) uint8_t stage[STAGE_ROWS][dt::LANES];
+    for (int y = first_pass * d; y < y_first; ++y) std::memset(stage[y], 0, dt::LANES);
+    // The rows whose 16 bytes can be loaded whole, then the others.
+    const long readable = (end_row - first_row) * r;
+    const int whole_end = y_first + static_cast<int>(std::clamp<long>(
+                                        (readable - dt::LANES) / r + 1, 0, y_end - y_first));
+    const dt::bytes16 lanes = dt::lanes_below(cols);
+#pragma GCC unroll 4
+    for (int y = y_first; y < whole_end; ++y) {
+        dt::bytes16 row;
+        std::memcpy(&row, rows + static_cast<size_t>(y - y_first) * r, dt::LANES);
+        row &= lanes;
+        std::memcpy(stage[y], &row, dt::LANES);
+    }
+    for (int y = whole_end; y < y_end; ++y) {
+        const dt::bytes16 row =
+            dt::load_near_end(rows + static_cast<size_t>(y - y_first) * r, cols);
+        std::memcpy(stage[y], &row, dt::LANES);
+    }
+    for (int y = y_end; y < stage_end; ++y) std::memset(stage[y], 0, dt::LANES);
+
+    // The stage row each bit of a pass takes, counted from the pass's first;
+    // a bit no row takes reads that row and is cleared. Kept in locals, as
+    // the stores to the cell could alias geo.
+    size_t row_at[8];
+    V keep[8];
+    bool every_bit = true;
     for (int i = 0; i < 8; ++i) {
-        const bool used = geo.bit_row[i] >= 0;
-        at[i] = &cell_row[used ? first_pass * d + geo.bit_row[i] : BLANK];
-        step[i] = used ? d : 0;
+        const bool used = STANDARD || geo.bit_row[i] >= 0;
+        row_at[i] = STANDARD ? i : static_cast<size_t>(used ? geo.bit_row[i] : 0);
+        keep[i] = used ? ~V{} : V{};
+        every_bit = every_bit && used;
     }
     const uint8_t* sums = geo.column_bytes;
     const int n = std::min(8 * cols, CELL_COLS - left);
-    for (int p = first_pass; p * d < y_end && p < PASSES_IN_BUFFER; ++p) {
-        dt::bytes16 pass[8];
-        dt::bytes16 any{};
+    // Whole vectors when nothing is cut at the right edge or the buffer's end.
+    const bool whole =
+        !sums && n == 8 * cols && CELL_COLS * last_pass + left + 8 * dt::LANES <= CELL_BITS;
+    const uint8_t* pass_rows = stage[first_pass * d];
+    for (int p = first_pass; p <= last_pass; p += K, pass_rows += K * d * dt::LANES) {
+        V pass[8];
 #pragma GCC unroll 8
         for (int i = 0; i < 8; ++i) {
-            pass[i] = at[i][(p - first_pass) * step[i]];
-            any |= pass[i];
+            // Pass p in the first 16 bytes, pass p + 1 in the next.
+            for (int h = 0; h < K; ++h)
+                std::memcpy(reinterpret_cast<uint8_t*>(&pass[i]) + dt::LANES * h,
+                            pass_rows + (row_at[i] + static_cast<size_t>(h * d)) * dt::LANES,
+                            dt::LANES);
+            if (!STANDARD && !every_bit) pass[i] &= keep[i];
         }
-        if (dt::is_zero(any)) continue;
-        dt::bytes16 columns[8];
-        dt::transpose(pass, columns);
-        add_column_bytes(columns, n, sums, cell->cell_bits + CELL_COLS * p + left);
+        V columns[8];
+        dt::transpose<N>(pass, columns);
+        add_pass<0>(columns, sums, whole, n, cell->cell_bits + CELL_COLS * p + left);
+        if (K == 2 && p + 1 <= last_pass)
+            add_pass<1>(columns, sums, whole, n, cell->cell_bits + CELL_COLS * (p + 1) + left);
     }
+}
+
+// The usual definition, or any other.
+template <int N>
+[[gnu::always_inline]] inline void place_column_rows_in(const placement_geometry& geo,
+                                                        const uint8_t* rows, long first_row,
+                                                        long end_row, pic_cell* cell) {
+    if (geo.standard_columns)
+        place_column_passes<N, true>(geo, rows, first_row, end_row, cell);
+    else
+        place_column_passes<N, false>(geo, rows, first_row, end_row, cell);
+}
+
+void place_column_rows_portable(const placement_geometry& geo, const uint8_t* rows, long first_row,
+                                long end_row, pic_cell* cell) {
+    place_column_rows_in<16>(geo, rows, first_row, end_row, cell);
+}
+
+#if VEXALO_WIDE_TRANSPOSE
+[[gnu::target("avx2")]] void place_column_rows_wide(const placement_geometry& geo,
+                                                    const uint8_t* rows, long first_row,
+                                                    long end_row, pic_cell* cell) {
+    place_column_rows_in<32>(geo, rows, first_row, end_row, cell);
+}
+#endif
+
+void place_column_rows(const placement_geometry& geo, const uint8_t* rows, long first_row,
+                       long end_row, pic_cell* cell) {
+#if VEXALO_WIDE_TRANSPOSE
+    if (geo.wide) return place_column_rows_wide(geo, rows, first_row, end_row, cell);
+#endif
+    place_column_rows_portable(geo, rows, first_row, end_row, cell);
 }
 
 // Raster graphics of 8 dots a byte, whole source rows: a source byte covers
@@ -297,9 +426,18 @@ void place_whole_rows(const placement_geometry& geo, const uint8_t* rows, long f
 
 }  // namespace
 
+bool wide_transposition_available() {
+#if VEXALO_WIDE_TRANSPOSE
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 placement_geometry placement_geometry_of(const printer_def& def, uint8_t* sums) {
     placement_geometry geo{};
     geo.column = def.graphics_mode == 1;
+    geo.wide = wide_transposition_available();
     geo.dots_per_byte = bounded_dots_per_byte(def);
     std::memcpy(geo.dot_mask, def.dot_mask, sizeof geo.dot_mask);
     if (!geo.column) {
@@ -312,6 +450,9 @@ placement_geometry placement_geometry_of(const printer_def& def, uint8_t* sums) 
                 geo.bit_row[k] = static_cast<int8_t>(k < geo.dots_per_byte ? k : -1);
             geo.column_bytes = mask_sums(geo.dot_mask, geo.dots_per_byte, sums);
         }
+        geo.standard_columns = geo.dots_per_byte == 8 && !geo.column_bytes;
+        for (int i = 0; i < 8; ++i)
+            geo.standard_columns = geo.standard_columns && geo.bit_row[i] == i;
     }
     return geo;
 }

@@ -8,6 +8,14 @@
 
 #include "printer/printer_def.h"
 
+// The two-pass column placement is built for x86 processors, whose AVX2
+// instructions it uses when they are there.
+#if defined(__x86_64__) || defined(__i386__)
+#define VEXALO_WIDE_TRANSPOSE 1
+#else
+#define VEXALO_WIDE_TRANSPOSE 0
+#endif
+
 constexpr int CELL_COLS = 120;        // dot columns of a cell
 constexpr int CELL_ROWS = 64;         // dot rows of a cell
 constexpr int CELL_BITS = 2160;       // bytes of a cell's layout buffer
@@ -66,7 +74,13 @@ struct placement_geometry {
     // byte holds.
     int8_t bit_row[8];
     const uint8_t* column_bytes;
+    bool standard_columns;  // 8 dots a byte, row k in bit 7 - k (the masks 128, 64, ... 1)
+    // Column graphics two passes at a time, in vectors of 32 bytes, where the
+    // processor has them; else one pass at a time, in the portable vectors.
+    bool wide;
 };
+// Whether this processor runs the two-pass column placement.
+bool wide_transposition_available();
 // The geometry of a definition whose dots_per_byte is 1..8; its table of
 // mask sums is written into sums (256 bytes), which must outlive it.
 placement_geometry placement_geometry_of(const printer_def& def, uint8_t* sums);
