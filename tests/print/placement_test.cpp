@@ -204,19 +204,27 @@ RandomCase random_case(std::mt19937& gen, int round, pic_cell& cell) {
     return c;
 }
 
-// Any geometry a reader can set, any dots per byte and masks, both layouts:
-// the cell holds exactly what placing dot by dot gives.
+// Any geometry a reader can set, any dots per byte and masks, both layouts,
+// through the portable column placement and (where the processor has it) the
+// two-pass one: the cell holds exactly what placing dot by dot gives.
 TEST_F(Placement, EveryGeometryAndDefinitionPlacesAsDotByDot) {
+    std::vector<bool> kernels = {false};
+    if (wide_transposition_available()) kernels.push_back(true);
     std::mt19937 gen(2026);
     for (int round = 0; round < 600; ++round) {
         pic_cell& cell = pictable[0];
         const RandomCase c = random_case(gen, round, cell);
-        SCOPED_TRACE(c.what);
-        movepictotable(ConfiguredJob().printer.geometry(), static_cast<int>(c.picture.size()),
-                       c.picture.data(), &cell);
-        ASSERT_EQ(std::vector<uint8_t>(cell.cell_bits, cell.cell_bits + CELL_BITS),
-                  placed_dot_by_dot(vexalo_cfg.printer, cell, c.picture));
-        ASSERT_TRUE(set_bytes(pictable[1]).empty());
+        const std::vector<uint8_t> expected =
+            placed_dot_by_dot(vexalo_cfg.printer, cell, c.picture);
+        for (bool wide : kernels) {
+            SCOPED_TRACE(c.what + (wide ? ", two passes at a time" : ", one pass at a time"));
+            placement_geometry geo = ConfiguredJob().printer.geometry();
+            geo.wide = wide;
+            std::memset(cell.cell_bits, 0, CELL_BITS);
+            movepictotable(geo, static_cast<int>(c.picture.size()), c.picture.data(), &cell);
+            ASSERT_EQ(std::vector<uint8_t>(cell.cell_bits, cell.cell_bits + CELL_BITS), expected);
+            ASSERT_TRUE(set_bytes(pictable[1]).empty());
+        }
     }
 }
 
