@@ -16,9 +16,14 @@ setup:
 configure: setup
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
+# The demo's printer port: each catalogue is appended to LPT1.PRN and, through
+# vexalo-render, becomes the next catalog-N.pdf beside it (the renderer's
+# messages go to vexalo-render.log). A VEXALO_LPT1 set by the caller wins.
+DEMO_PORT = |tee -p -a LPT1.PRN | $(abspath $(BUILD))/bin/vexalo-render -o catalog-%n.pdf 2>>vexalo-render.log
+
 run: all
 	cmake --build $(BUILD) --target demo -j $(JOBS)
-	cd $(BUILD)/demo && exec ../bin/vexalo
+	cd $(BUILD)/demo && VEXALO_LPT1="$${VEXALO_LPT1-$(DEMO_PORT)}" exec ../bin/vexalo
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

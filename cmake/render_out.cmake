@@ -27,6 +27,26 @@ function(vexalo_define_render_out)
   add_executable(vexalo-render ${render_tool_srcs})
   target_link_libraries(vexalo-render PRIVATE vexalo_render vexalo_render_out vexalo_engine vexalo_version)
   install(TARGETS vexalo-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  # The README's picture of a rendered page: the first page of the SHAPES
+  # catalogue, made by the build from the demo library (never checked in).
+  if(TARGET vexalo-catalog AND TARGET demo_libraries)
+    set(doc ${CMAKE_BINARY_DIR}/doc)
+    file(MAKE_DIRECTORY ${doc})
+    # In a folder of its own, so no VEXALO.CFG of the demo changes the printer.
+    add_custom_command(
+      OUTPUT ${doc}/shapes-001.png
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${doc}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_BINARY_DIR}/demo/SHAPES.NAM
+              ${CMAKE_BINARY_DIR}/demo/SHAPES.DAT ${doc}
+      COMMAND sh -c "\"$0\" --family printshop SHAPES | \"$1\" --model fx --dpi 150 -o shapes.png"
+              $<TARGET_FILE:vexalo-catalog> $<TARGET_FILE:vexalo-render>
+      WORKING_DIRECTORY ${doc}
+      DEPENDS vexalo-catalog vexalo-render demo_libraries
+      VERBATIM
+      COMMENT "Rendering a page of the SHAPES catalogue for the README: build/doc/shapes-001.png")
+    add_custom_target(doc_picture ALL DEPENDS ${doc}/shapes-001.png)
+  endif()
 endfunction()
 cmake_language(DEFER CALL vexalo_define_render_out)
 

@@ -51,6 +51,13 @@ std::string cp437_utf8(const std::string& cp437) {
 void draw_text_run(cairo_t* cr, const TextRun& run) {
     if (run.cp437.empty() || run.advance <= 0 || run.height <= 0) return;
     cairo_save(cr);
+    // The outlines as drawn, not snapped to a pixel grid: at small sizes
+    // hinting a narrowed font drops whole strokes.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
     cairo_select_font_face(cr, kFamily,
                            run.italic ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
                            run.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
