@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "tests/install/program_run.h"
 #include "tests/support/scratch_dir.h"
@@ -20,47 +22,65 @@ namespace fs = std::filesystem;
 
 const std::string kBuild = VEXALO_BUILD_DIR;
 
-class Package : public ::testing::Test {
-  protected:
-    // One package per test, built into the scratch folder so that it never
-    // meets the one `make package` leaves in the build tree.
-    void SetUp() override {
-        const ProgramRun cpack = run_program(
-            VEXALO_CPACK, {"--config", kBuild + "/CPackConfig.cmake", "-B", scratch_.file("out")},
-            kBuild);
-        ASSERT_EQ(cpack.exit_code, 0) << cpack.out << cpack.err;
-        for (const fs::directory_entry& e : fs::directory_iterator(scratch_.file("out")))
-            if (e.path().extension() == ".deb") deb_ = e.path().string();
-        ASSERT_FALSE(deb_.empty()) << cpack.out;
-    }
+// Builds the package into the folder given, so that it never meets the one
+// `make package` leaves in the build tree; its path, or "" on failure.
+std::string build_package(const std::string& into) {
+    const ProgramRun cpack =
+        run_program(VEXALO_CPACK, {"--config", kBuild + "/CPackConfig.cmake", "-B", into}, kBuild);
+    EXPECT_EQ(cpack.exit_code, 0) << cpack.out << cpack.err;
+    std::error_code missing;
+    for (const fs::directory_entry& e : fs::directory_iterator(into, missing))
+        if (e.path().extension() == ".deb") return e.path().string();
+    ADD_FAILURE() << "no package in " << into << ": " << cpack.out;
+    return "";
+}
 
-    ScratchFolder scratch_{"vexalo-package"};
-    std::string deb_;
-};
+// The first word of each line of a command's output that matches a pattern,
+// or its first group.
+std::vector<std::string> matches(const std::string& text, const std::string& pattern) {
+    std::vector<std::string> found;
+    const std::regex re(pattern);
+    std::istringstream in(text);
+    std::smatch m;
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_search(line, m, re)) found.push_back(m[1]);
+    return found;
+}
 
-// The packages that hold the shared libraries a program needs.
+// The packages that hold the shared libraries a program names as needed,
+// each as the loader finds it (ldd), so that a library of another
+// architecture with the same name is never taken for it.
 std::set<std::string> packages_needed_by(const std::string& program) {
-    // Looked for in this machine's own library folder: a library such as
-    // libm.so.6 is in other architectures' packages too (libc6-i386).
-    const ProgramRun run = run_shell(
-        "arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH); "
-        "for lib in $(objdump -p '" +
-        program +
-        "' | awk '$1 == \"NEEDED\" { print $2 }'); do "
-        "  dpkg -S \"*/$arch/$lib\" | head -n 1 | cut -d: -f1; done");
-    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const ProgramRun objdump = run_program("/usr/bin/objdump", {"-p", program});
+    const ProgramRun ldd = run_program("/usr/bin/ldd", {program});
+    EXPECT_EQ(objdump.exit_code, 0) << objdump.err;
+    EXPECT_EQ(ldd.exit_code, 0) << ldd.err;
     std::set<std::string> packages;
-    std::istringstream in(run.out);
-    for (std::string name; in >> name;) packages.insert(name);
+    for (const std::string& lib : matches(objdump.out, R"(^\s*NEEDED\s+(\S+))")) {
+        const std::vector<std::string> path =
+            matches(ldd.out, "^\\s*" + std::regex_replace(lib, std::regex(R"([.+])"), "\\$&") +
+                                 R"( => (\S+))");
+        EXPECT_EQ(path.size(), 1u) << lib << " in " << ldd.out;
+        if (path.size() != 1) continue;
+        ProgramRun owner = run_program("/usr/bin/dpkg", {"-S", path[0]});
+        if (owner.exit_code != 0)  // registered under the other side of a merged /usr
+            owner = run_program("/usr/bin/dpkg", {"-S", fs::canonical(path[0]).string()});
+        EXPECT_EQ(owner.exit_code, 0) << path[0] << ": " << owner.err;
+        for (const std::string& package : matches(owner.out, R"(^([^:,\s]+))"))
+            packages.insert(package);
+    }
     return packages;
 }
 
-TEST_F(Package, UnpackedIntoAScratchRootEveryProgramRunsWithThePackagesData) {
-    const fs::path root = scratch_.path() / "root";
-    const ProgramRun unpack = run_program("/usr/bin/dpkg", {"-x", deb_, root.string()});
+TEST(Package, UnpackedEveryProgramRunsWithItsDataAndLintianFindsNoError) {
+    ScratchFolder scratch("vexalo-package");
+    const std::string deb = build_package(scratch.file("out"));
+    ASSERT_FALSE(deb.empty());
+    const fs::path root = scratch.path() / "root";
+    const ProgramRun unpack = run_program("/usr/bin/dpkg", {"-x", deb, root.string()});
     ASSERT_EQ(unpack.exit_code, 0) << unpack.err;
 
-    const ProgramRun depends = run_program("/usr/bin/dpkg-deb", {"-f", deb_, "Depends"});
+    const ProgramRun depends = run_program("/usr/bin/dpkg-deb", {"-f", deb, "Depends"});
     std::set<std::string> declared;
     static const std::regex name(R"((?:^|[,|]\s*)([a-z0-9][a-z0-9+.-]+))");
     for (std::sregex_iterator it(depends.out.begin(), depends.out.end(), name), end; it != end;
@@ -76,13 +96,13 @@ TEST_F(Package, UnpackedIntoAScratchRootEveryProgramRunsWithThePackagesData) {
         EXPECT_EQ(version.exit_code, 0) << version.err;
         EXPECT_EQ(version.out, program + " (Vexalo) " VEXALO_PROJECT_VERSION "\n");
         const std::set<std::string> needed = packages_needed_by(e.path().string());
-        EXPECT_TRUE(needed.count("libc6")) << "objdump or dpkg -S found nothing";
+        EXPECT_TRUE(needed.count("libc6")) << "objdump, ldd or dpkg -S found nothing";
         for (const std::string& package : needed)
             EXPECT_TRUE(declared.count(package)) << package << " missing from: " << depends.out;
     }
     EXPECT_GE(programs, 4);
 
-    const fs::path work = scratch_.path() / "work";
+    const fs::path work = scratch.path() / "work";
     fs::create_directory(work);
     for (const char* ext : {".NAM", ".DAT"})
         fs::copy_file(kBuild + "/demo/SHAPES" + ext, work / (std::string("SHAPES") + ext));
@@ -101,12 +121,10 @@ TEST_F(Package, UnpackedIntoAScratchRootEveryProgramRunsWithThePackagesData) {
     const std::string bytes = file_bytes((work / "packaged.prn").string());
     EXPECT_GT(bytes.size(), 1000u);
     EXPECT_EQ(bytes, file_bytes((work / "reference.prn").string()));
-}
 
-TEST_F(Package, LintianFindsNoError) {
     if (!fs::exists("/usr/bin/lintian")) GTEST_SKIP() << "lintian is not installed";
     const ProgramRun lintian =
-        run_program("/usr/bin/lintian", {"--fail-on", "error", "--display-info", deb_});
+        run_program("/usr/bin/lintian", {"--fail-on", "error", "--display-info", deb});
     std::cout << lintian.out << lintian.err;
     EXPECT_EQ(lintian.exit_code, 0) << lintian.out;
     EXPECT_EQ(lintian.out.find("\nE: "), std::string::npos) << lintian.out;
