@@ -457,8 +457,11 @@ void PclInterpreter::execute(std::uint8_t letter) {
             if (milli >= 0) vmi_ = milli * per_inch(48) / 1000;
             return;
         }
-        if (L == 'E') {
+        if (L == 'E') {  // the cursor goes to the first line below the new margin
+            text_.flush();
+            flush_band();
             top_margin_ = std::max<long>(n, 0) * vmi_;
+            cy_ = first_line();
             return;
         }
         if (L == 'A') {

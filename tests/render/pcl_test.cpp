@@ -140,7 +140,7 @@ TEST(PclText, LineSpacingTopMarginAndPageSize) {
     const auto& runs = r.pages()[0].text;
     ASSERT_EQ(runs.size(), 4u);
     const Unit vmi = per_inch(8), top = 2 * vmi, a4_left = 71 * per_inch(300);
-    EXPECT_EQ(runs[0].baseline, top + kSixthInch * 3 / 4);  // the first line at reset
+    EXPECT_EQ(runs[0].baseline, top + vmi * 3 / 4);  // the first line below the new margin
     EXPECT_EQ(runs[0].x, a4_left);
     EXPECT_EQ(runs[1].baseline, runs[0].baseline + vmi);
     EXPECT_EQ(runs[2].x, a4_left + 10 * kPica);

@@ -17,6 +17,7 @@ struct Run {
     string text;
     Unit x, advance;
     bool bold = false;
+    bool underline = false;
 };
 
 struct TextCase {
@@ -72,6 +73,10 @@ const TextCase kText[] = {
      FX,
      esc("!\x01"_b) + "A" + esc("!\x24"_b) + "B",
      {{"A", 0, kElite}, {"B", kElite, 2 * kCondensedPica}}},
+    {"ESC - 1 underlines, blanks too, until ESC - 0",
+     FX,
+     esc("-1"_b) + "A " + esc("-\x00"_b) + "B",
+     {{"A ", 0, kPica, false, true}, {"B", 2 * kPica, kPica}}},
     {"BS steps back one character", FX, "AB\bC", {{"AB", 0, kPica}, {"C", kPica, kPica}}},
     {"HT to the next 8th column", FX, "A\tB", {{"A", 0, kPica}, {"B", 8 * kPica, kPica}}},
     {"ESC D sets tab stops in columns",
@@ -125,6 +130,7 @@ TEST_P(Text, PrintsItsRunsInPlace) {
             EXPECT_EQ(runs[i].x, c.runs[i].x) << c.name << " run " << i;
             EXPECT_EQ(runs[i].advance, c.runs[i].advance) << c.name << " run " << i;
             EXPECT_EQ(runs[i].bold, c.runs[i].bold) << c.name << " run " << i;
+            EXPECT_EQ(runs[i].underline, c.runs[i].underline) << c.name << " run " << i;
         }
         EXPECT_TRUE(r.report.skipped.empty()) << c.name;
         EXPECT_TRUE(r.sink.faults.empty()) << c.name;

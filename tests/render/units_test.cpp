@@ -39,6 +39,18 @@ TEST(Units, NinePinAndTwentyFourPinReadTheSameBytesInTheirOwnUnits) {
     }
 }
 
+TEST(Units, FixedSpacingsAreTheSameOnEveryColumnPrinter) {
+    for (Language l : {Language::epson_9pin, Language::epson_24pin, Language::ibm_proprinter}) {
+        // ESC 0 = 1/8 inch, ESC 1 = 7/72 inch, ESC 2 = 1/6 inch (on the
+        // Proprinter the 1/6 inch it holds until ESC A stores another)
+        const Rendered r = render_bytes(
+            l, esc("0"_b) + "\n" + esc("1"_b) + "\n" + esc("2"_b) + "\n" + esc("L\x01\x00\x80"_b));
+        ASSERT_EQ(r.pages().size(), 1u);
+        EXPECT_EQ(r.pages()[0].bands[0].y, per_inch(8) + 7 * per_inch(72) + kSixthInch)
+            << language_name(l);
+    }
+}
+
 TEST(Units, EscPlusIsIn360thsOnTwentyFourPinPrinters) {
     const Rendered r =
         render_bytes(Language::epson_24pin, esc("+\x14"_b) + "\n" + esc("L\x01\x00\x80"_b));
