@@ -61,8 +61,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "vexalo is the menu-driven program for a terminal: printer, port, library\n"
   "directories and colours are set from its own screens, and F1 gives help\n"
   "everywhere. vexalo-catalog prints the same catalogue from the command\n"
-  "line; vexalo-cfp and vexalo-hlp compile the printer definitions and the\n"
-  "help text from readable sources and print them back.")
+  "line, and vexalo-render turns such a printer stream into PDF or PNG\n"
+  "pages for those without the printer. vexalo-lib lists, checks, exports\n"
+  "and builds libraries; vexalo-cfp and vexalo-hlp compile the printer\n"
+  "definitions and the help text from readable sources and print them back.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -72,4 +74,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VEXALO_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The renderer asks fontconfig for this face for the captions it draws.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
 include(CPack)

@@ -122,6 +122,15 @@ TEST(Package, UnpackedEveryProgramRunsWithItsDataAndLintianFindsNoError) {
     EXPECT_GT(bytes.size(), 1000u);
     EXPECT_EQ(bytes, file_bytes((work / "reference.prn").string()));
 
+    // Someone without the printer sees the catalogue through the renderer.
+    const fs::path renderer = root / "usr/bin/vexalo-render";
+    if (fs::exists(renderer)) {
+        const ProgramRun pdf = run_program(
+            renderer.string(), {"-o", "packaged.pdf", "packaged.prn"}, work.string(), plain);
+        EXPECT_EQ(pdf.exit_code, 0) << pdf.err;
+        EXPECT_EQ(file_bytes((work / "packaged.pdf").string()).rfind("%PDF-", 0), 0u);
+    }
+
     if (!fs::exists("/usr/bin/lintian")) GTEST_SKIP() << "lintian is not installed";
     const ProgramRun lintian =
         run_program("/usr/bin/lintian", {"--fail-on", "error", "--display-info", deb});
