@@ -4,9 +4,14 @@
 vexalo_module(vexalo_library library)
 target_link_libraries(vexalo_library PUBLIC vexalo_engine vexalo_cp437)
 
+# Image files: PBM, PGM, PPM and PNG read as dots, PNG written.
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+vexalo_module(vexalo_image image)
+target_link_libraries(vexalo_image PUBLIC vexalo_engine PkgConfig::LIBPNG)
+
 file(GLOB vexalo_lib_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/vexalo-lib/*.cpp)
 add_executable(vexalo-lib ${vexalo_lib_srcs})
-target_link_libraries(vexalo-lib PRIVATE vexalo_library vexalo_version)
+target_link_libraries(vexalo-lib PRIVATE vexalo_library vexalo_image vexalo_version)
 install(TARGETS vexalo-lib RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # vexalo-catalog warns of what check finds.
@@ -14,12 +19,13 @@ target_link_libraries(vexalo-catalog PRIVATE vexalo_library)
 
 vexalo_test_suite(library_tests library vexalo_library vexalo_test_support)
 if(TARGET tools_tests)
-  target_link_libraries(tools_tests PRIVATE vexalo_library)
+  target_link_libraries(tools_tests PRIVATE vexalo_library vexalo_image)
   add_dependencies(tools_tests vexalo-lib)
 endif()
 
 if(VEXALO_FUZZ)
   target_compile_options(vexalo_library PRIVATE -fsanitize=fuzzer-no-link)
+  target_compile_options(vexalo_image PRIVATE -fsanitize=fuzzer-no-link)
   foreach(target fuzz_library)
     if(TARGET ${target})
       target_link_libraries(${target} PRIVATE vexalo_library)

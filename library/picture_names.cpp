@@ -139,6 +139,11 @@ std::string name_from_file_name(std::string_view path, bool* cut) {
     std::string_view stem = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const size_t dot = stem.rfind('.');
     if (dot != std::string_view::npos && dot > 0) stem = stem.substr(0, dot);
+    // The picture number export puts in front ("007-CIRCLE_7").
+    const size_t digits = stem.find_first_not_of("0123456789");
+    if (digits > 0 && digits != std::string_view::npos && stem[digits] == '-' &&
+        digits + 1 < stem.size())
+        stem = stem.substr(digits + 1);
     std::string name;
     for (size_t i = 0; i < stem.size();) {
         const char32_t u = next_code_point(stem, &i);

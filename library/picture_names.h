@@ -28,7 +28,8 @@ std::string file_safe_name(std::string_view record);
 // longer than 16.
 bool name_from_text(std::string_view utf8, std::string* record, std::string* error);
 
-// The name an image's file name gives: the file name without its directory
-// and extension, '_' read as a blank, characters code page 437 lacks as '?',
+// The name an image's file name gives: the file name without its directory,
+// its extension and a leading picture number with its dash ("007-"), '_'
+// read as a blank, characters code page 437 lacks as '?',
 // cut to 15 characters (*cut set when that happened).
 std::string name_from_file_name(std::string_view path, bool* cut);

@@ -69,7 +69,12 @@ bool SafeReplace::create(std::string_view dos_path) {
         errno = ENOENT;
         return false;
     }
-    const std::string target = final_target(*found);
+    return create_host(*found);
+}
+
+bool SafeReplace::create_host(const std::string& host_path) {
+    abandon();
+    const std::string target = final_target(host_path);
     if (target.empty()) return false;
     std::string temp = directory_of(target) + "." + name_of(target) + ".XXXXXX";
     std::vector<char> buf(temp.begin(), temp.end());

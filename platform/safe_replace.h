@@ -27,6 +27,8 @@ class SafeReplace {
     // Opens the temporary file beside the file the DOS path names (which may
     // not exist yet; an existing one in another case is the one replaced).
     bool create(std::string_view dos_path);
+    // The same for a file named by its host path, as it stands.
+    bool create_host(const std::string& host_path);
     // True when all n bytes were written.
     bool write(const void* data, size_t n);
     // Syncs the temporary file and renames it over the target.

@@ -35,6 +35,10 @@ std::vector<uint8_t> encode_shape(const Bitmap& picture) {
     return record;
 }
 
+std::vector<uint8_t> encode_new_ps_header() {
+    return {'V', 'E', 'X', 'A', 'L', 'O', ' ', 'N', 'P', 'S'};
+}
+
 static std::FILE* create(const std::string& host_dir, const std::string& base, const char* ext) {
     return std::fopen((host_dir + "/" + base + ext).c_str(), "wb");
 }
@@ -68,9 +72,7 @@ LibraryWriter::LibraryWriter(const std::string& host_dir, const std::string& bas
         if (file) pictures_.push_back(file);
     }
     if (kind != LibraryKind::print_shop && kind != LibraryKind::print_master) {
-        // The New Print Shop header: ten bytes nothing reads.
-        const std::vector<uint8_t> header = {'V', 'E', 'X', 'A', 'L', 'O', ' ', 'N', 'P', 'S'};
-        for (std::FILE* file : pictures_) write(file, header);
+        for (std::FILE* file : pictures_) write(file, encode_new_ps_header());
     }
 }
 

@@ -35,6 +35,9 @@ std::vector<uint8_t> encode_ps_picture(const Bitmap& picture);
 // and 2040 dots (width, whose byte then says 255).
 std::vector<uint8_t> encode_shape(const Bitmap& picture);
 
+// The 10-byte header of a New Print Shop pictures file, which nothing reads.
+std::vector<uint8_t> encode_new_ps_header();
+
 enum class LibraryKind {
     print_shop,          // .NAM and .DAT
     new_print_shop,      // .PNM with .POG and .PNG (both styles, same pictures)

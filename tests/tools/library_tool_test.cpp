@@ -1,13 +1,16 @@
 // vexalo-lib run as a user runs it: what list and check say of damaged
 // libraries against what vexalo-catalog prints of them and warns about.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "config/config_rec.h"
+#include "image/image_file.h"
 #include "print/catalog.h"
 #include "print/library_writer.h"
 #include "printer/prn_channel.h"
@@ -162,6 +165,288 @@ TEST_F(LibraryTool, RefusesBadArgumentsWithStatus2) {
     // A library that is not there is a problem check reports, not a bad argument.
     EXPECT_EQ(lib({"check", "--family", "printshop", "NOTHERE"}).exit_code, 1);
     EXPECT_EQ(lib({"list", "NOTHERE"}).exit_code, 3);
+}
+
+// Images as a user's drawing program writes them: Netpbm of every kind and
+// PNG of several depths, with grey levels and transparency on both sides of
+// the threshold.
+enum class ImageKind { pbm_raw, pbm_plain, pgm_16, ppm_raw, png_grey_alpha, png_16 };
+
+// The grey of a pixel, 0-255, and whether it is a dot: dark, light and
+// middling pixels on either side of half brightness.
+uint8_t grey_of(const Bitmap& b, int x, int y) {
+    return b.get(x, y) ? static_cast<uint8_t>(40 + (x * 7 + y) % 87)
+                       : static_cast<uint8_t>(129 + (x + y * 5) % 126);
+}
+
+void write_image(const std::string& path, const Bitmap& b, ImageKind kind) {
+    std::string out;
+    const std::string size = std::to_string(b.width) + " " + std::to_string(b.height) + "\n";
+    if (kind == ImageKind::png_grey_alpha || kind == ImageKind::png_16) {
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = static_cast<png_uint_32>(b.width);
+        image.height = static_cast<png_uint_32>(b.height);
+        const bool deep = kind == ImageKind::png_16;
+        image.format = deep ? PNG_FORMAT_LINEAR_Y : PNG_FORMAT_GA;
+        std::vector<uint16_t> wide;
+        std::vector<uint8_t> narrow;
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x) {
+                const uint8_t g = grey_of(b, x, y);
+                // Linear light: half brightness of the file's own scale.
+                if (deep) wide.push_back(b.get(x, y) ? 3000 : 60000);
+                // A dark pixel that is almost transparent is no dot.
+                if (!deep) narrow.push_back(x == 1 && y == 1 && !b.get(x, y) ? 0 : g);
+                if (!deep) narrow.push_back(x == 1 && y == 1 && !b.get(x, y) ? 20 : 255);
+            }
+        ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0,
+                                            deep ? static_cast<void*>(wide.data()) : narrow.data(),
+                                            0, nullptr))
+            << image.message;
+        return;
+    }
+    switch (kind) {
+        case ImageKind::pbm_raw:
+            out = "P4\n# drawn\n" + size;
+            for (int y = 0; y < b.height; ++y)
+                for (int x = 0; x < b.width; x += 8) {
+                    uint8_t byte = 0;
+                    for (int k = 0; k < 8; ++k) byte |= b.get(x + k, y) ? 0x80 >> k : 0;
+                    out += static_cast<char>(byte);
+                }
+            break;
+        case ImageKind::pbm_plain:
+            out = "P1\n" + size;
+            for (int y = 0; y < b.height; ++y, out += '\n')
+                for (int x = 0; x < b.width; ++x) out += b.get(x, y) ? '1' : '0';
+            break;
+        case ImageKind::pgm_16:
+            out = "P5 " + size + "65535\n";
+            for (int y = 0; y < b.height; ++y)
+                for (int x = 0; x < b.width; ++x) {
+                    const int v = grey_of(b, x, y) * 257;
+                    out += static_cast<char>(v >> 8), out += static_cast<char>(v & 0xFF);
+                }
+            break;
+        default:
+            out = "P6 " + size + "255\n";
+            for (int y = 0; y < b.height; ++y)
+                for (int x = 0; x < b.width; ++x) {
+                    const uint8_t g = grey_of(b, x, y);
+                    out += static_cast<char>(g), out += static_cast<char>(g),
+                        out += static_cast<char>(g);
+                }
+            break;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(std::fwrite(out.data(), 1, out.size(), f), out.size());
+    std::fclose(f);
+}
+
+// A picture of its own for every index and size: a frame and a slanted line.
+Bitmap pattern(int i, int width, int height) {
+    Bitmap b(width, height);
+    for (int x = 0; x < width; ++x) b.set(x, 0), b.set(x, height - 1);
+    for (int y = 0; y < height; ++y)
+        b.set(0, y), b.set(width - 1, y), b.set((y * (i + 2)) % width, y);
+    return b;
+}
+
+std::vector<std::string> files_in(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct BuildCase {
+    const char* word;
+    LibraryKind kind;
+    ImageKind images;
+    bool names_file;  // else names from the file names
+    std::vector<std::pair<int, int>> sizes;
+};
+
+// Built from images and exported again, a library of every family gives
+// the same images, and prints as the library writer's library of the same
+// pictures prints.
+TEST_F(LibraryTool, BuildThenExportGivesTheImagesAndTheWritersCatalogue) {
+    const BuildCase cases[] = {
+        {"printshop", LibraryKind::print_shop, ImageKind::pbm_raw, true, {{88, 52}, {88, 52}}},
+        {"pog", LibraryKind::new_print_shop_pog, ImageKind::pgm_16, false, {{88, 52}}},
+        {"png",
+         LibraryKind::new_print_shop_png,
+         ImageKind::png_grey_alpha,
+         true,
+         {{88, 52}, {88, 52}, {88, 52}}},
+        {"printmaster",
+         LibraryKind::print_master,
+         ImageKind::png_16,
+         false,
+         {{120, 64}, {13, 7}, {64, 40}}},
+        {"newsmaster", LibraryKind::print_master, ImageKind::ppm_raw, true, {{50, 30}, {96, 64}}},
+        {"printshop", LibraryKind::print_shop, ImageKind::pbm_plain, false, {{88, 52}}},
+    };
+    int n = 0;
+    for (const BuildCase& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " " + std::to_string(n));
+        const std::string work = dir_.file("case" + std::to_string(n++));
+        for (const char* sub : {"/images", "/b", "/w"})
+            std::filesystem::create_directories(work + sub);
+        std::vector<std::string> args = {"build", "--family", c.word, "-o", work + "/b/LIB"};
+        std::string names_text, exported_names;
+        LibraryWriter writer(work + "/w", "LIB", c.kind);
+        std::vector<Bitmap> drawn;
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            const Bitmap b = pattern(static_cast<int>(i), c.sizes[i].first, c.sizes[i].second);
+            const std::string name = "Pic_" + std::to_string(i + 1) + (c.names_file ? " é" : "");
+            const std::string image = work + "/images/" + name + ".img";
+            write_image(image, b, c.images);
+            args.push_back(image);
+            names_text += name + "\n";
+            // The record holds code page 437: é is 0x82; a file name's '_' is a blank.
+            const std::string record = c.names_file ? "Pic_" + std::to_string(i + 1) + " \x82"
+                                                    : "Pic " + std::to_string(i + 1);
+            exported_names += (c.names_file ? name : record) + "\n";
+            writer.add(record, b);
+            drawn.push_back(b);
+        }
+        ASSERT_TRUE(writer.close());
+        if (c.names_file) {
+            std::FILE* f = std::fopen((work + "/names.txt").c_str(), "wb");
+            std::fputs(names_text.c_str(), f);
+            std::fclose(f);
+            args.push_back("--names=" + work + "/names.txt");
+        }
+        const ToolResult built = lib(args);
+        ASSERT_EQ(built.exit_code, 0) << built.err;
+        EXPECT_EQ(built.err, "");
+
+        const ToolResult exported =
+            lib({"export", "-f", c.word, "--scale", "1x1", "-o", work + "/out", work + "/b/LIB"});
+        ASSERT_EQ(exported.exit_code, 0) << exported.err;
+        const std::vector<std::string> out = files_in(work + "/out");
+        ASSERT_EQ(out.size(), drawn.size() + 1);
+        EXPECT_EQ(out.back(), "names.txt");
+        EXPECT_EQ(text_of(work + "/out/names.txt"), exported_names);
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            Bitmap back;
+            std::string error;
+            ASSERT_TRUE(read_image(work + "/out/" + out[i], &back, &error)) << error;
+            EXPECT_EQ(back.width, drawn[i].width);
+            EXPECT_EQ(back.height, drawn[i].height);
+            EXPECT_TRUE(back.dots == drawn[i].dots) << out[i];
+        }
+
+        const ToolResult b =
+            run_tool("vexalo-catalog", {"-f", c.word, "LIB"}, work + "/b", work + "/b.prn");
+        const ToolResult w =
+            run_tool("vexalo-catalog", {"-f", c.word, "LIB"}, work + "/w", work + "/w.prn");
+        ASSERT_EQ(b.exit_code, 0) << b.err;
+        ASSERT_EQ(w.exit_code, 0) << w.err;
+        EXPECT_GT(read_file_bytes(work + "/b.prn").size(), 1000u);
+        EXPECT_EQ(read_file_bytes(work + "/b.prn"), read_file_bytes(work + "/w.prn"));
+    }
+}
+
+struct Refusal {
+    const char* what;
+    const char* family;
+    std::vector<std::string> images;  // in the test's folder
+    const char* says;                 // in the message
+};
+
+// An image or a name that cannot be used: the message names the file and
+// why, and no file is written, neither the library nor a temporary one; a
+// library of that name already there keeps its bytes.
+TEST_F(LibraryTool, BuildRefusesWhatCannotBeUsedAndWritesNothing) {
+    write_image(dir_.file("ok.pbm"), pattern(1, 88, 52), ImageKind::pbm_raw);
+    write_image(dir_.file("big.png"), pattern(1, 121, 64), ImageKind::png_grey_alpha);
+    write_image(dir_.file("tall.pgm"), pattern(1, 40, 65), ImageKind::pgm_16);
+    write_image(dir_.file("cut.pgm"), pattern(1, 40, 40), ImageKind::pgm_16);
+    truncate_file(dir_.file("cut.pgm"), 2000);
+    write_image(dir_.file("cut.png"), pattern(1, 88, 52), ImageKind::png_grey_alpha);
+    truncate_file(dir_.file("cut.png"), 60);
+    TempDir other;
+    std::FILE* f = std::fopen(dir_.file("notes.txt").c_str(), "w");
+    std::fputs("P7 is not a picture\n", f);
+    std::fclose(f);
+    f = std::fopen(dir_.file("three.txt").c_str(), "w");
+    std::fputs("ONE\nTWO\nTHREE\n", f);
+    std::fclose(f);
+    f = std::fopen(dir_.file("bad.txt").c_str(), "w");
+    std::fputs("\u263A SMILE\n", f);  // code page 437 has it, at 0x01: a control
+    std::fclose(f);
+    write_library("OLD", LibraryKind::print_master, 3);
+    const std::vector<uint8_t> old_names = read_file_bytes(dir_.file("OLD.SDR"));
+    const std::vector<uint8_t> old_shapes = read_file_bytes(dir_.file("OLD.SHP"));
+
+    const Refusal refusals[] = {
+        {"too large for a shape", "printmaster", {"ok.pbm", "big.png"}, "big.png: too large"},
+        {"too tall for a shape",
+         "newsmaster",
+         {"tall.pgm"},
+         "tall.pgm: too large for a shape: 40 x 65"},
+        {"no such file", "printshop", {"ok.pbm", "missing.png"}, "missing.png: No such file"},
+        {"a folder", "printshop", {"."}, ".: cannot be read: Is a directory"},
+        {"not an image", "pog", {"notes.txt"}, "notes.txt: not a PBM, PGM, PPM or PNG image"},
+        {"a Netpbm image cut short",
+         "printmaster",
+         {"cut.pgm"},
+         "cut.pgm: a Netpbm image cut short"},
+        {"a PNG image cut short", "png", {"cut.png"}, "cut.png: a damaged PNG image"},
+        {"more names than images",
+         "--names=three.txt",
+         {"ok.pbm"},
+         "three.txt: 3 names for 1 images"},
+        {"a control in a name", "--names=bad.txt", {"ok.pbm"}, "bad.txt:1: the name"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        const std::vector<std::string> before = files_in(dir_.path());
+        std::vector<std::string> args = {"build", "-o", "OLD"};
+        if (std::string(r.family).rfind("--", 0) == 0)
+            args.insert(args.end(), {r.family, "--family", "printmaster"});
+        else
+            args.insert(args.end(), {"--family", r.family});
+        args.insert(args.end(), r.images.begin(), r.images.end());
+        const ToolResult result = lib(args);
+        EXPECT_EQ(result.exit_code, 4) << result.err;
+        EXPECT_NE(result.err.find(r.says), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("nothing was written"), std::string::npos) << result.err;
+        EXPECT_EQ(files_in(dir_.path()), before);
+        EXPECT_EQ(read_file_bytes(dir_.file("OLD.SDR")), old_names);
+        EXPECT_EQ(read_file_bytes(dir_.file("OLD.SHP")), old_shapes);
+    }
+
+    // A folder that is not there: nothing to write into, and nothing left.
+    const ToolResult nowhere = lib({"build", "-f", "printshop", "-o", "gone/LIB", "ok.pbm"});
+    EXPECT_EQ(nowhere.exit_code, 5);
+    EXPECT_NE(nowhere.err.find("gone/LIB.NAM: cannot be written"), std::string::npos)
+        << nowhere.err;
+}
+
+// Print Shop pictures are 88 x 52: other sizes are cut or padded at the
+// right and bottom, and said so.
+TEST_F(LibraryTool, BuildFitsPrintShopPicturesTo88x52WithAWarning) {
+    const Bitmap wide = pattern(3, 100, 40);
+    write_image(dir_.file("wide.pbm"), wide, ImageKind::pbm_plain);
+    const ToolResult built = lib({"build", "-f", "printshop", "-o", "FIT", "wide.pbm"});
+    EXPECT_EQ(built.exit_code, 0) << built.err;
+    EXPECT_NE(built.err.find("warning: wide.pbm: 100 x 40 dots, cropped at the right and bottom"),
+              std::string::npos)
+        << built.err;
+    ASSERT_EQ(lib({"export", "--scale", "1x1", "-o", "out", "FIT"}).exit_code, 0);
+    Bitmap back;
+    std::string error;
+    ASSERT_TRUE(read_image(dir_.file("out/001-wide.png"), &back, &error)) << error;
+    ASSERT_EQ(back.width, 88);
+    ASSERT_EQ(back.height, 52);
+    for (int y = 0; y < 52; ++y)
+        for (int x = 0; x < 88; ++x) ASSERT_EQ(back.get(x, y), wide.get(x, y)) << x << "," << y;
 }
 
 }  // namespace

@@ -36,3 +36,6 @@ int survey_one_library(const LibOptions& options, const std::string& library, bo
 
 int run_list(const LibOptions& options);
 int run_check(const LibOptions& options);
+int run_show(const LibOptions& options);
+int run_export(const LibOptions& options);
+int run_build(const LibOptions& options);

@@ -26,7 +26,13 @@ int main(int argc, char** argv) {
             return run_list(options);
         case LibCommand::check:
             return run_check(options);
-        default:
+        case LibCommand::show:
+            return run_show(options);
+        case LibCommand::export_pictures:
+            return run_export(options);
+        case LibCommand::build:
+            return run_build(options);
+        case LibCommand::none:
             break;
     }
     return EXIT_USAGE;

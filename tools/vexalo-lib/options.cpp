@@ -11,7 +11,11 @@ struct CommandWord {
     LibCommand command;
 };
 
-const CommandWord COMMANDS[] = {{"list", LibCommand::list}, {"check", LibCommand::check}};
+const CommandWord COMMANDS[] = {{"list", LibCommand::list},
+                                {"check", LibCommand::check},
+                                {"show", LibCommand::show},
+                                {"export", LibCommand::export_pictures},
+                                {"build", LibCommand::build}};
 
 bool is_option(const std::string& arg, const std::string& name) {
     return arg == name || arg.rfind(name + "=", 0) == 0;
@@ -88,7 +92,8 @@ bool check_fits(const LibOptions& o, std::string* error) {
     if (!o.output.empty() && c != LibCommand::export_pictures && c != LibCommand::build)
         return refuse("--output", "export and build");
     if (!o.names.empty() && c != LibCommand::build) return refuse("--names", "build");
-    if (o.scale_x && c != LibCommand::export_pictures) return refuse("--scale", "export");
+    if (o.scale_x && c != LibCommand::export_pictures && c != LibCommand::build)
+        return refuse("--scale", "export and build");
     if (o.style_given && c != LibCommand::show)
         return refuse("--braille, --blocks and --ascii", "show");
     return true;
@@ -159,34 +164,60 @@ bool parse_lib_options(const std::vector<std::string>& args, LibOptions* options
 std::string lib_usage_text() {
     return "usage: vexalo-lib list   [--family FAMILY] LIBRARY\n"
            "       vexalo-lib check  [--family FAMILY] LIBRARY...\n"
-
+           "       vexalo-lib show   [--family FAMILY] [--braille|--blocks|--ascii]\n"
+           "                         LIBRARY [N...]\n"
+           "       vexalo-lib export [--family FAMILY] [--scale WxH] --output FOLDER LIBRARY\n"
+           "       vexalo-lib build  --family FAMILY --output LIBRARY [--names FILE]\n"
+           "                         [--scale WxH] IMAGE...\n"
            "       vexalo-lib --help | --version\n"
            "\n"
-           "Looks into and checks clip-art libraries, reading them as the\n"
-           "catalogue reads them.\n"
+           "Looks into, checks, exports and builds clip-art libraries, reading them as\n"
+           "the catalogue reads them.\n"
            "\n"
            "  list     every picture the catalogue prints: number, name, size\n"
            "  check    what is wrong with each library, one line per problem:\n"
            "           FILE:OFFSET: what is wrong and what the catalogue does about it\n"
+           "  show     the pictures (or those numbered N, or N-M) drawn in the terminal,\n"
+           "           a screen at a time; plain ASCII when the locale is not UTF-8\n"
+           "  export   each picture as a 1-bit PNG in FOLDER, NNN-NAME.png, with its\n"
+           "           resolution recorded, and the names in FOLDER/names.txt\n"
+           "  build    a library from PBM, PGM, PPM or PNG images (a pixel darker than\n"
+           "           half brightness is a dot); names from --names (one a line, UTF-8)\n"
+           "           or from the images' file names. Nothing is written unless every\n"
+           "           image and name can be used.\n"
            "\n"
-           "  -f, --family FAMILY  printshop    Print Shop (.NAM and .DAT)\n"
-           "                       pog          New Print Shop, \"Original\" style (.PNM and "
-           ".POG)\n"
-           "                       png          New Print Shop, \"New\" style (.PNM and .PNG)\n"
-           "                       printmaster  PrintMaster (.SDR and .SHP)\n"
-           "                       newsmaster   NewsMaster (.SDR and .SHP)\n"
-           "                       Without it the family comes from the library's extension\n"
-           "                       or from the files that exist.\n"
+           "  -f, --family FAMILY  printshop    Print Shop (.NAM, .DAT)\n"
+           "                       pog          New Print Shop \"Original\" style (.PNM, .POG)\n"
+           "                       png          New Print Shop \"New\" style (.PNM, .PNG)\n"
+           "                       printmaster  PrintMaster (.SDR, .SHP)\n"
+           "                       newsmaster   NewsMaster (.SDR, .SHP)\n"
+           "                       Without it the family comes from the library's\n"
+           "                       extension or from the files that exist.\n"
            "  LIBRARY              as vexalo-catalog takes it: a DOS path (ANIMALS,\n"
-           "                       ART\\ANIMALS) or a host path (./animals, /art/animals.nam),\n"
-           "                       with or without an extension\n"
+           "                       ART\\ANIMALS) or a host path (./animals,\n"
+           "                       /art/animals.nam), with or without an extension\n"
+           "  -o, --output PATH    export: the folder (made when missing); build: the\n"
+           "                       library, without extension\n"
+           "      --scale WxH      export: pixels per dot across and down (default 3x5,\n"
+           "                       the proportions of the built-in Epson FX, 120 x 72\n"
+           "                       dots an inch); build: the images' pixels per dot\n"
+           "                       (default 1x1), a dot where half its pixels are dark\n"
+           "      --names FILE     build: the pictures' names, one a line\n"
+           "      --braille        show: Braille, 2 x 4 dots a character (the default)\n"
+           "      --blocks         show: half blocks, 1 x 2 dots a character\n"
+           "      --ascii          show: plain ASCII\n"
            "  -h, --help           this text\n"
            "      --version        the program's version\n"
+           "\n"
+           "Print Shop and New Print Shop pictures are 88 x 52 dots: build crops or pads\n"
+           "other sizes at the right and bottom, with a warning. Shapes keep their own\n"
+           "size, up to the 120 x 64 dots of a catalogue cell.\n"
            "\n"
            "Exit status:\n"
            "    0  done; for check, every library is sound\n"
            "    1  check found something wrong\n"
            "    2  bad arguments\n"
            "    3  a file of the library is missing or cannot be read\n"
-           "    5  standard output could not be written\n";
+           "    4  build: an image or a name cannot be used (nothing was written)\n"
+           "    5  a file could not be written\n";
 }
