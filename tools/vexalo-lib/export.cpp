@@ -1,7 +1,6 @@
 // export: each picture the catalogue prints as a 1-bit PNG image, and the
 // names in a text file, so that build can make the library again.
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -18,15 +17,19 @@ namespace {
 // (8 pins, 8/72 inch a line): 3 x 5 pixels a dot give square pixels of
 // 1/360 inch, a picture in the proportions it has on paper.
 constexpr int DEFAULT_SCALE_X = 3, DEFAULT_SCALE_Y = 5;
-constexpr double DOTS_PER_INCH_X = 120, DOTS_PER_INCH_Y = 72;
-constexpr double METRES_PER_INCH = 0.0254;
+constexpr long DOTS_PER_INCH_X = 120, DOTS_PER_INCH_Y = 72;
+
+// Pixels per inch as pixels per metre (an inch is 254/10000 metre), rounded.
+long per_metre(long per_inch) {
+    return (per_inch * 10000 + 127) / 254;
+}
 
 PngLayout layout_of(const LibOptions& options) {
     PngLayout layout;
     layout.scale_x = options.scale_x ? options.scale_x : DEFAULT_SCALE_X;
     layout.scale_y = options.scale_y ? options.scale_y : DEFAULT_SCALE_Y;
-    layout.pixels_per_metre_x = std::lround(DOTS_PER_INCH_X * layout.scale_x / METRES_PER_INCH);
-    layout.pixels_per_metre_y = std::lround(DOTS_PER_INCH_Y * layout.scale_y / METRES_PER_INCH);
+    layout.pixels_per_metre_x = per_metre(DOTS_PER_INCH_X * layout.scale_x);
+    layout.pixels_per_metre_y = per_metre(DOTS_PER_INCH_Y * layout.scale_y);
     return layout;
 }
 
