@@ -1,12 +1,14 @@
 #include "platform/lpt.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,23 +26,32 @@ using Clock = std::chrono::steady_clock;
 // the queue's bound, so no more than that is ever held back from it.
 constexpr size_t FAST_RUN = 32 * 1024;
 constexpr int WAIT_SLICE_MS = 10;
+// How long a command given up may take to end on its end of input before
+// it gets SIGTERM.
+constexpr int GIVE_UP_GRACE_MS = 200;
+// How long a command that stopped reading may take to end, for its status.
+constexpr int ENDED_EARLY_WAIT_MS = 1000;
 
 struct Port {
     LptTarget target;
     std::string text;  // the target as opened, for messages
     LptQueue queue;
-    bool failed = false;  // reported in this operation; the rest is dropped
-    bool slow = false;    // the target refused bytes in this job
-    size_t dropped = 0;
+    bool failed = false;    // reported (or given up) in this job; the rest is dropped
+    bool given_up = false;  // the target stopped taking data; reported at the job's end
+    bool slow = false;      // the target refused bytes in this job
+    size_t unprinted = 0;   // bytes of a job given up that the target did not take
 
     size_t pending() const { return queue.pending(); }
-    bool open() const { return target.fd >= 0; }
+    bool open() const { return target.fd >= 0 || target.child > 0; }
+    bool writable() const { return target.fd >= 0; }
 };
 
 Port ports[LPT_PORTS];
 LptLimits limits;
 LptFailureHandler failure_handler;
 LptInputWaiting input_waiting = nullptr;
+LptEndWait end_wait = nullptr;
+volatile sig_atomic_t hurried = 0;
 
 bool valid(int port) {
     return port >= 0 && port < LPT_PORTS;
@@ -50,34 +61,110 @@ std::string port_name(int port) {
     return "LPT" + std::to_string(port + 1);
 }
 
-// Made only when a failure is reported: the queueing path stays free of it.
-std::string port_name(const Port& p) {
-    return port_name(static_cast<int>(&p - ports));
+int index_of(const Port& p) {
+    return static_cast<int>(&p - ports);
 }
 
-void report(const std::string& message) {
+void report(const Port& p, const std::string& head, const std::string& tail) {
+    LptFailure failure{index_of(p), head, p.text, tail};
     if (failure_handler)
-        failure_handler(message);
+        failure_handler(failure);
     else
-        std::fprintf(stderr, "%s\n", message.c_str());
+        std::fprintf(stderr, "%s\n", failure.text().c_str());
 }
 
-// Reports the port's failure once and stops its job; its bytes are dropped.
-void fail(Port& p, const std::string& reason) {
-    p.dropped += p.pending();
+int idle_ms(Clock::time_point since) {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+// How long a target may take nothing before it is given up: once the job is
+// hurried, from the moment the wait sees it.
+class Patience {
+  public:
+    explicit Patience(bool keyboard_decides) : keyboard_decides_(keyboard_decides) {}
+    void progress() { since_ = Clock::now(); }
+    bool over() {
+        if (hurried && !hurry_seen_) {
+            hurry_seen_ = true;
+            since_ = Clock::now();
+        }
+        const int allowed = hurried             ? limits.hurry_ms
+                            : keyboard_decides_ ? INT_MAX
+                                                : limits.stall_ms;
+        return idle_ms(since_) >= allowed;
+    }
+
+  private:
+    bool keyboard_decides_;
+    bool hurry_seen_ = false;
+    Clock::time_point since_ = Clock::now();
+};
+
+void call_end_wait() {
+    if (end_wait) end_wait();
+}
+
+// Waits until the command has ended, at most ms (shortened once the job is
+// hurried), keeping the keyboard live. Commands that do not end are
+// terminated. How a failed command ended, or "".
+std::string finish_command(Port& p, int ms, bool keyboard = true) {
+    lpt_target_close_input(&p.target);
+    const auto start = Clock::now();
+    std::string outcome;
+    while (!lpt_target_ended(&p.target, &outcome)) {
+        const int allowed = hurried ? std::min(ms, GIVE_UP_GRACE_MS) : ms;
+        if (idle_ms(start) >= allowed) {
+            lpt_target_terminate(&p.target);
+            return "the command did not end and was stopped";
+        }
+        poll(nullptr, 0, WAIT_SLICE_MS);
+        if (keyboard) call_end_wait();
+    }
+    lpt_target_release(&p.target);
+    return outcome;
+}
+
+// Stops the port's job: its bytes are dropped and its command is ended.
+void stop_job(Port& p) {
     p.queue.clear();
-    if (p.open()) lpt_target_close(&p.target, 0);
+    if (p.open()) finish_command(p, 0, false);
+    p.failed = true;
+}
+
+// Reports the port's failure once and stops its job.
+void fail(Port& p, const std::string& head, const std::string& tail) {
+    const bool reported = p.failed;
+    stop_job(p);
+    if (!reported) report(p, head, tail);
+}
+
+void fail_ended_early(Port& p) {
     if (p.failed) return;
     p.failed = true;
-    report(port_name(p) + ": " + reason);
+    p.queue.clear();
+    const std::string outcome = finish_command(p, ENDED_EARLY_WAIT_MS, false);
+    std::string tail = ": the command ended early";
+    const size_t status = outcome.find('(');
+    if (status != std::string::npos) tail += " " + outcome.substr(status);
+    report(p, "", tail);
 }
 
-std::string ended_early(Port& p) {
-    lpt_target_collect_stderr(&p.target);
-    std::string outcome = lpt_target_close(&p.target, 1000);
-    std::string reason = p.text + ": the command ended before it took all the output";
-    if (!outcome.empty()) reason += " (" + outcome.substr(outcome.find('(') + 1);
-    return reason;
+// Bytes still in a pipe that its command has not read.
+size_t unread_in_pipe(const Port& p) {
+    int n = 0;
+    if (!p.target.is_pipe() || p.target.fd < 0 || ioctl(p.target.fd, FIONREAD, &n) != 0) return 0;
+    return static_cast<size_t>(n);
+}
+
+// The target takes nothing: the job is given up with what it did not take,
+// counted for the report at the job's end.
+void give_up(Port& p, size_t unsent) {
+    p.unprinted += p.pending() + unread_in_pipe(p) + unsent;
+    p.given_up = true;
+    p.queue.clear();
+    if (p.open()) finish_command(p, GIVE_UP_GRACE_MS, false);
+    p.failed = true;
 }
 
 // Writes what the target takes now. False when the target failed.
@@ -95,9 +182,9 @@ bool drain(Port& p) {
             break;
         }
         if (n < 0 && errno == EPIPE && p.target.is_pipe()) {
-            fail(p, ended_early(p));
+            fail_ended_early(p);
         } else {
-            fail(p, "cannot write " + p.text + ": " + std::strerror(n < 0 ? errno : EIO));
+            fail(p, "cannot write ", std::string(": ") + std::strerror(n < 0 ? errno : EIO));
         }
         return false;
     }
@@ -105,95 +192,74 @@ bool drain(Port& p) {
     return true;
 }
 
-// Waits up to ms for the target to take bytes.
-void wait_writable(const Port& p, int ms) {
-    pollfd w{p.target.fd, POLLOUT, 0};
-    poll(&w, 1, ms);
-}
-
-int idle_ms(Clock::time_point since) {
-    return static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
-}
-
-void fail_stalled(Port& p, size_t unprinted) {
-    fail(p, p.text + ": the printer is not taking data, " + std::to_string(unprinted) +
-                " bytes not printed");
-}
-
 bool open_job(Port& p, int port) {
     p.text = lpt_target(port);
     p.slow = false;
-    if (lpt_target_open(&p.target, p.text)) return true;
-    fail(p, "cannot " + std::string(p.text[0] == '|' ? "start " : "open ") + p.text + ": " +
-                std::strerror(errno));
+    std::string reason;
+    if (lpt_target_open(&p.target, p.text, &reason)) return true;
+    fail(p, p.text[0] == '|' ? "cannot start " : "cannot open ", ": " + reason);
     return false;
 }
 
-// Bytes still in a pipe that its command has not read.
-int unread_in_pipe(const Port& p) {
-    int n = 0;
-    if (ioctl(p.target.fd, FIONREAD, &n) != 0) return 0;
-    return n;
-}
-
-// lpt_end's wait: until the queue (and, for a pipe, the pipe) is empty, the
-// target fails, or it takes nothing for stall_ms. Keys are not looked at:
-// the queue and a pipe hold only a few KiB, so the wait is short unless the
-// target has stopped taking bytes.
+// The end of a job's wait: until the queue (and, for a pipe, the pipe) is
+// empty, the target fails, or it takes nothing for its patience.
 void drain_to_end(Port& p) {
-    auto last_progress = Clock::now();
+    Patience patience(false);
     for (;;) {
-        size_t before = p.pending() + (p.target.is_pipe() ? unread_in_pipe(p) : 0);
+        const size_t before = p.pending() + unread_in_pipe(p);
         if (!drain(p)) return;
-        bool pipe_empty = !p.target.is_pipe() || unread_in_pipe(p) == 0;
-        if (p.pending() == 0 && pipe_empty) return;
+        if (p.pending() == 0 && unread_in_pipe(p) == 0) return;
         // With nothing queued only the pipe's end is of interest: events 0
         // still reports POLLERR when the command has closed it.
         pollfd w{p.target.fd, static_cast<short>(p.pending() > 0 ? POLLOUT : 0), 0};
         poll(&w, 1, WAIT_SLICE_MS);
         if (p.target.is_pipe() && (w.revents & POLLERR)) {
-            fail(p, ended_early(p));
+            fail_ended_early(p);
             return;
         }
-        size_t after = p.pending() + (p.target.is_pipe() ? unread_in_pipe(p) : 0);
-        if (after < before) last_progress = Clock::now();
-        if (idle_ms(last_progress) >= limits.stall_ms) {
-            fail_stalled(p, after);
+        call_end_wait();
+        if (!p.writable()) return;  // the job was ended meanwhile
+        const size_t after = p.pending() + unread_in_pipe(p);
+        if (after < before) patience.progress();
+        if (patience.over()) {
+            give_up(p, 0);
             return;
         }
     }
 }
 
 void end_job(Port& p) {
+    if (p.writable()) drain_to_end(p);
     if (p.open()) {
-        drain_to_end(p);
-        if (p.open()) {
-            std::string outcome = lpt_target_close(&p.target, limits.stall_ms);
-            if (!outcome.empty()) fail(p, p.text + ": " + outcome);
-        }
+        const std::string outcome = finish_command(p, limits.stall_ms);
+        if (!outcome.empty() && !p.failed) report(p, "", ": " + outcome);
     }
+    if (p.given_up)
+        report(p, "",
+               ": the printer is not taking data, " + std::to_string(p.unprinted) +
+                   " bytes not printed");
     p.queue.clear();
-    p.failed = false;
-    p.dropped = 0;
+    p.failed = p.given_up = false;
+    p.unprinted = 0;
 }
 
 // Waits in slices until the queue is below its bound. With an input hook it
 // returns TIMEOUT as soon as input is waiting, and a target that takes nothing
 // is waited for as long as the user lets it be; without one, a target that
-// takes nothing for stall_ms is given up and reported, counting the unsent
-// bytes of the call that waits.
+// takes nothing for stall_ms is given up, counting the unsent bytes of the
+// call that waits.
 int wait_below_bound(Port& p, size_t unsent) {
-    auto last_progress = Clock::now();
+    Patience patience(input_waiting != nullptr);
     while (p.pending() >= limits.queue_bytes) {
         if (input_waiting && input_waiting()) return LPT_STATUS_TIMEOUT;
-        wait_writable(p, WAIT_SLICE_MS);
+        pollfd w{p.target.fd, POLLOUT, 0};
+        poll(&w, 1, WAIT_SLICE_MS);
         const size_t before = p.pending();
         if (!drain(p)) return LPT_STATUS_IO_ERROR;
         if (p.pending() < before) {
-            last_progress = Clock::now();
-        } else if (!input_waiting && idle_ms(last_progress) >= limits.stall_ms) {
-            fail_stalled(p, p.pending() + unsent);
+            patience.progress();
+        } else if (patience.over()) {
+            give_up(p, unsent);
             return LPT_STATUS_IO_ERROR;
         }
     }
@@ -224,16 +290,13 @@ int queue_bytes(Port& p, const char* bytes, size_t n) {
         if (p.pending() < run) continue;
         if (!drain(p)) break;
         const int status = wait_below_bound(p, n);
-        if (status == LPT_STATUS_IO_ERROR) break;
+        if (status == LPT_STATUS_IO_ERROR) return status;  // n counted if given up
         if (status == LPT_STATUS_TIMEOUT) {
             p.queue.append(bytes, n);
             return status;
         }
     }
-    if (p.failed) {
-        p.dropped += n;
-        return LPT_STATUS_IO_ERROR;
-    }
+    if (p.failed) return LPT_STATUS_IO_ERROR;
     return LPT_STATUS_READY;
 }
 
@@ -249,6 +312,10 @@ void lpt_set_target(int port, const std::string& text) {
     if (valid(port)) own_targets[port] = text;
 }
 
+std::string LptFailure::text() const {
+    return port_name(port) + ": " + head + target + tail;
+}
+
 std::string lpt_target(int port) {
     if (!valid(port)) return "";
     if (!own_targets[port].empty()) return own_targets[port];
@@ -262,26 +329,17 @@ int lpt_write(int port, const void* bytes, size_t n) {
     if (!valid(port)) return LPT_STATUS_IO_ERROR;
     Port& p = ports[port];
     if (p.failed) {
-        p.dropped += n;
+        if (p.given_up) p.unprinted += n;
         return LPT_STATUS_IO_ERROR;
     }
     if (n == 0) return LPT_STATUS_READY;
-    if (!p.open() && !open_job(p, port)) return LPT_STATUS_IO_ERROR;
+    if (!p.writable() && !open_job(p, port)) return LPT_STATUS_IO_ERROR;
     return queue_bytes(p, static_cast<const char*>(bytes), n);
-}
-
-int lpt_putc(int port, int byte) {
-    const char c = static_cast<char>(byte & 0xFF);
-    return lpt_write(port, &c, 1);
-}
-
-int lpt_init(int port) {
-    return valid(port) ? LPT_STATUS_READY : LPT_STATUS_IO_ERROR;
 }
 
 void lpt_flush() {
     for (Port& p : ports)
-        if (p.open()) drain(p);
+        if (p.writable()) drain(p);
 }
 
 void lpt_begin() {
@@ -290,7 +348,11 @@ void lpt_begin() {
 
 void lpt_end() {
     for (Port& p : ports) end_job(p);
-    lpt_reap_children();
+    hurried = 0;
+}
+
+void lpt_hurry() {
+    hurried = 1;
 }
 
 void lpt_set_failure_handler(LptFailureHandler handler) {
@@ -304,6 +366,10 @@ void lpt_set_limits(const LptLimits& new_limits) {
 
 void lpt_set_input_waiting(LptInputWaiting hook) {
     input_waiting = hook;
+}
+
+void lpt_set_end_wait(LptEndWait hook) {
+    end_wait = hook;
 }
 
 size_t lpt_queued(int port) {

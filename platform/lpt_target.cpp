@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,15 +11,29 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <initializer_list>
-#include <vector>
 
 namespace {
 
-std::vector<pid_t> stragglers;
-
 constexpr size_t STDERR_KEEP = 200;
+
+// The process groups of the running commands, in a fixed table that a
+// signal handler can walk.
+constexpr int MAX_COMMANDS = 8;
+volatile sig_atomic_t command_groups[MAX_COMMANDS];
+
+void note_command(pid_t pid) {
+    for (volatile sig_atomic_t& slot : command_groups)
+        if (slot == 0) {
+            slot = pid;
+            return;
+        }
+}
+
+void forget_command(pid_t pid) {
+    for (volatile sig_atomic_t& slot : command_groups)
+        if (slot == pid) slot = 0;
+}
 
 bool set_nonblocking(int fd) {
     int flags = fcntl(fd, F_GETFL);
@@ -34,51 +49,70 @@ void limit_pipe_capacity(int fd) {
     if (fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) fcntl(fd, F_SETPIPE_SZ, PIPE_CAPACITY);
 }
 
-bool open_path(LptTarget* t, const std::string& path) {
+bool open_path(LptTarget* t, const std::string& path, std::string* reason) {
     struct stat st;
     int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    if (stat(path.c_str(), &st) != 0) {
-        // A device that is not there is not created as a plain file in /dev.
-        if (errno != ENOENT || path.rfind("/dev/", 0) == 0) return false;
-        flags |= O_CREAT;
+    const bool exists = stat(path.c_str(), &st) == 0;
+    // A device that is not there is not created as a plain file in /dev.
+    if (!exists && (errno != ENOENT || path.rfind("/dev/", 0) == 0)) {
+        *reason = strerror(errno);
+        return false;
     }
+    if (!exists) flags |= O_CREAT;
     t->fd = open(path.c_str(), flags, 0666);
-    if (t->fd < 0) return false;
+    if (t->fd < 0) {
+        // Opening a named pipe without waiting fails so when nobody has it
+        // open for reading.
+        const bool unread_fifo = errno == ENXIO && exists && S_ISFIFO(st.st_mode);
+        *reason = unread_fifo ? "nothing reads this named pipe" : strerror(errno);
+        return false;
+    }
     limit_pipe_capacity(t->fd);
     return true;
 }
 
 [[noreturn]] void exec_command(const std::string& command, int in_fd, int err_fd) {
+    // A group of its own, so that the command and everything it starts can
+    // be ended together.
+    setpgid(0, 0);
     dup2(in_fd, STDIN_FILENO);
     int null_fd = open("/dev/null", O_WRONLY);
     if (null_fd >= 0) dup2(null_fd, STDOUT_FILENO);
     dup2(err_fd, STDERR_FILENO);
-    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGXFSZ}) signal(sig, SIG_DFL);
+    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP, SIGXFSZ})
+        signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     _exit(127);
 }
 
-bool open_pipe(LptTarget* t, const std::string& command) {
+bool open_pipe(LptTarget* t, const std::string& command, std::string* reason) {
     int in[2], err[2];
-    if (pipe2(in, O_CLOEXEC) != 0) return false;
+    if (pipe2(in, O_CLOEXEC) != 0) {
+        *reason = strerror(errno);
+        return false;
+    }
     if (pipe2(err, O_CLOEXEC) != 0) {
-        int saved = errno;
+        *reason = strerror(errno);
         close(in[0]);
         close(in[1]);
-        errno = saved;
         return false;
     }
     pid_t pid = fork();
     if (pid == 0) exec_command(command, in[0], err[1]);
-    int saved = errno;
+    const int saved = errno;
     close(in[0]);
     close(err[1]);
     if (pid < 0) {
         close(in[1]);
         close(err[0]);
-        errno = saved;
+        *reason = strerror(saved);
         return false;
     }
+    setpgid(pid, pid);  // as the child does, whichever runs first
+    note_command(pid);
     set_nonblocking(in[1]);
     set_nonblocking(err[0]);
     limit_pipe_capacity(in[1]);
@@ -88,9 +122,15 @@ bool open_pipe(LptTarget* t, const std::string& command) {
     return true;
 }
 
+// "SIGKILL" for 9, the name a user looks up.
+std::string signal_name(int sig) {
+    const char* abbrev = sigabbrev_np(sig);
+    return abbrev ? std::string("SIG") + abbrev : "signal " + std::to_string(sig);
+}
+
 std::string describe_status(int status) {
     if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status)) return std::string("killed by ") + strsignal(WTERMSIG(status));
+    if (WIFSIGNALED(status)) return "killed by " + signal_name(WTERMSIG(status));
     return "ended abnormally";
 }
 
@@ -103,9 +143,20 @@ std::string first_line(const std::string& text) {
     return line;
 }
 
+// Reaps the command when it has ended, waiting up to ms for it.
+bool reaped_within(pid_t pid, int ms, int* status) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const pid_t done = waitpid(pid, status, WNOHANG);
+        if (done == pid || (done < 0 && errno == ECHILD)) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        poll(nullptr, 0, 10);
+    }
+}
+
 }  // namespace
 
-bool lpt_target_open(LptTarget* t, const std::string& text) {
+bool lpt_target_open(LptTarget* t, const std::string& text, std::string* reason) {
     static bool sigpipe_ignored = false;
     if (!sigpipe_ignored) {
         signal(SIGPIPE, SIG_IGN);
@@ -113,8 +164,8 @@ bool lpt_target_open(LptTarget* t, const std::string& text) {
     }
     *t = LptTarget{};
     t->text = text;
-    if (!text.empty() && text[0] == '|') return open_pipe(t, text.substr(1));
-    return open_path(t, text);
+    if (!text.empty() && text[0] == '|') return open_pipe(t, text.substr(1), reason);
+    return open_path(t, text, reason);
 }
 
 void lpt_target_collect_stderr(LptTarget* t) {
@@ -129,36 +180,52 @@ void lpt_target_collect_stderr(LptTarget* t) {
     }
 }
 
-std::string lpt_target_close(LptTarget* t, int wait_ms) {
+void lpt_target_close_input(LptTarget* t) {
     if (t->fd >= 0) close(t->fd);
     t->fd = -1;
-    std::string outcome;
-    if (t->child > 0) {
-        using clock = std::chrono::steady_clock;
-        auto deadline = clock::now() + std::chrono::milliseconds(wait_ms);
-        int status = 0;
-        pid_t done = 0;
-        for (;;) {
-            lpt_target_collect_stderr(t);
-            done = waitpid(t->child, &status, WNOHANG);
-            if (done != 0 || clock::now() >= deadline) break;
-            pollfd p{t->stderr_fd, POLLIN, 0};
-            poll(&p, t->stderr_fd >= 0 ? 1 : 0, 20);
-        }
-        lpt_target_collect_stderr(t);
-        if (done == 0) {
-            stragglers.push_back(t->child);
-        } else if (done > 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-            outcome = "the command failed (" + describe_status(status) + ")";
-            std::string line = first_line(t->stderr_text);
-            if (!line.empty()) outcome += ": " + line;
-        }
-    }
-    if (t->stderr_fd >= 0) close(t->stderr_fd);
-    *t = LptTarget{};
-    return outcome;
 }
 
-void lpt_reap_children() {
-    std::erase_if(stragglers, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+bool lpt_target_ended(LptTarget* t, std::string* outcome) {
+    outcome->clear();
+    if (t->child <= 0) return true;
+    lpt_target_collect_stderr(t);
+    int status = 0;
+    const pid_t done = waitpid(t->child, &status, WNOHANG);
+    if (done == 0) return false;
+    forget_command(t->child);
+    t->child = -1;
+    if (done > 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+        lpt_target_collect_stderr(t);
+        *outcome = "the command failed (" + describe_status(status) + ")";
+        const std::string line = first_line(t->stderr_text);
+        if (!line.empty()) *outcome += ": " + line;
+    }
+    return true;
+}
+
+void lpt_target_terminate(LptTarget* t) {
+    lpt_target_close_input(t);
+    if (t->child > 0) {
+        int status = 0;
+        kill(-t->child, SIGTERM);
+        if (!reaped_within(t->child, 500, &status)) {
+            kill(-t->child, SIGKILL);
+            reaped_within(t->child, 2000, &status);
+        }
+        // What the command started may still be in its group.
+        kill(-t->child, SIGKILL);
+        forget_command(t->child);
+    }
+    lpt_target_release(t);
+}
+
+void lpt_target_release(LptTarget* t) {
+    lpt_target_close_input(t);
+    if (t->stderr_fd >= 0) close(t->stderr_fd);
+    *t = LptTarget{};
+}
+
+void lpt_kill_commands() {
+    for (volatile sig_atomic_t& slot : command_groups)
+        if (slot > 0) kill(-static_cast<pid_t>(slot), SIGKILL);
 }

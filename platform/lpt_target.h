@@ -9,20 +9,27 @@
 struct LptTarget {
     std::string text;         // as configured: a path or "|command"
     int fd = -1;              // written without blocking
-    pid_t child = -1;         // the command, for a pipe
+    pid_t child = -1;         // the command, for a pipe: the leader of its own process group
     int stderr_fd = -1;       // the command's standard error, read without blocking
     std::string stderr_text;  // its first line, for the failure message
 
     bool is_pipe() const { return child > 0; }
 };
 
-// Opens the target; on failure returns false with errno set.
-bool lpt_target_open(LptTarget* target, const std::string& text);
+// Opens the target; on failure returns false with the reason.
+bool lpt_target_open(LptTarget* target, const std::string& text, std::string* reason);
 // Reads what the command has written to its standard error so far.
 void lpt_target_collect_stderr(LptTarget* target);
-// Closes the target. For a pipe, waits up to wait_ms for the command to end
-// and describes how it ended when that was not a success ("" otherwise, and
-// when it is still running: it is then reaped later).
-std::string lpt_target_close(LptTarget* target, int wait_ms);
-// Reaps commands left running by earlier jobs.
-void lpt_reap_children();
+// Closes the target's input. For a pipe the command then gets end of input.
+void lpt_target_close_input(LptTarget* target);
+// Whether the command has ended; once it has, *outcome describes how when it
+// was not a success ("" otherwise). A target without a command has ended.
+bool lpt_target_ended(LptTarget* target, std::string* outcome);
+// Ends the command that did not end by itself: SIGTERM to its process group,
+// a short grace, then SIGKILL; it is reaped. Then releases the target.
+void lpt_target_terminate(LptTarget* target);
+// Releases a target whose command has ended (or that has none).
+void lpt_target_release(LptTarget* target);
+// Kills the process group of every command still running, at once; safe in
+// a signal handler. The program calls it on its way out.
+void lpt_kill_commands();

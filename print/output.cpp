@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "print/limits.h"
-#include "printer/prn_bulk.h"
 #include "printer/prn_channel.h"
 
 namespace {

@@ -1,47 +1,53 @@
-// The printer output channel: every byte the program prints goes through
-// here, one at a time, to parallel port 0 (LPT1), 1 (LPT2) or 2 (LPT3). The
-// caller names the port on every call.
+// The printer output channel: the program's printer bytes go to parallel
+// port 0 (LPT1), 1 (LPT2) or 2 (LPT3) through here, in runs (a command, a
+// text line, a graphics line with its commands) that the printing code
+// gathers; the caller names the port on every call. The bytes and their
+// order are those the printer would get one at a time.
 //
 // Each printing command (a catalogue, a form feed, a line feed) is one job:
-// it runs inside a PrnJob, whose end closes the port's targets that the job
-// opened (a file is appended to, a pipe gets one job). A port that cannot be
-// opened or written is reported once per job in the error box; its bytes
-// are then dropped for the rest of that job, and printing goes on.
+// it runs inside a PrnJob, whose end waits until the ports have taken what
+// is queued and closes their targets (a file is appended to, a pipe gets one
+// job). A port that cannot be opened or written, or that stops taking data,
+// is reported once per job through the failure handler the program
+// installs at start-up; its bytes are then dropped for the rest of that job,
+// and printing goes on.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 
-#include "printer/printer_def.h"
+#include "platform/lpt.h"
 
-// Sends one byte; the status byte of the port (0x90, selected and not busy,
-// when all is well; 0x08, an I/O error, when the port failed).
-int prn_putc(int port, int byte);
-// Formats into the channel's one 2000-byte buffer, then sends the result
-// byte by byte; the text returned stays valid until the next call. Texts
-// from outside are passed as arguments ("%s"), never as the format.
-const char* prn_printf(int port, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// Sends bytes 1..n of a length-prefixed string, n its count taken as signed
-// (a count of 128 or more sends nothing). A command slot sends at most the
-// 24 bytes it holds.
-void prn_print_pas(int port, const uint8_t* pas);
-void prn_print_pas(int port, const prn_command* cmd);
-// Resets the port; its status byte. Nothing in the program calls it.
-int prn_init(int port);
+// Sends n bytes; the status byte of the port after the last one (0x90,
+// selected and not busy, when all is well; 0x08, an I/O error, when the port
+// failed; 0x01 when a wait for a slow port gave way to a waiting key).
+// Nothing is sent when n is 0.
+int prn_write(int port, const void* bytes, size_t n);
 // "LPT1", "LPT2" or "LPT3"; null for any other port number.
 const char* prnport_name(int port);
 
-// Writes out what the open ports hold; the printing loops call it where
+// Writes out what the open ports take now; the printing loops call it where
 // they look at the keyboard, so the printer keeps pace with the screen.
 void prn_flush();
+// Asks the job to end soon: a port that then takes nothing for a moment is
+// given up (the user stopped the print, or quits).
+void prn_hurry_job();
 
-void prn_begin_job();
-void prn_end_job();
+// Where the failures of the ports go; installed once at start-up.
+void prn_set_failure_handler(LptFailureHandler handler);
+// How a program with a keyboard keeps it live while the ports wait for a
+// slow printer; installed once at start-up. A write that waits gives way
+// when input_waiting says so; the end of a job calls end_wait while it waits.
+void prn_set_keyboard(LptInputWaiting input_waiting, LptEndWait end_wait);
+// Ends a job still open when the program ends, hurried.
+void prn_end_open_job();
+// Ends at once every command a port started; safe in a signal handler.
+void prn_kill_commands();
 
 // One printing command's job, from its construction to its end.
 class PrnJob {
   public:
-    PrnJob() { prn_begin_job(); }
-    ~PrnJob() { prn_end_job(); }
+    PrnJob() { lpt_begin(); }
+    ~PrnJob() { lpt_end(); }
     PrnJob(const PrnJob&) = delete;
     PrnJob& operator=(const PrnJob&) = delete;
 };

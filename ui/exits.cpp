@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "kit/mouse.h"
 #include "kit/screen.h"
@@ -24,9 +26,13 @@ const char* const SYNTAX_TEXT =
 }  // namespace
 
 void normal_exit() {
-    // Alt-X can end the program in the middle of a print: what the job has
-    // queued still goes to the printer, and a failure is still shown.
-    prn_end_job();
+    // The program can end while a printing command's job is open (a quit
+    // from an error box it shows): what the job has queued still goes to a
+    // printer that takes it, and what failed is said once the user's screen
+    // is back.
+    std::vector<std::string> failures;
+    prn_set_failure_handler([&](const LptFailure& failure) { failures.push_back(failure.text()); });
+    prn_end_open_job();
     if (savescrn) {
         srestore(savescrn);
         savescrn = nullptr;
@@ -37,6 +43,7 @@ void normal_exit() {
     screen_refresh();
     // Leaving the alternate screen gives the user's own screen back.
     terminal_restore();
+    for (const std::string& failure : failures) std::fprintf(stderr, "%s\n", failure.c_str());
     std::exit(0);
 }
 
@@ -48,6 +55,8 @@ void error_exit(int status) {
     // A terminal left in raw mode could not show the line, nor take the
     // next command.
     terminal_restore();
+    // Nothing the program started outlives it.
+    prn_kill_commands();
     std::fputs("\n", stdout);
     std::fputs(message, stdout);
     std::fputs("\n", stdout);

@@ -7,7 +7,6 @@
 #include "kit/mouse.h"
 #include "kit/screen.h"
 #include "kit/window.h"
-#include "platform/lpt.h"
 #include "printer/prn_channel.h"
 #include "ui/exits.h"
 #include "ui/prompts.h"
@@ -15,6 +14,16 @@
 int16_t abortprint = 0;
 
 namespace {
+
+bool catalogue_in_print = false;
+bool quit_asked = false;
+
+void stop_printing() {
+    abortprint = 1;
+    // What is left of the job (the end commands) waits for the printer only
+    // while it takes data.
+    prn_hurry_job();
+}
 
 struct Piece {
     const char* text;
@@ -58,7 +67,10 @@ void pause_dialog() {
     kbclear();
     showcur();
     const int answer = wgetchf("CS", 'C');
-    abortprint = answer == 'C' ? 0 : 1;
+    if (answer == 'C')
+        abortprint = 0;
+    else
+        stop_printing();
     wclose();
     hidecur();
     if (pointer_hidden) msshowcur();
@@ -69,11 +81,12 @@ bool key_waiting() {
     return kbmhit() != 0;
 }
 
+void keyboard_while_job_ends() {
+    if (kbmhit()) confirm_abort_print();
+}
+
 class KeyboardPoll : public PrintPoll {
   public:
-    // From the first poll on, a write that waits for a slow printer gives
-    // way to a waiting key, so that the next poll sees it at once.
-    KeyboardPoll() { lpt_set_input_waiting(key_waiting); }
     void poll() override {
         prn_flush();
         if (kbmhit()) confirm_abort_print();
@@ -84,10 +97,38 @@ class KeyboardPoll : public PrintPoll {
 
 void confirm_abort_print() {
     const int key = getxch();
-    if (key == KEY_ALT_X)
-        confirm_quit();
-    else if (key == KEY_ESC)
-        pause_dialog();
+    // Alt-X as the hot key has run the quit confirmation inside the read;
+    // it comes back here only then.
+    if (key == KEY_ESC) pause_dialog();
+}
+
+void install_print_keyboard() {
+    prn_set_keyboard(key_waiting, keyboard_while_job_ends);
+}
+
+// While a catalogue prints, the read that ran the quit confirmation returns
+// Alt-X once it is done, so the pause check goes on (or the catalogue ends
+// for the quit) without waiting for a further key.
+CatalogueInPrint::CatalogueInPrint() {
+    catalogue_in_print = true;
+    quit_asked = false;
+    setonkey(KEY_ALT_X, confirm_quit, KEY_ALT_X);
+}
+
+CatalogueInPrint::~CatalogueInPrint() {
+    setonkey(KEY_ALT_X, confirm_quit, 0);
+    catalogue_in_print = false;
+}
+
+bool quit_after_catalogue() {
+    if (!catalogue_in_print) return false;
+    quit_asked = true;
+    stop_printing();
+    return true;
+}
+
+bool quit_asked_while_printing() {
+    return quit_asked;
 }
 
 PrintPoll& keyboard_poll() {

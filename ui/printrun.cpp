@@ -56,15 +56,20 @@ class ScreenCatalog : public CatalogObserver {
 int print_cat(const library_family& family, const char* library_path) {
     LibraryFiles files;
     if (const std::optional<std::string> failed = open_library(family, library_path, files)) {
-        wperror(("Unable to open file " + *failed).c_str());
+        wperror(fit_message("Unable to open file ", *failed, "").c_str());
         return -1;
     }
     openwind_printstat(library_path);
-    const CatalogPrinter printer(vexalo_cfg.printer, vexalo_cfg.rows_per_page);
-    ScreenCatalog screen;
-    run_catalog(CatalogJob{printer, vexalo_cfg.prn_port, abortprint, screen}, family, library_path,
-                files);
+    {
+        CatalogueInPrint printing;
+        const CatalogPrinter printer(vexalo_cfg.printer, vexalo_cfg.rows_per_page);
+        ScreenCatalog screen;
+        run_catalog(CatalogJob{printer, vexalo_cfg.prn_port, abortprint, screen}, family,
+                    library_path, files);
+    }
     wclose();
+    // Alt-X, Y came while it printed: the catalogue has ended as a stop ends it.
+    if (quit_asked_while_printing()) normal_exit();
     return 0;
 }
 

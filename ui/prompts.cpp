@@ -10,6 +10,7 @@
 #include "kit/screen.h"
 #include "kit/window.h"
 #include "ui/exits.h"
+#include "ui/pause.h"
 
 namespace {
 
@@ -80,6 +81,11 @@ void confirm_quit() {
     ModalQuestion question(QUIT_QUESTION);
     if (wgetchf("YN", 'Y') == 'Y') {
         if (cfgchanged) confirm_save_config();
+        // A catalogue being printed ends first, as a stop ends it.
+        if (quit_after_catalogue()) {
+            question.close();
+            return;
+        }
         // The window stays: the user's own screen comes back whole.
         normal_exit();
     }

@@ -2,6 +2,7 @@
 #include "ui/startup.h"
 
 #include <cctype>
+#include <string>
 
 #include "config/config_rec.h"
 #include "help/help_window.h"
@@ -12,9 +13,11 @@
 #include "kit/werror.h"
 #include "kit/window.h"
 #include "platform/user_message.h"
+#include "printer/prn_channel.h"
 #include "ui/exits.h"
 #include "ui/frame.h"
 #include "ui/main_menu.h"
+#include "ui/pause.h"
 #include "ui/prompts.h"
 
 ScreenImage* savescrn = nullptr;
@@ -76,6 +79,20 @@ void redefine_help() {
     define_help();
 }
 
+namespace {
+
+// The printer ports report in the error box, each message fitted to it, and
+// keep the keyboard live while they wait for a printer.
+void install_printer_ports() {
+    prn_set_failure_handler([](const LptFailure& failure) {
+        const std::string head = std::string(prnport_name(failure.port)) + ": " + failure.head;
+        wperror(fit_message(head, failure.target, failure.tail).c_str());
+    });
+    install_print_keyboard();
+}
+
+}  // namespace
+
 void initialize() {
     videoinit();
     readcur(&crow, &ccol);
@@ -87,6 +104,7 @@ void initialize() {
     }
     setonkey(KEY_ALT_X, confirm_quit, 0);
     set_message_handler(wperror);
+    install_printer_ports();
     init_config(&vexalo_cfg);
     define_help();
 }

@@ -4,10 +4,12 @@
 // the directory through "(New Dir)" and refuse bad directories in the
 // Directories form.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -611,6 +613,92 @@ TEST_F(PrintE2e, DirectoriesFormRefusesBadDirectoriesWithTheirMessages) {
     EXPECT_TRUE(t->wait_text_at(16, 10, std::string(60, ' ')));
     t->esc();
     ASSERT_TRUE(t->wait_gone("[ Specify Directories ]"));
+    quit(*t, 'n');
+}
+
+// The tail that ends every stopped catalogue, after whatever the stop cut
+// short: text_spacing and the end-of-job command, and no form feed.
+void expect_ended_as_a_stop(const std::string& got, const std::string& full) {
+    const printer_def& epson = defaults().printer;
+    const std::string tail =
+        command_bytes(epson.text_spacing) + command_bytes(epson.graphics_cmd[0]);
+    ASSERT_GT(got.size(), tail.size());
+    EXPECT_EQ(got.substr(got.size() - tail.size()), tail);
+    std::string printed = got.substr(0, got.size() - tail.size());
+    const std::string caption_close = command_bytes(epson.condensed_off) + "\r\n";
+    if (printed.ends_with(caption_close)) printed.resize(printed.size() - caption_close.size());
+    EXPECT_LT(printed.size() + tail.size(), full.size()) << "the run stopped before the end";
+    EXPECT_EQ(first_difference(full, printed), printed.size());
+    const Printout out =
+        decode_stream(defaults().printer, std::vector<uint8_t>(got.begin(), got.end()));
+    ASSERT_FALSE(out.pages.empty());
+    EXPECT_FALSE(out.pages.back().form_feed) << "no form feed after a stop";
+    EXPECT_EQ(out.last_commands(2), (std::vector<std::string>{"text_spacing", "graphics_cmd[0]"}));
+}
+
+TEST_F(PrintE2e, QuitWhilePrintingEndsTheCatalogueAsStopDoesThenTheProgram) {
+    write_library(dir_, "BIG", LibraryKind::print_shop, 10 * 56);
+    const std::string full = reference_catalogue(family_printshop, "BIG", dir_);
+    SlowPort port(dir_ / "lpt1.fifo");
+    ASSERT_TRUE(port.ok());
+    auto t = start({{"VEXALO_LPT1", port.path().string()}});
+    t->ch('p');
+    ASSERT_TRUE(t->wait_text("Print Shop(tm) Library(s)"));
+    t->ch('s');
+    pick(*t, "[ Select Library ]", "BIG");
+    ASSERT_TRUE(t->wait_until([&] { return listed_row(*t) > 0; }, "a whole row listed"));
+
+    t->alt('x');
+    ASSERT_TRUE(t->wait_text("Quit Vexalo, are you sure?"));
+    t->ch('y');
+    ASSERT_TRUE(t->wait_text("Do you want to save your configuration changes?"));
+    t->ch('n');
+    ASSERT_TRUE(t->wait_until(
+        [&] {
+            port.drain();
+            return port.ended();
+        },
+        "the end of the job"));
+    ASSERT_TRUE(t->wait_exit());
+    EXPECT_EQ(t->exit_code(), 0);
+    expect_ended_as_a_stop(port.bytes(), full);
+}
+
+// A command that takes no data: Esc and S give the job up at once, with what
+// was not printed in the error box, and the command's whole process group
+// is ended and reaped before the box shows.
+TEST_F(PrintE2e, CommandThatTakesNoDataIsGivenUpFromTheKeyboardAndLeavesNoProcess) {
+    write_library(dir_, "BIG", LibraryKind::print_shop, 10 * 56);
+    const fs::path pid_file = dir_ / "command.pid";
+    auto t = start({{"VEXALO_LPT1", "|echo $$ > '" + pid_file.string() + "'; exec sleep 300"}});
+    t->ch('p');
+    ASSERT_TRUE(t->wait_text("Print Shop(tm) Library(s)"));
+    t->ch('s');
+    pick(*t, "[ Select Library ]", "BIG");
+    ASSERT_TRUE(t->wait_text("[ Printing BIG ]"));
+    ASSERT_TRUE(t->wait_until([&] { return file_bytes(pid_file).ends_with("\n"); },
+                              "the command's process id"));
+    const pid_t group = std::stoi(file_bytes(pid_file));
+    ASSERT_EQ(kill(-group, 0), 0) << "the command runs in a process group of its own";
+
+    t->esc();
+    ASSERT_TRUE(t->wait_text("[ Quit Printing? ]"));
+    const auto stopped = std::chrono::steady_clock::now();
+    t->ch('s');
+    // Far from the half minute a stalled printer is otherwise waited for.
+    ASSERT_TRUE(t->wait_text("the printer is not taking data, ", 1500));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count(),
+              1.5);
+    EXPECT_TRUE(t->contains(" bytes not printed"));
+    EXPECT_TRUE(t->contains("LPT1: |echo")) << "the target, shortened in its middle";
+    errno = 0;
+    EXPECT_EQ(kill(-group, 0), -1);
+    EXPECT_EQ(errno, ESRCH) << "no process of the command's group is left, not even a zombie";
+
+    t->ch(' ');
+    ASSERT_TRUE(t->wait_text("[ Select Library ]"));
+    t->esc();
+    ASSERT_TRUE(t->wait_gone("[ Print Graphics Catalog ]"));
     quit(*t, 'n');
 }
 

@@ -148,7 +148,7 @@ TEST_F(LptSlowTest, PipeToACommandHoldsOnePageAheadOfIt) {
     key_from_ns = now_ns() + 100'000'000;
     const std::string bytes = pattern(40000, 5);
     {
-        LptOperation op;
+        Job job;
         EXPECT_EQ(write(bytes), LPT_STATUS_TIMEOUT);
         EXPECT_EQ(lpt_queued(0), bytes.size() - 4096) << "the pipe took one page";
         lpt_set_input_waiting(nullptr);
@@ -199,13 +199,13 @@ TEST_F(LptSlowTest, WithoutAnInputHookAStalledTargetIsReportedOnceAndDropped) {
     ScopedEnv target("VEXALO_LPT1", path("lpt1.fifo").c_str());
     const auto start = Clock::now();
     {
-        LptOperation op;
+        Job job;
         EXPECT_EQ(write(pattern(50000, 3)), LPT_STATUS_IO_ERROR);
         const double failed_at = seconds_since(start);
         EXPECT_GE(failed_at, 0.25);
         EXPECT_LT(failed_at, 5.0);
         EXPECT_EQ(write(pattern(50000, 4)), LPT_STATUS_IO_ERROR);
-        EXPECT_EQ(lpt_putc(0, 'x'), LPT_STATUS_IO_ERROR);
+        EXPECT_EQ(put(0, 'x'), LPT_STATUS_IO_ERROR);
         EXPECT_LT(seconds_since(start), failed_at + 0.5) << "a failed port is not waited for";
     }
     ASSERT_EQ(failures_.size(), 1u);

@@ -1,6 +1,7 @@
 #include "platform/lpt.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <vector>
@@ -12,8 +13,8 @@ namespace {
 class LptTest : public PortTest {
   protected:
     void print(int port, const std::string& bytes) {
-        LptOperation op;
-        for (unsigned char c : bytes) lpt_putc(port, c);
+        Job job;
+        for (unsigned char c : bytes) put(port, c);
     }
 
     static std::string all_byte_values() {
@@ -42,7 +43,7 @@ TEST_F(LptTest, PathTargetIsAppendedToWithEveryByteValueInOrder) {
     make_file("printer.out", "before|");
     ScopedEnv target("VEXALO_LPT2", path("printer.out").c_str());
     lpt_begin();
-    for (unsigned char c : all_byte_values()) EXPECT_EQ(lpt_putc(1, c), LPT_STATUS_READY);
+    for (unsigned char c : all_byte_values()) EXPECT_EQ(put(1, c), LPT_STATUS_READY);
     lpt_flush();
     lpt_end();
     EXPECT_EQ(read_file("printer.out"), "before|" + all_byte_values());
@@ -71,14 +72,15 @@ TEST_F(LptTest, UnusablePortsAreReportedOncePerOperationAndPrintingGoesOn) {
          "LPT1: cannot open /nonexistent-dir/lp: No such file or directory"},
         {"/dev/vexalo-no-such-printer", 3,
          "LPT1: cannot open /dev/vexalo-no-such-printer: No such file or directory"},
-        {"|true", 100000, "LPT1: |true: the command ended before it took all the output"},
-        {"|true", 10, "LPT1: |true: the command ended before it took all the output"},
-        {"|exit 3", 100000,
-         "LPT1: |exit 3: the command ended before it took all the output (exit status 3)"},
+        {"|true", 100000, "LPT1: |true: the command ended early"},
+        {"|true", 10, "LPT1: |true: the command ended early"},
+        {"|exit 3", 100000, "LPT1: |exit 3: the command ended early (exit status 3)"},
         {"|cat >/dev/null; echo 'no such queue' >&2; exit 4", 10,
          "LPT1: |cat >/dev/null; echo 'no such queue' >&2; exit 4: the command failed (exit "
          "status 4): no such queue"},
         {"|no-such-vexalo-command", 10, "LPT1: |no-such-vexalo-command: the command"},
+        {"|cat >/dev/null; kill -9 $$", 10,
+         "LPT1: |cat >/dev/null; kill -9 $$: the command failed (killed by SIGKILL)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -96,15 +98,21 @@ TEST_F(LptTest, UnusablePortsAreReportedOncePerOperationAndPrintingGoesOn) {
     EXPECT_FALSE(std::filesystem::exists("/dev/vexalo-no-such-printer"));
 }
 
+TEST_F(LptTest, NamedPipeThatNothingReadsIsReportedAsSuch) {
+    ASSERT_EQ(mkfifo(path("lpt1.fifo").c_str(), 0600), 0);
+    ScopedEnv target("VEXALO_LPT1", path("lpt1.fifo").c_str());
+    print(0, "x");
+    EXPECT_EQ(failures_, std::vector<std::string>{"LPT1: cannot open " + path("lpt1.fifo") +
+                                                  ": nothing reads this named pipe"});
+}
+
 TEST_F(LptTest, FailedPortReportsAnErrorStatus) {
     ScopedEnv target("VEXALO_LPT1", "/nonexistent-dir/lp");
-    LptOperation op;
-    EXPECT_EQ(lpt_putc(0, 'a'), LPT_STATUS_IO_ERROR);
-    EXPECT_EQ(lpt_putc(0, 'b'), LPT_STATUS_IO_ERROR);
-    EXPECT_EQ(lpt_putc(5, 'c'), LPT_STATUS_IO_ERROR);
-    EXPECT_EQ(lpt_putc(-1, 'c'), LPT_STATUS_IO_ERROR);
-    EXPECT_EQ(lpt_init(0), LPT_STATUS_READY);
-    EXPECT_EQ(lpt_init(3), LPT_STATUS_IO_ERROR);
+    Job job;
+    EXPECT_EQ(put(0, 'a'), LPT_STATUS_IO_ERROR);
+    EXPECT_EQ(put(0, 'b'), LPT_STATUS_IO_ERROR);
+    EXPECT_EQ(put(5, 'c'), LPT_STATUS_IO_ERROR);
+    EXPECT_EQ(put(-1, 'c'), LPT_STATUS_IO_ERROR);
     EXPECT_EQ(failures_.size(), 1u);
 }
 

@@ -29,12 +29,12 @@ TEST_F(LptWriteTest, RunsAndSingleBytesArriveInOrderOnEachPortsTarget) {
     ScopedEnv pipe("VEXALO_LPT3", "|{ sleep 0.2; cat; } > piped.out");
     const std::string small = pattern(300, 1), large = pattern(300000, 2);
     {
-        LptOperation op;
+        Job job;
         EXPECT_EQ(write(0, small), LPT_STATUS_READY);
-        EXPECT_EQ(lpt_putc(0, '|'), LPT_STATUS_READY);
+        EXPECT_EQ(put(0, '|'), LPT_STATUS_READY);
         EXPECT_EQ(write(2, large), LPT_STATUS_READY);
         write(0, large);
-        lpt_putc(2, '|');
+        put(2, '|');
         write(2, small);
         EXPECT_EQ(lpt_write(1, "", 0), LPT_STATUS_READY);  // an empty run opens nothing
     }
@@ -59,11 +59,11 @@ TEST_F(LptWriteTest, FailureNamesTheRightPortOnceAndTheRestOfTheOperationIsDropp
         failures_.clear();
         ScopedEnv target(c.var, "/nonexistent-dir/lp");
         {
-            LptOperation op;
+            Job job;
             EXPECT_EQ(write(c.port, "abc"), LPT_STATUS_IO_ERROR);
             EXPECT_EQ(write(c.port, pattern(100000, 3)), LPT_STATUS_IO_ERROR);
             EXPECT_EQ(lpt_write(c.port, "", 0), LPT_STATUS_IO_ERROR);
-            EXPECT_EQ(lpt_putc(c.port, 'x'), LPT_STATUS_IO_ERROR);
+            EXPECT_EQ(put(c.port, 'x'), LPT_STATUS_IO_ERROR);
         }
         EXPECT_EQ(failures_, std::vector<std::string>{c.message});
     }
@@ -74,13 +74,11 @@ TEST_F(LptWriteTest, FailureNamesTheRightPortOnceAndTheRestOfTheOperationIsDropp
 TEST_F(LptWriteTest, CommandThatStopsReadingMidRunIsReportedOnce) {
     ScopedEnv target("VEXALO_LPT2", "|head -c 1000 > /dev/null");
     {
-        LptOperation op;
+        Job job;
         for (int i = 0; i < 20; ++i) write(1, pattern(50000, i));
     }
     ASSERT_EQ(failures_.size(), 1u);
-    EXPECT_EQ(failures_[0],
-              "LPT2: |head -c 1000 > /dev/null: the command ended before it took all "
-              "the output");
+    EXPECT_EQ(failures_[0], "LPT2: |head -c 1000 > /dev/null: the command ended early");
 }
 
 }  // namespace

@@ -10,11 +10,19 @@
 
 class PortTest : public ScratchDir {
   protected:
+    // A job as a scope, as the printer channel's guard holds one.
+    struct Job {
+        Job() { lpt_begin(); }
+        ~Job() { lpt_end(); }
+    };
+    // One byte, as the printing code never sends it but a test may.
+    static int put(int port, unsigned char byte) { return lpt_write(port, &byte, 1); }
+
     explicit PortTest(int stall_ms = 1500) : stall_ms_(stall_ms) {}
 
     void SetUp() override {
         ScratchDir::SetUp();
-        lpt_set_failure_handler([this](const std::string& m) { failures_.push_back(m); });
+        lpt_set_failure_handler([this](const LptFailure& f) { failures_.push_back(f.text()); });
         lpt_set_input_waiting(nullptr);
         LptLimits limits;
         limits.stall_ms = stall_ms_;

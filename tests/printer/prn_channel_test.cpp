@@ -18,56 +18,32 @@ class Channel : public ScratchFolderTest {
     ScopedEnv lpt2_{"VEXALO_LPT2", nullptr};
 };
 
-TEST_F(Channel, SendsEachKindOfOutputToThePortsTarget) {
+TEST_F(Channel, RunsGoToEachPortsTargetInOrder) {
     {
         PrnJob job;
-        EXPECT_EQ(prn_putc(0, 0x1B), 0x90);
-        const uint8_t pas[] = {3, 'A', 'B', 'C', 'Z'};
-        prn_print_pas(0, pas);
-        // A text with a conversion in it goes out as it stands.
-        EXPECT_STREQ(prn_printf(0, "%s|%d\r\n", "50%s off", 7), "50%s off|7\r\n");
-        prn_putc(1, 'x');  // another port, another target
+        EXPECT_EQ(prn_write(0, "\x1B@", 2), 0x90);
+        EXPECT_EQ(prn_write(1, "x", 1), 0x90);  // another port, another target
+        EXPECT_EQ(prn_write(0, "50%s off\r\n", 10), 0x90);
+        EXPECT_EQ(prn_write(2, "", 0), 0x90);  // nothing, not even an empty file
     }
-    EXPECT_EQ(read_file("LPT1.PRN"),
-              "\x1B"
-              "ABC50%s off|7\r\n");
+    EXPECT_EQ(read_file("LPT1.PRN"), "\x1B@50%s off\r\n");
     EXPECT_EQ(read_file("LPT2.PRN"), "x");
-    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists("LPT3.PRN"));
 }
 
-TEST_F(Channel, CountsTakenAsSignedAndBoundedToTheSlot) {
-    const struct {
-        uint8_t count;
-        size_t sent;
-    } cases[] = {{0, 0}, {1, 1}, {24, 24}, {25, 24}, {127, 24}, {128, 0}, {200, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.count));
-        std::filesystem::remove("LPT1.PRN");
-        prn_command cmd;
-        std::memset(cmd.bytes, 'b', sizeof cmd.bytes);
-        cmd.count = c.count;
-        uint8_t pas[256];
-        std::memset(pas, 'p', sizeof pas);
-        pas[0] = c.count;
-        {
-            PrnJob job;
-            prn_print_pas(0, &cmd);
-            prn_print_pas(0, pas);
-        }
-        const size_t raw = static_cast<int8_t>(c.count) < 0 ? 0 : c.count;
-        EXPECT_EQ(read_file("LPT1.PRN"), std::string(c.sent, 'b') + std::string(raw, 'p'));
-    }
-}
-
-TEST_F(Channel, APortThatCannotBeOpenedIsReportedOncePerJob) {
+TEST_F(Channel, APortThatCannotBeOpenedGoesToTheInstalledHandlerOncePerJob) {
+    std::vector<std::string> reports;
+    prn_set_failure_handler([&](const LptFailure& f) { reports.push_back(f.text()); });
     setenv("VEXALO_LPT1", "/nonexistent-folder/printer", 1);
     for (int job_number = 0; job_number < 2; ++job_number) {
         PrnJob job;
-        for (int i = 0; i < 100; ++i) prn_putc(0, 'x');
+        for (int i = 0; i < 100; ++i) EXPECT_EQ(prn_write(0, "x", 1), 0x08);
     }
+    prn_set_failure_handler(nullptr);
     const std::string expected =
         "LPT1: cannot open /nonexistent-folder/printer: No such file or directory";
-    EXPECT_EQ(boxes.messages, (std::vector<std::string>{expected, expected}));
+    EXPECT_EQ(reports, (std::vector<std::string>{expected, expected}));
+    EXPECT_TRUE(boxes.messages.empty()) << "no box unless the program installs one";
 }
 
 TEST(PortName, NamesOnlyTheThreePorts) {

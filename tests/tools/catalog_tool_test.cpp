@@ -2,9 +2,12 @@
 // with the catalogue core printing the same library in this process, and its
 // answers to missing files and bad arguments.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -268,10 +271,11 @@ TEST_F(CatalogTool, InterruptEndsTheCatalogueAsStopDoes) {
     write_library(LibraryKind::print_shop, 2000);
     // The command takes nothing for a while, so the catalogue is still
     // printing when the signal comes (or has not begun: it then stops at
-    // its first polling point).
+    // its first polling point); it takes data again well within the half
+    // second a stopped job waits for a printer that takes nothing.
     const std::string out = dir_.file("OUT.PRN");
     const ToolResult r =
-        run_tool("vexalo-catalog", {"-f", "printshop", "SMALL", "-o", "|sleep 0.5; cat > " + out},
+        run_tool("vexalo-catalog", {"-f", "printshop", "SMALL", "-o", "|sleep 0.3; cat > " + out},
                  dir_.path(), "", 150);
     EXPECT_EQ(r.exit_code, 130) << r.err;
     EXPECT_NE(r.err.find("stopped"), std::string::npos) << r.err;
@@ -280,6 +284,36 @@ TEST_F(CatalogTool, InterruptEndsTheCatalogueAsStopDoes) {
     EXPECT_LT(printed.pages.size(), 36u) << "2000 pictures fill 36 pages";
     EXPECT_EQ(printed.last_commands(2),
               (std::vector<std::string>{"text_spacing", "graphics_cmd[0]"}));
+}
+
+// SIGTERM while the output's command takes nothing: the tool ends within a
+// second or so, not after the half minute a stalled printer is waited for,
+// and the command's whole process group is gone with it.
+TEST_F(CatalogTool, TerminatedWhileTheCommandTakesNothingEndsAndLeavesNoProcess) {
+    write_library(LibraryKind::print_shop, 2000);
+    const std::string pid_file = dir_.file("command.pid");
+    const std::string command =
+        "cd '" + dir_.path() +
+        "' && { '" VEXALO_BIN_DIR "/vexalo-catalog' -f printshop SMALL -o '|echo $$ > " + pid_file +
+        "; exec sleep 300' 2>ERR.TXT & tool=$!; "
+        "while [ ! -s " +
+        pid_file +
+        " ]; do sleep 0.05; done; "
+        "kill -TERM $tool; wait $tool; }";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_LT(seconds, 5.0);
+    const std::vector<uint8_t> pid = read_file_bytes(pid_file);
+    const pid_t group = std::stoi(std::string(pid.begin(), pid.end()));
+    errno = 0;
+    EXPECT_EQ(kill(-group, 0), -1);
+    EXPECT_EQ(errno, ESRCH) << "no process of the command's group is left";
+    const std::vector<uint8_t> err = read_file_bytes(dir_.file("ERR.TXT"));
+    EXPECT_NE(std::string(err.begin(), err.end()).find("bytes not printed"), std::string::npos);
 }
 
 TEST_F(CatalogTool, OnATerminalShowsProgressAndKeepsPrinterBytesOffIt) {

@@ -162,8 +162,8 @@ TEST_F(StartupTest, NormalExitEndsAnOpenPrintJob) {
             limit_child_time();
             unsetenv("VEXALO_LPT1");
             initialize();
-            prn_begin_job();
-            prn_printf(0, "queued when Alt-X came");
+            lpt_begin();
+            prn_write(0, "queued when Alt-X came", 22);
             normal_exit();
         },
         ::testing::ExitedWithCode(0), "");

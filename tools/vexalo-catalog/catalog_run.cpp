@@ -8,15 +8,24 @@
 #include <cstdlib>
 
 #include "platform/lpt.h"
-#include "platform/user_message.h"
 #include "printer/prn_channel.h"
 
 namespace {
 
 volatile sig_atomic_t stop_requested = 0;
 
-void request_stop(int) {
+// The first signal stops the catalogue, and what is left of its job waits
+// for the output only while it takes data; a second one ends the program at
+// once, and the output's command with it.
+void request_stop(int sig) {
+    if (stop_requested) {
+        prn_kill_commands();
+        signal(sig, SIG_DFL);
+        raise(sig);
+        return;
+    }
     stop_requested = 1;
+    prn_hurry_job();
 }
 
 // Keeps the output moving at the polling points and, on a terminal, shows
@@ -38,7 +47,10 @@ class Progress : public CatalogObserver {
     // and then hands a slow one what it can take and renews the time the
     // port may wait for it, so the queue stays near its bound.
     void poll() override {
-        if (stop_requested) stop_ = 1;
+        if (stop_requested) {
+            stop_ = 1;
+            prn_hurry_job();
+        }
         if (++polls_ % 16 != 0) return;  // the clock costs more than a poll
         const auto now = std::chrono::steady_clock::now();
         if (now - flushed_at_ < std::chrono::milliseconds(5)) return;
@@ -63,13 +75,6 @@ class Progress : public CatalogObserver {
 void (*report_line)(const std::string&) = nullptr;
 bool port_failed = false;
 
-// A port's failure, reported by the channel while the catalogue runs.
-void report_port_failure(const char* message) {
-    if (!port_failed && isatty(2)) std::fputc('\n', stderr);  // after the progress
-    port_failed = true;
-    report_line(message);
-}
-
 }  // namespace
 
 // The first Ctrl-C stops the catalogue at its next polling point; a second
@@ -77,25 +82,31 @@ void report_port_failure(const char* message) {
 void catch_stop_signals() {
     struct sigaction action {};
     action.sa_handler = request_stop;
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = 0;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }
 
+void report_port_failures(void (*say)(const std::string&)) {
+    report_line = say;
+    prn_set_failure_handler([](const LptFailure& failure) {
+        if (!port_failed && isatty(2)) std::fputc('\n', stderr);  // after the progress
+        port_failed = true;
+        report_line(failure.text());
+    });
+}
+
 RunOutcome print_catalog_to(const CatalogPrinter& printer, const std::string& target,
                             const library_family& family, const std::string& header_path,
-                            LibraryFiles& files, void (*say)(const std::string&)) {
+                            LibraryFiles& files) {
     constexpr int PORT = 0;
     lpt_set_target(PORT, target);
-    report_line = say;
     port_failed = false;
     int16_t stop = 0;
     Progress progress(header_path, stop);
-    const MessageHandler before = set_message_handler(report_port_failure);
     const long printed =
         run_catalog(CatalogJob{printer, PORT, stop, progress}, family, header_path.c_str(), files);
-    set_message_handler(before);
     const bool stopped = stop != 0;
     progress.finish(printed, stopped);
     // A Ctrl-C from the terminal also ends a "|command" target, whose

@@ -14,7 +14,10 @@ void catch_stop_signals();
 
 enum class RunOutcome { printed, output_failed, interrupted };
 
-// say reports a port's failure (a line for standard error).
+// From now on the failures of the output go to say, a line each for
+// standard error. Called at start-up.
+void report_port_failures(void (*say)(const std::string&));
+
 RunOutcome print_catalog_to(const CatalogPrinter& printer, const std::string& target,
                             const library_family& family, const std::string& header_path,
-                            LibraryFiles& files, void (*say)(const std::string&));
+                            LibraryFiles& files);

@@ -50,6 +50,7 @@ void say_from_box(const char* message) {
 int main(int argc, char** argv) {
     const StandardDescriptors at_start = ensure_standard_descriptors();
     catch_stop_signals();
+    report_port_failures(say);
     CatalogOptions options;
     std::string error;
     if (!parse_options(std::vector<std::string>(argv + 1, argv + argc), &options, &error))
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
         say("warning: " + problem_line(problem));
     const RunOutcome outcome =
         print_catalog_to(CatalogPrinter(vexalo_cfg.printer, vexalo_cfg.rows_per_page), target,
-                         *options.family, opened.header_path, files, say);
+                         *options.family, opened.header_path, files);
     switch (outcome) {
         case RunOutcome::printed:
             return EXIT_PRINTED;
