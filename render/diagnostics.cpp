@@ -4,6 +4,12 @@
 
 namespace vexalo::render {
 
+std::string ends_inside(const std::string& command, long announced, long given,
+                        const std::string& what) {
+    return "the stream ends inside " + command + ": " + std::to_string(announced) + " " + what +
+           " announced, " + std::to_string(given) + " given";
+}
+
 std::string byte_name(std::uint8_t byte) {
     static const char* const kControls[32] = {
         "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",

@@ -18,6 +18,12 @@ struct Diagnostics {
     }
 };
 
+// The fault of a stream that ends before a command has all its bytes:
+// "the stream ends inside ESC L: 840 columns announced, 12 given".
+std::string ends_inside(const std::string& command, long announced, long given,
+                        const std::string& what);
+inline constexpr const char* kEndsAfterEsc = "the stream ends with an ESC that starts no command";
+
 // A byte as it is written in a command's name: "A", "SO", "0x9B".
 std::string byte_name(std::uint8_t byte);
 

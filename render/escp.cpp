@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "render/column_graphics.h"
+#include "render/escp_commands.h"
+#include "render/escp_font.h"
 #include "render/text_line.h"
 #include "render/units.h"
 
@@ -14,15 +16,6 @@ namespace vexalo::render {
 namespace {
 
 constexpr std::uint8_t ESC = 27;
-
-// What follows a command letter: fixed parameter bytes (then maybe data
-// whose size they give), a list ending in NUL, or nothing known.
-enum class After { fixed, tab_list, unknown };
-
-struct Shape {
-    After after = After::unknown;
-    int params = 0;
-};
 
 class EscpInterpreter : public Interpreter {
   public:
@@ -56,14 +49,13 @@ class EscpInterpreter : public Interpreter {
     bool ibm() const { return dialect_.family == EscpFamily::proprinter; }
     bool lq() const { return dialect_.family == EscpFamily::twenty_four_pin; }
     void reset();
-    Shape shape_of(std::uint8_t letter) const;
     void begin_command(std::uint8_t letter);
     void params_done();
     void control(std::uint8_t byte);
     void print(std::uint8_t byte);
-    Unit pitch() const;
-    TextStyle style() const;
-    Unit line_spacing_unit() const { return spacing_; }
+    Unit pitch() const { return font_.pitch(dialect_.family); }
+    bool spacing_command(std::uint8_t n);
+    bool data_command(std::uint8_t n);
     void line_feed();
     void vertical_tab();
     void form_feed();
@@ -116,9 +108,8 @@ class EscpInterpreter : public Interpreter {
     Unit spacing_ = 0, stored_spacing_ = 0;
     std::vector<Unit> tabs_;
     std::vector<Unit> vertical_tabs_;
-    bool elite_ = false, fifteen_ = false, condensed_ = false, expanded_ = false,
-         expanded_line_ = false, bold_ = false, double_strike_ = false, italic_ = false,
-         underline_ = false, double_height_ = false, auto_lf_ = false;
+    EscpFont font_;
+    bool auto_lf_ = false;
     int kly_[4] = {0, 1, 2, 3};
 };
 
@@ -131,38 +122,13 @@ void EscpInterpreter::reset() {
     tabs_.clear();
     for (int k = 1; k <= 32; ++k) tabs_.push_back(8 * kPica * k);
     vertical_tabs_.clear();
-    elite_ = fifteen_ = condensed_ = expanded_ = expanded_line_ = false;
-    bold_ = double_strike_ = italic_ = underline_ = double_height_ = auto_lf_ = false;
+    font_ = {};
+    auto_lf_ = false;
     for (int i = 0; i < 4; ++i) kly_[i] = i;
 }
 
-Unit EscpInterpreter::pitch() const {
-    Unit p = elite_ ? kElite : fifteen_ ? kFifteen : kPica;
-    // Condensed follows from pica; from elite only on 24-pin printers (20
-    // cpi), as elite wins over condensed on the 9-pin ones; not at 15 cpi.
-    if (condensed_ && !fifteen_) {
-        if (!elite_)
-            p = kCondensedPica;
-        else if (lq())
-            p = kCondensedElite;
-    }
-    if (expanded_ || expanded_line_) p *= 2;
-    return p;
-}
-
-TextStyle EscpInterpreter::style() const {
-    TextStyle s;
-    s.advance = pitch();
-    s.height = double_height_ ? 2 * kSixthInch : kSixthInch;
-    s.bold = bold_ || double_strike_;
-    s.italic = italic_;
-    s.underline = underline_;
-    s.double_height = double_height_;
-    return s;
-}
-
 void EscpInterpreter::print(std::uint8_t byte) {
-    const TextStyle s = style();
+    const TextStyle s = font_.style(dialect_.family);
     text_.put(byte, x_, page_.line() + baseline_drop_, s);
     x_ += s.advance;
 }
@@ -171,7 +137,7 @@ void EscpInterpreter::line_feed() {
     text_.flush();
     page_.feed(spacing_);
     x_ = left_;
-    expanded_line_ = false;
+    font_.expanded_line = false;
 }
 
 void EscpInterpreter::vertical_tab() {
@@ -184,7 +150,7 @@ void EscpInterpreter::vertical_tab() {
         if (stop > page_.line()) {
             page_.feed(stop - page_.line());
             x_ = left_;
-            expanded_line_ = false;
+            font_.expanded_line = false;
             return;
         }
     form_feed();
@@ -194,10 +160,11 @@ void EscpInterpreter::form_feed() {
     text_.flush();
     page_.form_feed();
     x_ = left_;
-    expanded_line_ = false;
+    font_.expanded_line = false;
 }
 
 void EscpInterpreter::control(std::uint8_t byte) {
+    if (apply_font_control(font_, byte, dialect_.family)) return;
     switch (byte) {
         case 8:  // BS: back one character, not past the left margin
             move_to(std::max(left_, x_ - pitch()));
@@ -222,168 +189,14 @@ void EscpInterpreter::control(std::uint8_t byte) {
             move_to(left_);
             if (auto_lf_) line_feed();
             break;
-        case 14:
-            expanded_line_ = true;
-            break;
-        case 15:
-            condensed_ = true;
-            break;
-        case 18:
-            condensed_ = false;
-            if (ibm()) elite_ = false;  // DC2 selects 10 cpi on the Proprinter
-            break;
-        case 20:
-            expanded_line_ = false;
-            break;
         default:
             break;  // NUL, BEL, DC1, DC3, CAN, DEL and the rest print nothing
     }
 }
 
-Shape EscpInterpreter::shape_of(std::uint8_t c) const {
-    auto fixed = [](int n) { return Shape{After::fixed, n}; };
-    if (c == 'B' || c == 'D') return {After::tab_list, 0};
-    if (ibm()) {
-        switch (c) {
-            case 'E':
-            case 'F':
-            case 'G':
-            case 'H':
-            case 'O':
-            case 'T':
-            case '0':
-            case '1':
-            case '2':
-            case '4':
-            case ':':
-            case 'R':
-            case '6':
-            case '7':
-            case ']':
-            case '<':
-            case '@':
-            case 14:
-            case 15:
-                return fixed(0);
-            case '-':
-            case 'W':
-            case 'S':
-            case 'N':
-            case 'J':
-            case 'A':
-            case '3':
-            case '5':
-            case '_':
-            case 'Q':
-            case 'I':
-            case 'P':
-            case 'U':
-            case 'C':
-            case '^':
-                return fixed(1);
-            case 'X':
-            case 'K':
-            case 'L':
-            case 'Y':
-            case 'Z':
-            case '\\':
-            case '=':
-                return fixed(2);
-            case '*':
-            case '[':
-                return fixed(3);
-            default:
-                return {};
-        }
-    }
-    switch (c) {
-        case '@':
-        case 'E':
-        case 'F':
-        case 'G':
-        case 'H':
-        case '4':
-        case '5':
-        case 'M':
-        case 'P':
-        case 'g':
-        case 'O':
-        case '6':
-        case '7':
-        case '8':
-        case '9':
-        case '<':
-        case '#':
-        case '=':
-        case '>':
-        case 'T':
-        case '0':
-        case '1':
-        case '2':
-        case 14:
-        case 15:
-            return fixed(0);
-        case '-':
-        case 'W':
-        case '!':
-        case 'x':
-        case 'k':
-        case 'p':
-        case 'l':
-        case 'Q':
-        case 'N':
-        case '/':
-        case 'R':
-        case 't':
-        case 'U':
-        case 's':
-        case 'i':
-        case 25:
-        case ' ':
-        case 'a':
-        case 'w':
-        case 'I':
-        case 'r':
-        case 'S':
-        case 'j':
-        case 'J':
-        case 'A':
-        case '3':
-        case '+':
-        case '%':
-        case 'C':
-        case 'b':
-        case 'q':
-        case 'm':
-            return fixed(1);
-        case 'e':
-        case 'f':
-        case '$':
-        case '\\':
-        case '?':
-        case 'K':
-        case 'L':
-        case 'Y':
-        case 'Z':
-        case 'c':
-            return fixed(2);
-        case ':':
-        case '*':
-        case '^':
-        case '(':
-        case '&':
-        case 'X':
-            return fixed(3);
-        case '.':
-            return fixed(6);
-        default:
-            return {};
-    }
-}
-
 void EscpInterpreter::begin_command(std::uint8_t letter) {
     letter_ = letter;
-    const Shape shape = shape_of(letter);
+    const CommandShape shape = escp_command_shape(letter, dialect_.family);
     switch (shape.after) {
         case After::unknown:
             diag_.skip(command_name());
@@ -411,118 +224,20 @@ void EscpInterpreter::set_tabs(const std::vector<int>& columns) {
 void EscpInterpreter::params_done() {
     state_ = State::text;
     const std::uint8_t n = params_[0];
+    if (apply_font_command(font_, letter_, n, dialect_.family)) return;
+    if (spacing_command(n) || data_command(n)) return;
     const long n16 = params_[0] + 256L * params_[1];
-    const bool on = n == 1 || n == '1';
     switch (letter_) {
         case '@':
             reset();
+            page_.set_top_of_form();
+            break;
+        case '4':  // the Proprinter's top of form (italic on Epson printers)
             text_.flush();
             page_.set_top_of_form();
             break;
-        case 'E':
-            bold_ = true;
-            break;
-        case 'F':
-            bold_ = false;
-            break;
-        case 'G':
-            double_strike_ = true;
-            break;
-        case 'H':
-            double_strike_ = false;
-            break;
-        case 'M':
-            elite_ = true, fifteen_ = false;
-            break;
-        case 'P':
-            if (!ibm()) elite_ = false, fifteen_ = false;
-            break;
-        case ':':
-            if (ibm()) elite_ = true;  // on Epson printers: copy the ROM font (3 bytes)
-            break;
-        case 'g':
-            fifteen_ = true, elite_ = false;
-            break;
-        case 14:
-            expanded_line_ = true;
-            break;
-        case 15:
-            condensed_ = true;
-            break;
-        case 'W':
-            expanded_ = on;
-            break;
-        case '-':
-            underline_ = on;
-            break;
-        case 'w':
-            double_height_ = on;
-            break;
-        case '4':
-            if (ibm()) {
-                text_.flush();
-                page_.set_top_of_form();
-            } else {
-                italic_ = true;
-            }
-            break;
-        case '5':
-            if (ibm())
-                auto_lf_ = on;
-            else
-                italic_ = false;
-            break;
-        case '!':
-            elite_ = n & 1;
-            fifteen_ = false;
-            condensed_ = n & 4;
-            bold_ = n & 8;
-            double_strike_ = n & 16;
-            expanded_ = n & 32;
-            italic_ = n & 64;
-            underline_ = n & 128;
-            break;
-        case '0':
-            spacing_ = per_inch(8);
-            break;
-        case '1':
-            spacing_ = per_inch(72) * 7;
-            break;
-        case '2':
-            spacing_ = ibm() ? stored_spacing_ : kSixthInch;
-            break;
-        case '3':
-            spacing_ = n * esc3_unit_;
-            break;
-        case 'A':
-            if (ibm())
-                stored_spacing_ = n * escA_unit_;
-            else
-                spacing_ = n * escA_unit_;
-            break;
-        case '+':
-            spacing_ = n * per_inch(360);
-            break;
-        case 'J':
-            text_.flush();
-            page_.feed(n * esc3_unit_);
-            break;
-        case 'j':
-            text_.flush();
-            page_.feed(-n * esc3_unit_);
-            break;
-        case ']':
-            text_.flush();
-            page_.feed(-spacing_);
-            break;
-        case 'C':
-            if (have_ == 1 && n == 0) {  // ESC C NUL n: the length in inches
-                need_ = 2;
-                state_ = State::params;
-                return;
-            }
-            text_.flush();
-            page_.set_form_length(have_ == 2 ? params_[1] * kInch : n * spacing_);
+        case '5':  // the Proprinter's automatic line feed
+            auto_lf_ = n == 1 || n == '1';
             break;
         case 'l':
             left_ = n * pitch();
@@ -547,43 +262,95 @@ void EscpInterpreter::params_done() {
                 move_to(x_ + static_cast<std::int16_t>(n16) * relative_unit_);
             }
             break;
-        case '^':
-            if (ibm()) {
-                print(n);
-            } else {
-                begin_graphics(nine_dot_mode(n), params_[1] + 256L * params_[2], command_name());
-            }
-            break;
         case '?':
             if (n == 'K' || n == 'L' || n == 'Y' || n == 'Z')
                 kly_[n == 'K' ? 0 : n == 'L' ? 1 : n == 'Y' ? 2 : 3] = params_[1];
             break;
+        default:
+            break;  // read and of no consequence for the page
+    }
+}
+
+// Line spacing, paper feeds and the form length.
+bool EscpInterpreter::spacing_command(std::uint8_t n) {
+    switch (letter_) {
+        case '0':
+            spacing_ = per_inch(8);
+            return true;
+        case '1':
+            spacing_ = per_inch(72) * 7;
+            return true;
+        case '2':
+            spacing_ = ibm() ? stored_spacing_ : kSixthInch;
+            return true;
+        case '3':
+            spacing_ = n * esc3_unit_;
+            return true;
+        case 'A':
+            (ibm() ? stored_spacing_ : spacing_) = n * escA_unit_;
+            return true;
+        case '+':
+            spacing_ = n * per_inch(360);
+            return true;
+        case 'J':
+        case 'j':
+        case ']':
+            text_.flush();
+            page_.feed(letter_ == 'J'   ? n * esc3_unit_
+                       : letter_ == 'j' ? -n * esc3_unit_
+                                        : -spacing_);
+            return true;
+        case 'C':
+            if (have_ == 1 && n == 0) {  // ESC C NUL n: the length in inches
+                need_ = 2;
+                state_ = State::params;
+                return true;
+            }
+            text_.flush();
+            page_.set_form_length(have_ == 2 ? params_[1] * kInch : n * spacing_);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The commands whose parameters announce data: bit images, character
+// definitions, the Proprinter's printable characters and the commands
+// skipped whole.
+bool EscpInterpreter::data_command(std::uint8_t n) {
+    const long n16 = params_[0] + 256L * params_[1];
+    const long count = params_[1] + 256L * params_[2];  // after a mode or a letter
+    switch (letter_) {
         case 'K':
         case 'L':
         case 'Y':
         case 'Z': {
             const int slot = letter_ == 'K' ? 0 : letter_ == 'L' ? 1 : letter_ == 'Y' ? 2 : 3;
             begin_graphics(column_mode(kly_[slot], dialect_.family), n16, command_name());
-            break;
+            return true;
         }
         case '*':
-            begin_graphics(column_mode(n, dialect_.family), params_[1] + 256L * params_[2],
+            begin_graphics(column_mode(n, dialect_.family), count,
                            command_name() + " " + std::to_string(n));
-            break;
+            return true;
+        case '^':
+            if (ibm())
+                print(n);  // one character from the chart
+            else
+                begin_graphics(nine_dot_mode(n), count, command_name());
+            return true;
         case '(':
-        case '=':
         case '[':
-            if (letter_ == '=' && !ibm()) break;  // Epson: the MSB as sent
-            {
-                const long count = letter_ == '=' ? n16 : params_[1] + 256L * params_[2];
-                const std::string name =
-                    letter_ == '=' ? command_name() : command_name() + " " + byte_name(n);
-                diag_.skip(name);
-                begin_skip(count, name);
-            }
-            break;
+        case '=': {
+            if (letter_ == '=' && !ibm()) return true;  // Epson: the MSB as sent
+            const std::string name =
+                letter_ == '=' ? command_name() : command_name() + " " + byte_name(n);
+            diag_.skip(name);
+            begin_skip(letter_ == '=' ? n16 : count, name);
+            return true;
+        }
         case '&':
-            if (params_[2] < params_[1]) break;
+            if (params_[2] < params_[1]) return true;
             chars_left_ = params_[2] - params_[1] + 1;
             pending_ = command_name();
             if (lq()) {
@@ -592,7 +359,7 @@ void EscpInterpreter::params_done() {
             } else {
                 begin_skip(chars_left_ * 12L, pending_);
             }
-            break;
+            return true;
         case '.': {  // ESC/P 2 raster: c v h m nL nH
             const long width = params_[4] + 256L * params_[5];
             const long bytes = params_[3] * ((width + 7) / 8);
@@ -605,10 +372,10 @@ void EscpInterpreter::params_done() {
             } else {
                 begin_skip(bytes, command_name());
             }
-            break;
+            return true;
         }
         default:
-            break;  // read and of no consequence for the page
+            return false;
     }
 }
 
@@ -798,16 +565,14 @@ void EscpInterpreter::finish() {
         case State::text:
             break;
         case State::escape:
-            diag_.fail("the stream ends with an ESC that starts no command");
+            diag_.fail(kEndsAfterEsc);
             break;
         case State::params:
-            diag_.fail("the stream ends inside " + command_name() + ": " + std::to_string(need_) +
-                       " parameter bytes needed, " + std::to_string(have_) + " given");
+            diag_.fail(ends_inside(command_name(), need_, have_, "parameter bytes"));
             break;
         case State::graphics: {
             end_graphics();
-            diag_.fail("the stream ends inside " + pending_ + ": " + std::to_string(announced_) +
-                       " columns announced, " + std::to_string(given_) + " given");
+            diag_.fail(ends_inside(pending_, announced_, given_, "columns"));
             break;
         }
         case State::tab_list:
@@ -816,8 +581,7 @@ void EscpInterpreter::finish() {
         case State::skip:
         case State::raster_rle:
         case State::chart:
-            diag_.fail("the stream ends inside " + pending_ + ": " + std::to_string(announced_) +
-                       " data bytes announced, " + std::to_string(given_) + " given");
+            diag_.fail(ends_inside(pending_, announced_, given_, "data bytes"));
             break;
         case State::char_headers:
             diag_.fail("the stream ends inside " + pending_ + " (character definitions)");

@@ -610,7 +610,7 @@ void PclInterpreter::finish() {
         case State::text:
             break;
         case State::escape:
-            diag_.fail("the stream ends with an ESC that starts no command");
+            diag_.fail(kEndsAfterEsc);
             break;
         case State::group:
         case State::value:
@@ -619,8 +619,8 @@ void PclInterpreter::finish() {
                        (group_ ? std::string(1, static_cast<char>(group_)) : std::string()));
             break;
         case State::data:
-            diag_.fail("the stream ends inside " + data_name_ + ": " + std::to_string(data_need_) +
-                       " data bytes announced, " + std::to_string(data_.size()) + " given");
+            diag_.fail(ends_inside(data_name_, static_cast<long>(data_need_),
+                                   static_cast<long>(data_.size()), "data bytes"));
             break;
     }
     state_ = State::text;

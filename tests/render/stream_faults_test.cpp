@@ -79,7 +79,8 @@ TEST(Faults, AreReportedAndWhatCameBeforeIsPrinted) {
     const FaultCase cases[] = {
         {"graphics count past the end", "AB" + esc("L\x10\x00\xff\xff"_b),
          "ESC L: 16 columns announced, 2 given"},
-        {"parameter missing", "AB" + esc("A"_b), "inside ESC A"},
+        {"parameter missing", "AB" + esc("A"_b),
+         "inside ESC A: 1 parameter bytes announced, 0 given"},
         {"a lone ESC at the end", "AB" + esc(""_b), "ends with an ESC"},
         {"data of a skipped command cut short", "AB" + esc("(U\x05\x00\x01"_b), "5 data bytes"},
         {"tab list without its NUL", "AB" + esc("D\x02"_b), "closing NUL"},
