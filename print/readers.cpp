@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "print/catalog_job.h"
 
@@ -50,20 +51,21 @@ class cell_sink final : public picture_sink {
     const placement_geometry& geo_;
 };
 
-template <picture_reader read_picture>
-int read_row(const CatalogPrinter& printer, std::FILE* names, std::FILE* pictures, int* count,
-             pic_cell* const* cells) {
-    clear_cells(cells);
-    *count = 0;
-    const int wanted = printer.pics_per_row();
-    for (int i = 0; i < wanted; ++i) {
-        if (read_name_record(names, cells[i]->pic_name).end != record_end::whole) return 1;
-        cell_sink sink(printer.geometry(), cells[i]);
-        if (read_picture(pictures, sink).end != record_end::whole) return 1;
-        ++*count;
+// The name records of a row in one read: how many came whole (at most
+// wanted), each ended after its 16th character in its cell.
+int read_row_names(std::FILE* names, int wanted, pic_cell* const* cells) {
+    char records[MAX_PICS_PER_ROW][NAME_RECORD_BYTES];
+    const int got = static_cast<int>(std::fread(records, NAME_RECORD_BYTES, wanted, names));
+    for (int i = 0; i < got; ++i) {
+        std::memcpy(cells[i]->pic_name, records[i], NAME_RECORD_BYTES);
+        cells[i]->pic_name[NAME_RECORD_BYTES] = '\0';
     }
-    return 0;
+    return got;
 }
+
+// The pictures of a Print Shop row, as many as it has names, in one read
+// into a buffer of their own, placed from there.
+uint8_t row_pictures[MAX_PICS_PER_ROW * PS_PICTURE_BYTES];
 
 }  // namespace
 
@@ -91,12 +93,34 @@ record_read read_nm_shape(std::FILE* shapes, picture_sink& sink) {
     return read_body(shapes, size, size - SHAPE_TRAILER_BYTES, sink);
 }
 
+// A row reads its names in one go, then only as many pictures as it has
+// names (the pictures file is not read past a names file that ended), each
+// name going with the picture at its place in the file as when the two
+// files are read record by record in turns.
 int getpixrowps(const CatalogPrinter& printer, std::FILE* names, std::FILE* pictures, int* count,
                 pic_cell* const* cells) {
-    return read_row<read_ps_picture>(printer, names, pictures, count, cells);
+    clear_cells(cells);
+    const int wanted = printer.pics_per_row();
+    const int named = read_row_names(names, wanted, cells);
+    *count = named == 0
+                 ? 0
+                 : static_cast<int>(std::fread(row_pictures, PS_PICTURE_BYTES, named, pictures));
+    for (int i = 0; i < *count; ++i) {
+        set_cell_geometry(cells[i], PS_ROW_BYTES, PS_DOT_WIDTH, PS_DOT_HEIGHT);
+        movepictotable(printer.geometry(), PS_PICTURE_BYTES, row_pictures + PS_PICTURE_BYTES * i,
+                       cells[i]);
+    }
+    return *count < wanted ? 1 : 0;
 }
 
 int getpixrownm(const CatalogPrinter& printer, std::FILE* names, std::FILE* shapes, int* count,
                 pic_cell* const* cells) {
-    return read_row<read_nm_shape>(printer, names, shapes, count, cells);
+    clear_cells(cells);
+    const int wanted = printer.pics_per_row();
+    const int named = read_row_names(names, wanted, cells);
+    for (*count = 0; *count < named; ++*count) {
+        cell_sink sink(printer.geometry(), cells[*count]);
+        if (read_nm_shape(shapes, sink).end != record_end::whole) return 1;
+    }
+    return *count < wanted ? 1 : 0;
 }

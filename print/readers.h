@@ -5,10 +5,12 @@
 // rewind, stop at the first failure, count only whole pictures and return 1
 // when the end of either file (or a read error) was met, else 0.
 //
-// The rows are built from the record readers below, which read one name or
-// one picture of a library file and hand the picture's geometry and dots to
-// whoever asked; the library tools read the files through them too, so a
-// library is read one way only.
+// The record readers below read one name or one picture of a library file
+// and hand the picture's geometry and dots to whoever asked; the library
+// tools read the files through them. A row takes its name records, and its
+// Print Shop pictures, in one read of each file, with the same effect as
+// reading them one by one in turns; shapes, which carry their own sizes,
+// through the record reader.
 #pragma once
 
 #include <cstdint>
