@@ -89,20 +89,27 @@ class Checker {
                         family_.header_bytes));
     }
 
+    // The offset of the picture record of this index, which the survey keeps.
+    long picture_offset(long index) const {
+        for (const library_picture& picture : survey_.pictures)
+            if (picture.number == index + 1) return picture.offset;
+        return 0;
+    }
+
     void counts() {
-        const long n = static_cast<long>(survey_.names.size());
-        const long p = static_cast<long>(survey_.pictures.size());
+        const long n = survey_.name_count;
+        const long p = survey_.picture_count;
         if (!survey_.header_whole || n == p) return;
         const std::string counted = format("%ld %s for %ld %s", n, plural(n, "name", "names"), p,
                                            p == 1 ? what() : whats());
         if (n < p) {
             names(survey_.names_stop.offset,
                   format("%s: %s (from byte %ld of %s) %s not printed", counted.c_str(),
-                         numbered(what(), whats(), n + 1, p).c_str(),
-                         survey_.pictures[size_t(n)].offset, file_name(pictures_file_).c_str(),
-                         n + 1 == p ? "is" : "are"));
+                         numbered(what(), whats(), n + 1, p).c_str(), picture_offset(n),
+                         file_name(pictures_file_).c_str(), n + 1 == p ? "is" : "are"));
         } else {
-            names(survey_.names[size_t(p)].offset,
+            // Name records are 16 bytes each from the start of the file.
+            names(p * NAME_RECORD_BYTES,
                   format("%s: %s %s no %s and %s not printed", counted.c_str(),
                          numbered("name", "names", p + 1, n).c_str(), p + 1 == n ? "has" : "have",
                          what(), p + 1 == n ? "is" : "are"));
@@ -122,7 +129,7 @@ class Checker {
     void pictures_tail() {
         const file_stop& stop = survey_.pictures_stop;
         if (!survey_.header_whole) return;
-        const long number = static_cast<long>(survey_.pictures.size()) + 1;
+        const long number = survey_.picture_count + 1;
         switch (stop.end) {
             case record_end::whole:
             case record_end::at_end:
@@ -154,9 +161,8 @@ class Checker {
     }
 
     void control_bytes() {
-        long number = 0;
         for (const library_name& name : survey_.names) {
-            ++number;
+            const long number = name.number;
             const int at = first_control_byte(name.record);
             if (at < 0) continue;
             names(name.offset + at,
@@ -169,9 +175,8 @@ class Checker {
 
     void oversized_shapes() {
         if (!shapes_) return;
-        long number = 0;
         for (const library_picture& shape : survey_.pictures) {
-            ++number;
+            const long number = shape.number;
             const int top = std::max(CELL_ROWS - shape.dot_height, 0) / 2;
             const int left = std::max(CELL_COLS - shape.dot_width, 0) / 2;
             const int row_dots = 8 * shape.row_bytes;
@@ -225,7 +230,7 @@ std::vector<library_problem> check_library_files(const library_family& family,
                                                  const std::string& pictures_path) {
     const ReadFile names(names_path), pictures(pictures_path);
     if (!names.file || !pictures.file) return {};
-    const library_survey survey = survey_library(family, names.file, pictures.file, false);
+    const library_survey survey = survey_library_for_check(family, names.file, pictures.file);
     return library_problems(family, survey, names_path, pictures_path);
 }
 

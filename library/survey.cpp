@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "library/picture_names.h"
+#include "print/pictable.h"
+
 namespace {
 
 // Keeps what a record reader hands on.
@@ -29,7 +32,19 @@ class picture_keeper final : public picture_sink {
     bool keep_dots_;
 };
 
-void read_names(std::FILE* file, library_survey* survey) {
+// Which records a survey keeps: every one, or those a check reports on.
+struct keeping {
+    bool every;
+    bool name(const std::string& record) const { return every || first_control_byte(record) >= 0; }
+    bool picture(const library_picture& p, long number, const library_survey& survey) const {
+        if (every || number == survey.name_count + 1) return true;
+        const int top = std::max(CELL_ROWS - p.dot_height, 0) / 2;
+        const int left = std::max(CELL_COLS - p.dot_width, 0) / 2;
+        return top + p.dot_height > CELL_ROWS || left + 8 * p.row_bytes > CELL_COLS;
+    }
+};
+
+void read_names(std::FILE* file, keeping keep, library_survey* survey) {
     long offset = 0;
     for (;;) {
         char record[PIC_NAME_MAX + 1];
@@ -38,13 +53,15 @@ void read_names(std::FILE* file, library_survey* survey) {
             survey->names_stop = {offset, got.end, got.bytes, false, {}};
             return;
         }
-        survey->names.push_back({std::string(record, strnlen(record, PIC_NAME_MAX)), offset});
+        const long number = ++survey->name_count;
+        std::string name(record, strnlen(record, PIC_NAME_MAX));
+        if (keep.name(name)) survey->names.push_back({std::move(name), offset, number});
         offset += got.bytes;
     }
 }
 
 void read_pictures(picture_reader reader, std::FILE* file, long offset, bool keep_dots,
-                   library_survey* survey) {
+                   keeping keep, library_survey* survey) {
     for (;;) {
         library_picture picture;
         picture.offset = offset;
@@ -56,15 +73,32 @@ void read_pictures(picture_reader reader, std::FILE* file, long offset, bool kee
             survey->pictures_stop = {offset, got.end, got.bytes, shape, picture};
             return;
         }
-        survey->pictures.push_back(std::move(picture));
+        picture.number = ++survey->picture_count;
+        if (keep.picture(picture, picture.number, *survey))
+            survey->pictures.push_back(std::move(picture));
         offset += got.bytes;
     }
+}
+
+library_survey survey_keeping(const library_family& family, std::FILE* names, std::FILE* pictures,
+                              bool keep_dots, keeping keep) {
+    library_survey survey;
+    read_names(names, keep, &survey);
+    survey.header_whole = skip_pictures_header(family, pictures, &survey.header_bytes);
+    if (!survey.header_whole) {
+        survey.pictures_stop.end = record_end::cut_short;
+        survey.pictures_stop.bytes = static_cast<long>(survey.header_bytes);
+        return survey;
+    }
+    read_pictures(pictures_reader(family), pictures, static_cast<long>(survey.header_bytes),
+                  keep_dots, keep, &survey);
+    return survey;
 }
 
 }  // namespace
 
 size_t library_survey::printed() const {
-    return std::min(names.size(), pictures.size());
+    return static_cast<size_t>(std::min(name_count, picture_count));
 }
 
 picture_reader pictures_reader(const library_family& family) {
@@ -73,15 +107,10 @@ picture_reader pictures_reader(const library_family& family) {
 
 library_survey survey_library(const library_family& family, std::FILE* names, std::FILE* pictures,
                               bool keep_dots) {
-    library_survey survey;
-    read_names(names, &survey);
-    survey.header_whole = skip_pictures_header(family, pictures, &survey.header_bytes);
-    if (!survey.header_whole) {
-        survey.pictures_stop.end = record_end::cut_short;
-        survey.pictures_stop.bytes = static_cast<long>(survey.header_bytes);
-        return survey;
-    }
-    read_pictures(pictures_reader(family), pictures, static_cast<long>(survey.header_bytes),
-                  keep_dots, &survey);
-    return survey;
+    return survey_keeping(family, names, pictures, keep_dots, {true});
+}
+
+library_survey survey_library_for_check(const library_family& family, std::FILE* names,
+                                        std::FILE* pictures) {
+    return survey_keeping(family, names, pictures, false, {false});
 }

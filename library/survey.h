@@ -16,10 +16,12 @@
 struct library_name {
     std::string record;  // the name record, up to its first NUL (at most 16 bytes)
     long offset;         // where the record is in the names file
+    long number = 0;     // 1 for the file's first record
 };
 
 struct library_picture {
     long offset = 0;  // where the record is in the pictures file
+    long number = 0;  // 1 for the file's first record
     int row_bytes = 0, dot_width = 0, dot_height = 0;
     std::vector<uint8_t> dots;  // row_bytes x dot_height bytes, when the survey keeps them
 };
@@ -40,6 +42,7 @@ struct library_survey {
     file_stop names_stop;
     std::vector<library_picture> pictures;  // none when the header is short
     file_stop pictures_stop;
+    long name_count = 0, picture_count = 0;  // the whole records read
 
     // The pictures the catalogue prints: the first of them, in pairs with
     // the names.
@@ -50,6 +53,13 @@ struct library_survey {
 // from where they are; with keep_dots every picture keeps its dots.
 library_survey survey_library(const library_family& family, std::FILE* names, std::FILE* pictures,
                               bool keep_dots);
+
+// The same reading, keeping only the records a check reports on: the names
+// that hold a control byte, the shapes larger than a cell and the picture
+// after the last name; so that it takes as little memory for a library of
+// 100,000 pictures as for one of ten.
+library_survey survey_library_for_check(const library_family& family, std::FILE* names,
+                                        std::FILE* pictures);
 
 // The record reader of a family's pictures.
 picture_reader pictures_reader(const library_family& family);

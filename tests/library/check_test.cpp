@@ -217,6 +217,19 @@ TEST(LibraryCheck, NamesEveryDamageWithItsFileAndByte) {
             EXPECT_NE(found[i].text.find(e.says), std::string::npos) << found[i].text;
         }
 
+        // The survey that keeps only what a check reports on finds the same.
+        n = memory_file(d.names);
+        p = memory_file(d.pictures);
+        const library_survey kept = survey_library_for_check(*d.family, n, p);
+        std::fclose(n), std::fclose(p);
+        std::vector<std::string> lines, kept_lines;
+        for (const library_problem& f : found) lines.push_back(problem_line(f));
+        for (const library_problem& f :
+             library_problems(*d.family, kept, names_file, pictures_file))
+            kept_lines.push_back(problem_line(f));
+        EXPECT_EQ(kept_lines, lines);
+        EXPECT_EQ(kept.printed(), d.printed);
+
         // What the survey says is printed is what the catalogue prints.
         EXPECT_EQ(survey.printed(), d.printed);
         const std::vector<std::string> printed = catalogue_names(d);
