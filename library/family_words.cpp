@@ -9,17 +9,6 @@
 
 namespace {
 
-struct FamilyWord {
-    const char* word;
-    const library_family* family;
-};
-
-const FamilyWord FAMILIES[] = {
-    {"printshop", &family_printshop},   {"pog", &family_printshop_pog},
-    {"png", &family_printshop_png},     {"printmaster", &family_printmaster},
-    {"newsmaster", &family_newsmaster},
-};
-
 // The families a guess chooses from: one per way of storing a library.
 const library_family* const GUESSES[] = {&family_printshop, &family_printshop_pog,
                                          &family_printshop_png, &family_printmaster};
@@ -38,15 +27,13 @@ bool both_files_exist(const library_family& family, const std::string& library) 
 }  // namespace
 
 const library_family* family_named(const std::string& word) {
-    for (const FamilyWord& f : FAMILIES)
-        if (strcasecmp(word.c_str(), f.word) == 0) return f.family;
+    for (const library_family& family : family_table)
+        if (strcasecmp(word.c_str(), family.word) == 0) return &family;
     return nullptr;
 }
 
 const char* family_word(const library_family& family) {
-    for (const FamilyWord& f : FAMILIES)
-        if (f.family == &family) return f.word;
-    return "?";
+    return family.word;
 }
 
 const char* family_word_list() {

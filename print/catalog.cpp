@@ -8,21 +8,23 @@
 #include "print/rowprint.h"
 #include "printer/prn_channel.h"
 
-const library_family family_newsmaster = {
-    "NewsMaster(tm)", ".SDR", ".SHP", 0, getpixrownm, &config_rec::newsmaster_dir};
-const library_family family_printmaster = {
-    "PrintMaster(tm)", ".SDR", ".SHP", 0, getpixrownm, &config_rec::printmaster_dir};
-const library_family family_printshop = {"Print Shop(tm)",          ".NAM", ".DAT", 0, getpixrowps,
-                                         &config_rec::printshop_dir};
-const library_family family_printshop_pog = {"New Print Shop(tm) \"Original\" Style",
-                                             ".PNM",
-                                             ".POG",
-                                             NEW_PS_HEADER_BYTES,
-                                             getpixrowps,
-                                             &config_rec::printshop_dir};
-const library_family family_printshop_png = {
-    "New Print Shop(tm) \"New\" Style", ".PNM", ".PNG", NEW_PS_HEADER_BYTES, getpixrowps,
-    &config_rec::printshop_dir};
+const library_family family_table[LIBRARY_FAMILY_COUNT] = {
+    // kind, names and pictures extensions, header bytes, reader, directory, word
+    {"Print Shop(tm)", ".NAM", ".DAT", 0, getpixrowps, &config_rec::printshop_dir, "printshop"},
+    {"New Print Shop(tm) \"Original\" Style", ".PNM", ".POG", NEW_PS_HEADER_BYTES, getpixrowps,
+     &config_rec::printshop_dir, "pog"},
+    {"New Print Shop(tm) \"New\" Style", ".PNM", ".PNG", NEW_PS_HEADER_BYTES, getpixrowps,
+     &config_rec::printshop_dir, "png"},
+    {"PrintMaster(tm)", ".SDR", ".SHP", 0, getpixrownm, &config_rec::printmaster_dir,
+     "printmaster"},
+    {"NewsMaster(tm)", ".SDR", ".SHP", 0, getpixrownm, &config_rec::newsmaster_dir, "newsmaster"},
+};
+
+const library_family& family_printshop = family_table[0];
+const library_family& family_printshop_pog = family_table[1];
+const library_family& family_printshop_png = family_table[2];
+const library_family& family_printmaster = family_table[3];
+const library_family& family_newsmaster = family_table[4];
 
 LibraryFiles::~LibraryFiles() {
     if (names) std::fclose(names);
