@@ -30,7 +30,8 @@ size_t centre_text(char* out, const char* text, int width);
 
 class OutputRun {
   public:
-    explicit OutputRun(const CatalogJob& job) : def_(job.printer.def()), port_(job.port) {}
+    explicit OutputRun(const CatalogJob& job)
+        : def_(job.printer.def()), translated_(def_.xlat_count > 0), port_(job.port) {}
     OutputRun(const OutputRun&) = delete;
     OutputRun& operator=(const OutputRun&) = delete;
     ~OutputRun() { send(); }
@@ -54,7 +55,7 @@ class OutputRun {
         used_ += static_cast<size_t>(n);
     }
     void data(const uint8_t* bytes, int n) {
-        if (def_.xlat_count > 0) return data_translated(bytes, n);
+        if (translated_) return data_translated(bytes, n);
         if (n > 0) add(bytes, static_cast<size_t>(n));
     }
     // A slice of N graphics data bytes, N known where the slice is taken (a
@@ -62,7 +63,7 @@ class OutputRun {
     // translated.
     template <size_t N>
     void data_slice(const uint8_t* bytes) {
-        if (def_.xlat_count > 0 || CAPACITY - used_ < N) return data(bytes, static_cast<int>(N));
+        if (translated_ || CAPACITY - used_ < N) return data(bytes, static_cast<int>(N));
         std::memcpy(bytes_ + used_, bytes, N);
         used_ += N;
     }
@@ -88,6 +89,7 @@ class OutputRun {
     // terminating zero, rounded up to whole vectors of 16 bytes.
     static constexpr size_t CENTRED_ROOM = (CENTRED_MAX + 1 + 15) / 16 * 16;
     const printer_def& def_;
+    bool translated_;  // the definition has a translation table
     int port_;
     uint8_t bytes_[CAPACITY];
     size_t used_ = 0;

@@ -48,7 +48,7 @@ class cell_sink final : public picture_sink {
 
   private:
     pic_cell* cell_;
-    const placement_geometry& geo_;
+    placement_geometry geo_;  // a copy, which the cell's stores cannot alias
 };
 
 // The name records of a row in one read: how many came whole (at most
