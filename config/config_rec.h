@@ -70,6 +70,10 @@ inline int hilight_attr(const window_color& c) {
 extern config_rec vexalo_cfg;
 extern int cfgchanged;
 
+// Makes def the printer of cfg, with its pictures per row and rows per page:
+// how the printer selection and vexalo-catalog's --printer install one.
+void install_printer(config_rec* cfg, const printer_def& def);
+
 int init_config(config_rec* cfg);
 int get_config(config_rec* cfg);
 int save_config();

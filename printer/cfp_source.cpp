@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr unsigned char CFP_MARK = 'v';
-constexpr unsigned char CFP_VERSION = 3;
 constexpr uint8_t ESC = 27;
 
 const char* const CONTROL_NAMES[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
@@ -554,14 +552,15 @@ bool cfp_read_image(const std::string& bytes, bool as_config, std::vector<printe
                     std::string* error, std::string* note) {
     printers->clear();
     note->clear();
-    if (bytes.size() < 2 || static_cast<uint8_t>(bytes[0]) != CFP_MARK) {
+    const cfp_header header = cfp_check_header(bytes);
+    if (header == cfp_header::too_short || header == cfp_header::not_marked) {
         *error =
             as_config
                 ? "not a version 3 configuration file (load and save it in Vexalo to upgrade it)"
                 : "not a printer definition file (no \"v\" mark)";
         return false;
     }
-    if (static_cast<uint8_t>(bytes[1]) != CFP_VERSION) {
+    if (header != cfp_header::usable) {
         *error = "version " + std::to_string(static_cast<signed char>(bytes[1])) + ", not 3";
         return false;
     }
@@ -576,14 +575,8 @@ bool cfp_read_image(const std::string& bytes, bool as_config, std::vector<printe
         printers->push_back(def);
         return true;
     }
-    const size_t records =
-        std::min<size_t>((bytes.size() - 2) / sizeof(printer_def), CFP_MAX_PRINTERS);
-    for (size_t i = 0; i < records; ++i) {
-        printer_def def;
-        std::memcpy(&def, bytes.data() + 2 + i * sizeof def, sizeof def);
-        printers->push_back(def);
-    }
-    const size_t ignored = bytes.size() - 2 - records * sizeof(printer_def);
+    size_t ignored = 0;
+    *printers = cfp_records(bytes, &ignored);
     if (ignored > 0)
         *note = std::to_string(ignored) + " bytes after the last record read are ignored";
     return true;

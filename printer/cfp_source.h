@@ -27,8 +27,7 @@
 #include <vector>
 
 #include "printer/printer_def.h"
-
-constexpr int CFP_MAX_PRINTERS = 40;
+#include "printer/printer_file.h"
 
 // Compiles source text; on failure false, with *error naming the file and
 // the line ("printers.txt:12: pics_per_row 9 is outside 1..7").

@@ -1,9 +1,11 @@
 // Printer selection from the printer definition file.
 #include "ui/printer_select.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/config_rec.h"
 #include "kit/helpstack.h"
@@ -12,6 +14,7 @@
 #include "kit/werror.h"
 #include "kit/window.h"
 #include "platform/dos_file.h"
+#include "printer/printer_file.h"
 #include "ui/exits.h"
 #include "ui/prompts.h"
 
@@ -20,8 +23,6 @@ printer_def printerlist[PRINTERLIST_MAX];
 namespace {
 
 const char* const CFP_NAME = "VEXALO.CFP";
-constexpr unsigned char CFP_MARK = 'v';
-constexpr int CFP_VERSION = 3;
 constexpr int HELP_PRINTER = 9;
 
 // The window of the list, also the pick list's own rectangle.
@@ -40,25 +41,25 @@ int read_printer_file() {
         wperror("Printer Configuration File Not Found");
         return -1;
     }
-    unsigned char header[2];
-    if (file.read(header, 2) != 2) {
-        wperror("Error reading Printer Configuration File");
-        return -1;
+    std::string bytes(CFP_MAX_BYTES, '\0');
+    bytes.resize(file.read(bytes.data(), bytes.size()));
+    switch (cfp_check_header(bytes)) {
+        case cfp_header::usable:
+            break;
+        case cfp_header::too_short:
+            wperror("Error reading Printer Configuration File");
+            return -1;
+        case cfp_header::not_marked:
+        case cfp_header::older:
+            wperror("Obsolete Printer Configuration File");
+            return -1;
+        case cfp_header::newer:
+            wperror("Printer Configuration File may be for a newer version");
+            return -1;
     }
-    const int version = static_cast<signed char>(header[1]);
-    if (header[0] != CFP_MARK || version < CFP_VERSION) {
-        wperror("Obsolete Printer Configuration File");
-        return -1;
-    }
-    if (version > CFP_VERSION) {
-        wperror("Printer Configuration File may be for a newer version");
-        return -1;
-    }
-    int n = 0;
-    printer_def record;
-    while (n < PRINTERLIST_MAX && file.read(&record, sizeof record) == sizeof record)
-        printerlist[n++] = record;
-    return n;
+    const std::vector<printer_def> records = cfp_records(bytes);
+    std::copy(records.begin(), records.end(), printerlist);
+    return static_cast<int>(records.size());
 }
 
 // The names of the list's entries, each ended within its field.
@@ -125,13 +126,6 @@ int choose_printer(const NameList& list, int initial) {
     }
 }
 
-void install_printer(const printer_def& def) {
-    vexalo_cfg.printer = def;
-    vexalo_cfg.pics_per_row = def.pics_per_row;
-    vexalo_cfg.rows_per_page = def.rows_per_page;
-    cfgchanged = 1;
-}
-
 }  // namespace
 
 void pre_printer() {
@@ -161,7 +155,10 @@ void get_printer() {
     whelpcat(HELP_PRINTER);
 
     const int chosen = choose_printer(list, initial);
-    if (chosen >= 0) install_printer(printerlist[chosen]);
+    if (chosen >= 0) {
+        install_printer(&vexalo_cfg, printerlist[chosen]);
+        cfgchanged = 1;
+    }
 
     wclose();
     srestore(saved);

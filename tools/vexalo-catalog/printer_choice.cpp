@@ -78,8 +78,6 @@ bool choose_printer(const std::string& name, const std::string& cfp_path, std::s
                  (printers.empty() ? " (it holds none)" : "; it holds:" + names_list(printers));
         return false;
     }
-    vexalo_cfg.printer = *def;
-    vexalo_cfg.pics_per_row = def->pics_per_row;
-    vexalo_cfg.rows_per_page = def->rows_per_page;
+    install_printer(&vexalo_cfg, *def);
     return true;
 }
