@@ -3,7 +3,7 @@
 # (vexalo_help_source), not the kit.
 
 add_executable(vexalo-hlp tools/vexalo-hlp/main.cpp)
-target_link_libraries(vexalo-hlp PRIVATE vexalo_help_source vexalo_version)
+target_link_libraries(vexalo-hlp PRIVATE vexalo_help_source vexalo_platform vexalo_version)
 install(TARGETS vexalo-hlp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 vexalo_shipped_file(help_file vexalo-hlp ${CMAKE_SOURCE_DIR}/data/help/vexalo_help.txt VEXALO.HLP

@@ -7,5 +7,5 @@ install(TARGETS vexalo-catalog RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 vexalo_test_suite(tools_tests tools vexalo_engine vexalo_test_support util)
 if(TARGET tools_tests)
-  add_dependencies(tools_tests vexalo-catalog printer_file)
+  add_dependencies(tools_tests vexalo-catalog vexalo-cfp vexalo-hlp printer_file)
 endif()

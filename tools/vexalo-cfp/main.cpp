@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/safe_replace.h"
 #include "platform/std_descriptors.h"
 #include "printer/cfp_source.h"
 #include "vexalo_version.h"
@@ -49,18 +50,11 @@ bool read_all(const std::string& path, std::string* bytes) {
     return !in.bad();
 }
 
-// Writes beside the target and renames over it, so a failed build never
-// leaves half a file.
+// Writes beside the target, flushed to the disk, and renames over it: a
+// failed build leaves the old file whole and nothing beside it.
 bool write_all(const std::string& path, const std::string& bytes) {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    return std::rename(tmp.c_str(), path.c_str()) == 0;
+    SafeReplace out;
+    return out.create_host(path) && out.write(bytes.data(), bytes.size()) && out.commit();
 }
 
 bool ends_with_cfg(const std::string& path) {

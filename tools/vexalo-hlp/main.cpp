@@ -8,6 +8,7 @@
 #include <string>
 
 #include "help/help_source.h"
+#include "platform/safe_replace.h"
 #include "platform/std_descriptors.h"
 #include "vexalo_version.h"
 
@@ -44,16 +45,11 @@ static bool read_all(const std::string& path, std::string& bytes) {
     return !in.bad();
 }
 
-// Writes beside the target and renames over it, so a failed build never
-// leaves half a help file.
+// Writes beside the target, flushed to the disk, and renames over it: a
+// failed build leaves the old file whole and nothing beside it.
 static bool write_all(const std::string& path, const std::string& bytes) {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush())
-            return false;
-    }
-    return std::rename(tmp.c_str(), path.c_str()) == 0;
+    SafeReplace out;
+    return out.create_host(path) && out.write(bytes.data(), bytes.size()) && out.commit();
 }
 
 static int compile(const std::string& source_path, const std::string& out_path) {
