@@ -31,6 +31,16 @@ test: all
 bench: all
 	cmake --build $(BUILD) --target bench -j $(JOBS)
 
+# Every fuzz target for FUZZ_SECONDS each, in a clang build of its own, with
+# executions, their rate and the coverage printed per target.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	@test -f $(FUZZ_BUILD)/CMakeCache.txt || cmake -S . -B $(FUZZ_BUILD) -DVEXALO_FUZZ=ON \
+	    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) --target fuzz -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh $(FUZZ_BUILD)
+
 # Writes tests/identity/catalogue_digests.txt anew from this tree and prints
 # it: for a change of the printed bytes that is meant, committed with it.
 catalogue-digests: all

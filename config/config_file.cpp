@@ -71,13 +71,14 @@ const char* write_config(const config_rec* cfg) {
 }  // namespace
 
 int get_config(config_rec* cfg) {
+    DosFile file;
+    file.open_read(CONFIG_NAME);
+    return get_config_from(file, cfg);
+}
+
+int get_config_from(DosFile& file, config_rec* cfg) {
     const char* why = MSG_NOT_FOUND;
-    int result = -1;
-    {
-        DosFile file;
-        if (file.open_read(CONFIG_NAME)) result = read_config(file, cfg, &why);
-    }
-    if (result == 0) return 0;
+    if (file.is_open() && read_config(file, cfg, &why) == 0) return 0;
     show_message(why);
     init_config(cfg);
     return -1;

@@ -76,5 +76,9 @@ void install_printer(config_rec* cfg, const printer_def& def);
 
 int init_config(config_rec* cfg);
 int get_config(config_rec* cfg);
+// get_config over a file already opened (or not: then "not found"), with the
+// same messages and results.
+class DosFile;
+int get_config_from(DosFile& file, config_rec* cfg);
 int save_config();
 int put_config(config_rec* cfg);

@@ -50,6 +50,12 @@ bool DosFile::open_write(std::string_view dos_path) {
     return open(*path, "wbe");
 }
 
+bool DosFile::open_bytes(const void* data, size_t n) {
+    close();
+    file_ = fmemopen(const_cast<void*>(data), n, "rb");
+    return file_ != nullptr;
+}
+
 void DosFile::close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;

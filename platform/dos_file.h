@@ -22,6 +22,9 @@ class DosFile {
     // Creates or truncates the file for writing; an existing file of that
     // name in another case is the one truncated.
     bool open_write(std::string_view dos_path);
+    // Reads n bytes held in memory as a file's contents, read-only (they must
+    // outlast the object): what reads a file reads them the same way.
+    bool open_bytes(const void* data, size_t n);
     bool is_open() const { return file_ != nullptr; }
     void close();
 

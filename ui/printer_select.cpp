@@ -33,11 +33,10 @@ std::string_view name_of(const printer_def& def) {
     return {def.name, strnlen(def.name, sizeof def.name)};
 }
 
-// Reads VEXALO.CFP into printerlist; the number of complete records, or -1
+// Reads the printer file (VEXALO.CFP) into printerlist; the number of complete records, or -1
 // after the message of a file that cannot be used.
-int read_printer_file() {
-    DosFile file;
-    if (!file.open_data(CFP_NAME)) {
+int read_printer_file(DosFile& file) {
+    if (!file.is_open()) {
         wperror("Printer Configuration File Not Found");
         return -1;
     }
@@ -137,7 +136,13 @@ void pre_printer() {
 }
 
 void get_printer() {
-    const int n = read_printer_file();
+    DosFile file;
+    file.open_data(CFP_NAME);
+    get_printer_from(file);
+}
+
+void get_printer_from(DosFile& file) {
+    const int n = read_printer_file(file);
     if (n < 0) return;
     if (n == 0) {
         // A file with its header and no whole record offers nothing to choose.

@@ -13,5 +13,8 @@ extern printer_def printerlist[PRINTERLIST_MAX];
 
 // The main menu's "Printer selection".
 void get_printer();
+// The same over a printer file already opened (not open: "not found").
+class DosFile;
+void get_printer_from(DosFile& file);
 // The pick list's open routine: its title, shadow and key hints.
 void pre_printer();

@@ -1,48 +1,31 @@
-// Arbitrary bytes as VEXALO.CFP for the printer selection, as a file the
-// printer-definition tool prints back, and as source text it compiles:
-// nothing is read or written outside a record, a printer installed is one
-// of the file's records byte for byte, and what the tool prints compiles.
-#include <stdlib.h>
-
+// Arbitrary bytes as VEXALO.CFP, read from memory, for the printer
+// selection, as a file the printer-definition tool prints back, and as
+// source text it compiles: nothing is read or written outside a record, a
+// printer installed is one of the file's records byte for byte, and what
+// the tool prints compiles.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "config/config_rec.h"
 #include "kit/headless.h"
 #include "kit/keys.h"
+#include "platform/dos_file.h"
 #include "printer/cfp_source.h"
-#include "tests/support/scratch_dir.h"
 #include "ui/printer_select.h"
 
 namespace {
 
-// The files live in a scratch folder, entered for each input and left
-// again before libFuzzer writes its corpus, whose path may be relative. No
-// shipped printer file is found instead of the folder's own.
-const std::filesystem::path& scratch_folder() {
-    static const ScratchFolder folder = [] {
-        setenv("VEXALO_DATA_DIR", "/nonexistent-data-dir", 1);
-        return ScratchFolder("vexalo-fuzz-cfp");
-    }();
-    return folder.path();
-}
-
 void select_from(const std::string& bytes) {
-    std::FILE* file = std::fopen("VEXALO.CFP", "wb");
-    if (!file) std::abort();
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-
+    DosFile file;
+    if (!file.open_bytes(bytes.data(), bytes.size())) std::abort();
     HeadlessKit kit;  // a fresh key script: the last entry, chosen and confirmed
     kit.backend().keys({KEY_END, KEY_ENTER, char_key('Y')});
     init_config(&vexalo_cfg);
     const config_rec before = vexalo_cfg;
-    get_printer();
+    get_printer_from(file);
     if (std::memcmp(&before, &vexalo_cfg, sizeof before) == 0) return;
     bool from_file = false;
     for (size_t at = 2; at + sizeof(printer_def) <= bytes.size(); at += sizeof(printer_def))
@@ -62,7 +45,6 @@ void print_back(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const InFolder scratch(scratch_folder());
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     select_from(bytes);
     print_back(bytes);
