@@ -30,7 +30,9 @@ const char HELP[] =
     "    0  ended from the menu (Exit)\n"
     "    1  not started in a terminal, or the window kit failed (its message)\n"
     "    2  a bad command line (the syntax text)\n"
-    "    3  no memory to save the screen\n";
+    "    3  no memory to save the screen\n"
+    "Ended by SIGINT, SIGHUP or SIGTERM, it gives the terminal back and exits\n"
+    "with 128 + the signal's number.\n";
 
 }  // namespace
 
