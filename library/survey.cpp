@@ -44,19 +44,51 @@ struct keeping {
     }
 };
 
+// The files are read a block of records at a time, as the catalogue reads
+// its rows, with the same records and the same end as one at a time.
+constexpr int NAMES_A_BLOCK = 256;
+constexpr int PICTURES_A_BLOCK = 32;
+
 void read_names(std::FILE* file, keeping keep, library_survey* survey) {
     long offset = 0;
     for (;;) {
-        char record[PIC_NAME_MAX + 1];
-        const record_read got = read_name_record(file, record);
-        if (got.end != record_end::whole) {
-            survey->names_stop = {offset, got.end, got.bytes, false, {}};
+        char block[NAMES_A_BLOCK][NAME_RECORD_BYTES];
+        record_read stop{};
+        const int got = read_fixed_records(file, block, NAME_RECORD_BYTES, NAMES_A_BLOCK, &stop);
+        for (int i = 0; i < got; ++i, offset += NAME_RECORD_BYTES) {
+            const long number = ++survey->name_count;
+            std::string name(block[i], strnlen(block[i], NAME_RECORD_BYTES));
+            if (keep.name(name)) survey->names.push_back({std::move(name), offset, number});
+        }
+        if (got < NAMES_A_BLOCK) {
+            survey->names_stop = {offset, stop.end, stop.bytes, false, {}};
             return;
         }
-        const long number = ++survey->name_count;
-        std::string name(record, strnlen(record, PIC_NAME_MAX));
-        if (keep.name(name)) survey->names.push_back({std::move(name), offset, number});
-        offset += got.bytes;
+    }
+}
+
+// Print Shop pictures, all of one size.
+void read_ps_pictures(std::FILE* file, long offset, bool keep_dots, keeping keep,
+                      library_survey* survey) {
+    static uint8_t block[PICTURES_A_BLOCK * PS_PICTURE_BYTES];
+    for (;;) {
+        record_read stop{};
+        const int got = read_fixed_records(file, block, PS_PICTURE_BYTES, PICTURES_A_BLOCK, &stop);
+        for (int i = 0; i <= got && i < PICTURES_A_BLOCK; ++i) {
+            library_picture picture;
+            picture.offset = offset;
+            picture_keeper keeper(&picture, keep_dots && i < got);
+            keeper.geometry(PS_ROW_BYTES, PS_DOT_WIDTH, PS_DOT_HEIGHT);
+            if (i == got) {
+                survey->pictures_stop = {offset, stop.end, stop.bytes, false, picture};
+                return;
+            }
+            keeper.dots(0, PS_PICTURE_BYTES, block + PS_PICTURE_BYTES * i);
+            picture.number = ++survey->picture_count;
+            if (keep.picture(picture, picture.number, *survey))
+                survey->pictures.push_back(std::move(picture));
+            offset += PS_PICTURE_BYTES;
+        }
     }
 }
 
@@ -90,8 +122,11 @@ library_survey survey_keeping(const library_family& family, std::FILE* names, st
         survey.pictures_stop.bytes = static_cast<long>(survey.header_bytes);
         return survey;
     }
-    read_pictures(pictures_reader(family), pictures, static_cast<long>(survey.header_bytes),
-                  keep_dots, keep, &survey);
+    const long offset = static_cast<long>(survey.header_bytes);
+    if (pictures_reader(family) == read_ps_picture)
+        read_ps_pictures(pictures, offset, keep_dots, keep, &survey);
+    else
+        read_pictures(read_nm_shape, pictures, offset, keep_dots, keep, &survey);
     return survey;
 }
 

@@ -20,6 +20,24 @@ record_read read_bytes(std::FILE* file, void* into, size_t n, long before = 0) {
     return {bytes == 0 ? record_end::at_end : record_end::cut_short, bytes};
 }
 
+}  // namespace
+
+int read_fixed_records(std::FILE* file, void* into, size_t record_bytes, int wanted,
+                       record_read* stop) {
+    const size_t got = std::fread(into, 1, record_bytes * static_cast<size_t>(wanted), file);
+    const int whole = static_cast<int>(got / record_bytes);
+    if (stop && whole < wanted) {
+        const long bytes = static_cast<long>(got % record_bytes);
+        stop->bytes = bytes;
+        stop->end = std::ferror(file) ? record_end::read_error
+                    : bytes == 0      ? record_end::at_end
+                                      : record_end::cut_short;
+    }
+    return whole;
+}
+
+namespace {
+
 // A shape body of size bytes through the work buffer, piece by piece, the
 // first place_n of them handed on; the header's bytes come before.
 record_read read_body(std::FILE* file, long size, long place_n, picture_sink& sink) {
@@ -55,7 +73,7 @@ class cell_sink final : public picture_sink {
 // wanted), each ended after its 16th character in its cell.
 int read_row_names(std::FILE* names, int wanted, pic_cell* const* cells) {
     char records[MAX_PICS_PER_ROW][NAME_RECORD_BYTES];
-    const int got = static_cast<int>(std::fread(records, NAME_RECORD_BYTES, wanted, names));
+    const int got = read_fixed_records(names, records, NAME_RECORD_BYTES, wanted);
     for (int i = 0; i < got; ++i) {
         std::memcpy(cells[i]->pic_name, records[i], NAME_RECORD_BYTES);
         cells[i]->pic_name[NAME_RECORD_BYTES] = '\0';
@@ -102,9 +120,7 @@ int getpixrowps(const CatalogPrinter& printer, std::FILE* names, std::FILE* pict
     clear_cells(cells);
     const int wanted = printer.pics_per_row();
     const int named = read_row_names(names, wanted, cells);
-    *count = named == 0
-                 ? 0
-                 : static_cast<int>(std::fread(row_pictures, PS_PICTURE_BYTES, named, pictures));
+    *count = named == 0 ? 0 : read_fixed_records(pictures, row_pictures, PS_PICTURE_BYTES, named);
     for (int i = 0; i < *count; ++i) {
         set_cell_geometry(cells[i], PS_ROW_BYTES, PS_DOT_WIDTH, PS_DOT_HEIGHT);
         movepictotable(printer.geometry(), PS_PICTURE_BYTES, row_pictures + PS_PICTURE_BYTES * i,

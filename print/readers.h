@@ -65,6 +65,12 @@ record_read read_nm_shape(std::FILE* shapes, picture_sink& sink);
 
 using picture_reader = record_read (*)(std::FILE*, picture_sink&);
 
+// Up to wanted records of record_bytes each (names, Print Shop pictures) in
+// one read into into; how many came whole. When fewer came, *stop says how
+// the next record ended, as reading it alone would have.
+int read_fixed_records(std::FILE* file, void* into, size_t record_bytes, int wanted,
+                       record_read* stop = nullptr);
+
 // Print Shop (.NAM/.DAT) and New Print Shop (.PNM with .POG/.PNG, past the header).
 int getpixrowps(const CatalogPrinter& printer, std::FILE* names, std::FILE* pictures, int* count,
                 pic_cell* const* cells);
