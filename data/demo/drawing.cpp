@@ -173,3 +173,15 @@ Bitmap numbered_picture(Shape shape, long number) {
     draw_number(b, number, 51 + (34 - w) / 2, 26 - 7 * scale / 2, scale);
     return b;
 }
+
+Bitmap sized_picture(Shape shape, long number, int width, int height) {
+    Bitmap b(width, height);
+    draw_frame(b);
+    const int side = height - 8;
+    draw_shape(b, shape, 4, 4, side, side);
+    const int room = width - side - 10;
+    const int scale = number_width(number, 2) <= room && height >= 24 ? 2 : 1;
+    const int x = side + 6 + (room - number_width(number, scale)) / 2;
+    draw_number(b, number, x, (height - 7 * scale) / 2, scale);
+    return b;
+}

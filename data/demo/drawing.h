@@ -41,3 +41,7 @@ void draw_frame(Bitmap& b);
 // A Print Shop sized picture (88 x 52): the shape on the left, the number
 // on the right, in a frame.
 Bitmap numbered_picture(Shape shape, long number);
+
+// A picture of any size in the same way: a frame, the shape in the left
+// square, the number on the right.
+Bitmap sized_picture(Shape shape, long number, int width, int height);

@@ -68,4 +68,26 @@ TEST(DemoLibraries, EveryFamilyPrintsItsNumberedPictures) {
     }
 }
 
+// The damaged demo library: vexalo-lib check names each of its damages, and
+// the catalogue prints the seven shapes that come before the first of them.
+TEST(DemoLibraries, BrokenIsDamagedAsCheckSays) {
+    TempDir out;
+    const ToolResult check = run_tool("vexalo-lib", {"check", "BROKEN"}, DEMO, out.file("check"));
+    EXPECT_EQ(check.exit_code, 1) << check.err;
+    const std::vector<uint8_t> bytes = read_file_bytes(out.file("check"));
+    const std::string said(bytes.begin(), bytes.end());
+    for (const char* damage :
+         {"BROKEN.SDR:41: name 3 \"DIAMOND 3\\x07\" holds the control byte 0x07",
+          "BROKEN.SDR:112: 10 names for 7 shapes", "BROKEN.SDR:160: 5 trailing bytes",
+          "BROKEN.SHP:4067: shape 8 is cut short"})
+        EXPECT_NE(said.find(damage), std::string::npos) << damage << " in:\n" << said;
+
+    const ToolResult printed =
+        run_tool("vexalo-catalog", {"-f", "printmaster", "BROKEN"}, DEMO, out.file("prn"));
+    EXPECT_EQ(printed.exit_code, 0) << printed.err;
+    printer_def epson;
+    initepson(&epson);
+    EXPECT_EQ(captions(decode_stream(epson, read_file_bytes(out.file("prn")))).size(), 7u);
+}
+
 }  // namespace
