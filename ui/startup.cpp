@@ -2,6 +2,7 @@
 #include "ui/startup.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "config/config_rec.h"
@@ -89,6 +90,11 @@ void install_printer_ports() {
         wperror(fit_message(head, failure.target, failure.tail).c_str());
     });
     install_print_keyboard();
+    // A signal that ends the program through exit (SIGTERM, SIGHUP) ends the
+    // command of a job still open with it.
+    static bool exit_hook = false;
+    if (!exit_hook) std::atexit(prn_kill_commands);
+    exit_hook = true;
 }
 
 }  // namespace

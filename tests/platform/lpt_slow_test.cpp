@@ -215,4 +215,29 @@ TEST_F(LptSlowTest, WithoutAnInputHookAStalledTargetIsReportedOnceAndDropped) {
     EXPECT_TRUE(failures_[0].ends_with(" bytes not printed")) << failures_[0];
 }
 
+TEST_F(LptSlowTest, HurriedJobGivesUpATargetThatTakesNothingAndCountsWhatWasNotPrinted) {
+    FifoPrinter fifo(path("lpt1.fifo"));  // never read while the job runs
+    ASSERT_TRUE(fifo.ok());
+    ScopedEnv target("VEXALO_LPT1", path("lpt1.fifo").c_str());
+    lpt_set_input_waiting(key_waiting_from_set_time);
+    key_from_ns = now_ns() + 100'000'000;
+    lpt_begin();
+    const std::string first = pattern(50000, 7), second = pattern(3000, 8);
+    EXPECT_EQ(write(first), LPT_STATUS_TIMEOUT);
+    // The user stopped: the keyboard no longer keeps the job waiting.
+    lpt_set_input_waiting(nullptr);
+    lpt_hurry();
+    const auto hurried = Clock::now();
+    EXPECT_EQ(write(second), LPT_STATUS_IO_ERROR);
+    EXPECT_LT(seconds_since(hurried), 3.0) << "given up after half a second, not the stall limit";
+    EXPECT_EQ(write("end of job"), LPT_STATUS_IO_ERROR);
+    lpt_end();
+    const std::string& printed = fifo.stop();
+    EXPECT_TRUE(printed == first.substr(0, printed.size()));
+    ASSERT_EQ(failures_.size(), 1u);
+    const size_t not_printed = first.size() + second.size() + 10 - printed.size();
+    EXPECT_EQ(failures_[0], "LPT1: " + path("lpt1.fifo") + ": the printer is not taking data, " +
+                                std::to_string(not_printed) + " bytes not printed");
+}
+
 }  // namespace
