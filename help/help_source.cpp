@@ -10,6 +10,7 @@
 
 #include "help/help_carets.h"
 #include "help/help_file.h"
+#include "help/help_topics.h"
 
 namespace {
 
@@ -281,6 +282,21 @@ bool help_file_to_source(const std::string& bytes, std::string& text, std::strin
         text += "@category " + std::to_string(first.cat_number) + " " + name + "\n";
         if (first.text_offset >= 0 && std::fseek(file.get(), first.text_offset, SEEK_SET) == 0)
             text_to_source(file.get(), text);
+    }
+    return true;
+}
+
+bool help_source_has_topics(const HelpSource& source, const std::string& file_name,
+                            std::string& error) {
+    for (const HelpTopicUse& use : HELP_TOPICS) {
+        bool found = false;
+        for (const HelpSourceCategory& category : source.categories)
+            found = found || category.number == use.topic;
+        if (!found) {
+            error = file_name + ": no category " + std::to_string(use.topic) + ", which " +
+                    use.where + " opens";
+            return false;
+        }
     }
     return true;
 }

@@ -38,6 +38,11 @@ constexpr int HELP_PAGE_REFERENCES = 30;
 bool help_source_parse(const std::string& text, const std::string& file_name, HelpSource& source,
                        std::string& error);
 
+// True when the source has a category for every topic of HELP_TOPICS;
+// otherwise false, with error naming the first one missing and what opens it.
+bool help_source_has_topics(const HelpSource& source, const std::string& file_name,
+                            std::string& error);
+
 // The bytes of the help file for a checked source.
 std::string help_file_build(const HelpSource& source);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/config_rec.h"
+#include "help/help_topics.h"
 #include "kit/form.h"
 #include "kit/helpstack.h"
 #include "kit/keys.h"
@@ -15,14 +16,13 @@
 
 namespace {
 
-constexpr int DIRECTORIES_HELP = 10;
 const std::string field_format(DIR_MAX, 'F');
 
 struct DirectoryField {
     std::string label;
     int label_row;
     char* target;  // the configuration field
-    int help;
+    HelpTopic help;
     char copy[DIR_MAX + 1];
 };
 
@@ -73,7 +73,7 @@ void edit_directories(const char* title, int bottom_row, DirectoryField* fields,
     wtitle(title, TCENTER, attr);
     wmessage(" [F10]=Finished ", BBOTTOM, 2, attr);
     wmessage(" [Esc]=Cancel ", BBOTTOM, 52, attr);
-    whelpushc(DIRECTORIES_HELP);
+    whelpushc(HELP_DIRECTORY_TEXTS);
     for (int i = 0; i < n; ++i) {
         const size_t len = strnlen(fields[i].target, DIR_MAX);
         std::memcpy(fields[i].copy, fields[i].target, len);
@@ -125,15 +125,22 @@ int check_directory(char* text) {
 
 void set_directories() {
     DirectoryField fields[] = {
-        {"NewsMaster(tm):", 1, vexalo_cfg.newsmaster_dir, 6, {}},
-        {"PrintMaster(tm):", 4, vexalo_cfg.printmaster_dir, 6, {}},
-        {"Print Shop(tm) and New Print Shop(tm):", 7, vexalo_cfg.printshop_dir, 6, {}},
+        {"NewsMaster(tm):", 1, vexalo_cfg.newsmaster_dir, HELP_DIRECTORIES, {}},
+        {"PrintMaster(tm):", 4, vexalo_cfg.printmaster_dir, HELP_DIRECTORIES, {}},
+        {"Print Shop(tm) and New Print Shop(tm):",
+         7,
+         vexalo_cfg.printshop_dir,
+         HELP_DIRECTORIES,
+         {}},
     };
     edit_directories("[ Specify Directories ]", 19, fields, 3);
 }
 
 void set_one_directory(const char* label, char* directory) {
-    DirectoryField field = {
-        std::string(label, strnlen(label, 56)) + " Directory:", 1, directory, 5, {}};
+    DirectoryField field = {std::string(label, strnlen(label, 56)) + " Directory:",
+                            1,
+                            directory,
+                            HELP_LIBRARY_DIRECTORY,
+                            {}};
     edit_directories("[ Specify Directory ]", 12, &field, 1);
 }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "config/config_rec.h"
+#include "help/help_topics.h"
 #include "kit/helpstack.h"
 #include "kit/keys.h"
 #include "kit/menu.h"
@@ -46,7 +47,7 @@ struct ItemDef {
     char hot;
     int flags;
     MenuFunc action;
-    int help;
+    HelpTopic help;
     const char* description = nullptr;  // bar items: shown on the row below
     const MenuDef* pulldown = nullptr;
     MenuFunc arrive = nullptr;
@@ -64,50 +65,55 @@ struct MenuDef {
 constexpr int PULLDOWN = MT_VERTICAL | MT_REMEMBER;
 
 const ItemDef INFORMATION_ITEMS[] = {
-    {0, 0, "Product Overview ", 'O', 0, vexalo_info, 0},
-    {1, 0, "Exit [Esc]       ", 'E', 0, nullptr, 0},
+    {0, 0, "Product Overview ", 'O', 0, vexalo_info, HELP_NONE},
+    {1, 0, "Exit [Esc]       ", 'E', 0, nullptr, HELP_NONE},
 };
 const MenuDef INFORMATION_MENU{10, 3, 13, 23, pre_menu2, PULLDOWN, 19, 1, INFORMATION_ITEMS};
 
 const ItemDef NEW_PRINTSHOP_ITEMS[] = {
-    {0, 0, "Original Style Library(s)", 'O', 0, print_printshop_pog, 4},
-    {1, 0, "New Style Library(s)     ", 'N', 0, print_printshop_png, 4},
-    {2, 0, "Form Feed                ", 'F', 0, print_formfeed, 14},
-    {3, 0, "Line Feed                ", 'L', 0, print_linefeed, 15},
-    {4, 0, "Exit [Esc]               ", 'E', 0, nullptr, 3},
+    {0, 0, "Original Style Library(s)", 'O', 0, print_printshop_pog, HELP_PRINTING},
+    {1, 0, "New Style Library(s)     ", 'N', 0, print_printshop_png, HELP_PRINTING},
+    {2, 0, "Form Feed                ", 'F', 0, print_formfeed, HELP_FORM_FEED},
+    {3, 0, "Line Feed                ", 'L', 0, print_linefeed, HELP_LINE_FEED},
+    {4, 0, "Exit [Esc]               ", 'E', 0, nullptr, HELP_LEAVING_PULLDOWN},
 };
 const MenuDef NEW_PRINTSHOP_MENU{13, 38, 19, 66, pre_menu2, PULLDOWN, 27, 1, NEW_PRINTSHOP_ITEMS};
 
 const ItemDef PRINT_ITEMS[] = {
-    {0, 0, "NewsMaster(tm) Library(s) ", 'N', 0, print_newsmast, 4},
-    {1, 0, "PrintMaster(tm) Library(s)", 'P', 0, print_printmast, 4},
-    {2, 0, "Print Shop(tm) Library(s) ", 'S', 0, print_printshop, 4},
-    {3, 0, "NeW Print Shop(tm)        ", 'W', 0, nullptr, 4, nullptr, &NEW_PRINTSHOP_MENU},
-    {4, 0, "Form Feed                 ", 'F', 0, print_formfeed, 14},
-    {5, 0, "Line Feed                 ", 'L', 0, print_linefeed, 15},
-    {6, 0, "Exit [Esc]                ", 'E', 0, nullptr, 3},
+    {0, 0, "NewsMaster(tm) Library(s) ", 'N', 0, print_newsmast, HELP_PRINTING},
+    {1, 0, "PrintMaster(tm) Library(s)", 'P', 0, print_printmast, HELP_PRINTING},
+    {2, 0, "Print Shop(tm) Library(s) ", 'S', 0, print_printshop, HELP_PRINTING},
+    {3, 0, "NeW Print Shop(tm)        ", 'W', 0, nullptr, HELP_PRINTING, nullptr,
+     &NEW_PRINTSHOP_MENU},
+    {4, 0, "Form Feed                 ", 'F', 0, print_formfeed, HELP_FORM_FEED},
+    {5, 0, "Line Feed                 ", 'L', 0, print_linefeed, HELP_LINE_FEED},
+    {6, 0, "Exit [Esc]                ", 'E', 0, nullptr, HELP_LEAVING_PULLDOWN},
 };
 const MenuDef PRINT_MENU{10, 16, 18, 45, pre_menu2, PULLDOWN, 28, 1, PRINT_ITEMS};
 
 const ItemDef CONFIG_ITEMS[] = {
-    {0, 0, "Color selection   ", 'C', MI_CLOSE, get_colors, 8, nullptr, nullptr, resetcolorsoff},
-    {1, 0, "Printer selection ", 'P', 0, get_printer, 9, nullptr, nullptr, resetcolorsoff},
-    {2, 0, "Printer Port selection", 'o', 0, get_prnport_action, 32, nullptr, nullptr,
+    {0, 0, "Color selection   ", 'C', MI_CLOSE, get_colors, HELP_COLORS, nullptr, nullptr,
      resetcolorsoff},
-    {3, 0, "Directories       ", 'D', 0, set_directories, 6, nullptr, nullptr, resetcolorsoff},
-    {4, 0, "Save configuration", 'S', 0, save_config_action, 13, nullptr, nullptr, resetcolorsoff},
-    {5, 0, "Exit [Esc]        ", 'E', 0, nullptr, 0, nullptr, nullptr, resetcolorsoff},
+    {1, 0, "Printer selection ", 'P', 0, get_printer, HELP_PRINTER_SELECTION, nullptr, nullptr,
+     resetcolorsoff},
+    {2, 0, "Printer Port selection", 'o', 0, get_prnport_action, HELP_PRINTER_PORT, nullptr,
+     nullptr, resetcolorsoff},
+    {3, 0, "Directories       ", 'D', 0, set_directories, HELP_DIRECTORIES, nullptr, nullptr,
+     resetcolorsoff},
+    {4, 0, "Save configuration", 'S', 0, save_config_action, HELP_SAVING, nullptr, nullptr,
+     resetcolorsoff},
+    {5, 0, "Exit [Esc]        ", 'E', 0, nullptr, HELP_NONE, nullptr, nullptr, resetcolorsoff},
 };
 const MenuDef CONFIG_MENU{10, 23, 17, 48, pre_menu2, PULLDOWN, 24, 1, CONFIG_ITEMS};
 
 const ItemDef BAR_ITEMS[] = {
-    {0, 0, " Information ", 'I', 0, nullptr, 0, " Product Overview", &INFORMATION_MENU},
-    {0, 13, " Print ", 'P', 0, nullptr, 4, " Print Catalog of Graphics", &PRINT_MENU},
-    {0, 20, " Config ", 'C', MI_RETURN, nullptr, 7,
+    {0, 0, " Information ", 'I', 0, nullptr, HELP_NONE, " Product Overview", &INFORMATION_MENU},
+    {0, 13, " Print ", 'P', 0, nullptr, HELP_PRINTING, " Print Catalog of Graphics", &PRINT_MENU},
+    {0, 20, " Config ", 'C', MI_RETURN, nullptr, HELP_CONFIGURATION,
      " Revise Configuration Parameters (Colors, Printer, Directories)", &CONFIG_MENU},
-    {0, 28, " OS Shell ", 'O', 0, os_shell, 11,
+    {0, 28, " OS Shell ", 'O', 0, os_shell, HELP_OS_SHELL,
      " Execute DOS commands  (this requires file COMMAND.COM)"},
-    {0, 38, " Exit ", 'E', 0, confirm_quit, 12, " Exit Vexalo, Return to DOS"},
+    {0, 38, " Exit ", 'E', 0, confirm_quit, HELP_EXIT, " Exit Vexalo, Return to DOS"},
 };
 const MenuDef BAR_MENU{7, 3, 10, 76, pre_menu1, MT_HORIZONTAL, 0, 0, BAR_ITEMS};
 
@@ -139,7 +145,7 @@ void redraw_frame() {
     open_stat_wind();
     redefine_help();
     kbput(KEY_DOWN);
-    whelpushc(1);
+    whelpushc(HELP_MAIN_MENU);
     resetcolors = 0;
 }
 
@@ -166,7 +172,7 @@ void resetcolorsoff() {
 }
 
 void main_menu() {
-    whelpushc(1);
+    whelpushc(HELP_MAIN_MENU);
     resetcolors = 0;
     int start = TAG_INFORMATION;
     while (werrno() == W_NOERROR || werrno() == W_ESCPRESS) {

@@ -2,6 +2,7 @@
 #include "ui/port_select.h"
 
 #include "config/config_rec.h"
+#include "help/help_topics.h"
 #include "kit/menu.h"
 #include "kit/werror.h"
 #include "kit/window.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int HELP_PORT = 32;
 constexpr int TAG_CANCEL = 12;
 
 struct PortItem {
@@ -47,7 +47,7 @@ void get_prnport() {
     const int menu = normal_attr(cfg.menu_color);
     wmenubeg(14, 3, 17, 76, BOX_SINGLE, menu, menu, pre_prnport);
     for (const PortItem& item : ITEMS) {
-        wmenuitem(0, item.col, item.text, item.schar, item.tag, 0, nullptr, 0, HELP_PORT);
+        wmenuitem(0, item.col, item.text, item.schar, item.tag, 0, nullptr, 0, HELP_PRINTER_PORT);
         wmenuitxt(1, 0, normal_attr(cfg.menu_bar_color), item.description);
     }
     wmenuend(cfg.prn_port, MT_HORIZONTAL, 8, 1, menu, hilight_attr(cfg.menu_color),

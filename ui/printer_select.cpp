@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/config_rec.h"
+#include "help/help_topics.h"
 #include "kit/helpstack.h"
 #include "kit/pick.h"
 #include "kit/screen.h"
@@ -23,7 +24,6 @@ printer_def printerlist[PRINTERLIST_MAX];
 namespace {
 
 const char* const CFP_NAME = "VEXALO.CFP";
-constexpr int HELP_PRINTER = 9;
 
 // The window of the list, also the pick list's own rectangle.
 constexpr int TOP = 7, LEFT = 5, BOTTOM = 21, RIGHT = 72;
@@ -157,7 +157,7 @@ void get_printer_from(DosFile& file) {
     const int menu = normal_attr(vexalo_cfg.menu_color);
     if (!wopen(TOP, LEFT, BOTTOM, RIGHT, BOX_DOUBLE, menu, menu)) error_exit(1);
     add_shadow();
-    whelpcat(HELP_PRINTER);
+    whelpcat(HELP_PRINTER_SELECTION);
 
     const int chosen = choose_printer(list, initial);
     if (chosen >= 0) {

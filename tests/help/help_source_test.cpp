@@ -211,3 +211,33 @@ TEST(ShippedHelp, EveryScreenHasItsCategoryAndEveryPageReachesTheIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+// The build compiles the shipped help with the tool, so a category the
+// screens open that the source lacks stops the build with its name.
+TEST(HelpTopics, TheCompilerRefusesASourceWithoutACategoryAScreenOpens) {
+    std::stringstream s;
+    s << std::ifstream(VEXALO_SOURCE_DIR "/data/help/vexalo_help.txt").rdbuf();
+    HelpSource source;
+    std::string error;
+    ASSERT_TRUE(help_source_parse(s.str(), "vexalo_help.txt", source, error)) << error;
+    EXPECT_TRUE(help_source_has_topics(source, "vexalo_help.txt", error)) << error;
+
+    const std::string text = "@category 1 Main menu\nThe menu.\n";
+    ASSERT_TRUE(help_source_parse(text, "short.txt", source, error)) << error;
+    EXPECT_FALSE(help_source_has_topics(source, "short.txt", error));
+    EXPECT_EQ(error, "short.txt: no category 3, which the Exit items of the pull-downs opens");
+
+    const std::string path = testing::TempDir() + "short_help.txt";
+    std::ofstream(path) << text;
+    const std::string err = testing::TempDir() + "short_help.err";
+    const std::string cmd = std::string(VEXALO_BIN_DIR "/vexalo-hlp ") + path + " -o " +
+                            testing::TempDir() + "short.hlp 2>" + err;
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    std::stringstream e;
+    e << std::ifstream(err).rdbuf();
+    EXPECT_EQ(e.str(), path + ": no category 3, which the Exit items of the pull-downs opens\n");
+}
+
+}  // namespace

@@ -60,7 +60,8 @@ static int compile(const std::string& source_path, const std::string& out_path) 
         return 1;
     }
     HelpSource source;
-    if (!help_source_parse(text, source_path, source, error)) {
+    if (!help_source_parse(text, source_path, source, error) ||
+        !help_source_has_topics(source, source_path, error)) {
         std::cerr << error << "\n";
         return 1;
     }
