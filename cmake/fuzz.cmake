@@ -9,6 +9,13 @@ if(VEXALO_FUZZ)
               vexalo_help_source vexalo_help vexalo_ui)
     target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
   endforeach()
+  # Drawing the screen compares nothing an input decides: without tracing
+  # its comparisons the targets that drive screens run several times faster.
+  set_source_files_properties(
+    ${CMAKE_SOURCE_DIR}/kit/screen.cpp ${CMAKE_SOURCE_DIR}/kit/window.cpp
+    ${CMAKE_SOURCE_DIR}/kit/window_border.cpp ${CMAKE_SOURCE_DIR}/kit/window_text.cpp
+    ${CMAKE_SOURCE_DIR}/kit/headless.cpp
+    PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
   file(GLOB fuzz_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_*.cpp)
   foreach(src ${fuzz_srcs})
     get_filename_component(name ${src} NAME_WE)
