@@ -260,8 +260,9 @@ template <int N, bool STANDARD>
     for (int y = first_pass * d; y < y_first; ++y) std::memset(stage[y], 0, dt::LANES);
     // The rows whose 16 bytes can be loaded whole, then the others.
     const long readable = (end_row - first_row) * r;
-    const int whole_end = y_first + static_cast<int>(std::clamp<long>(
-                                        (readable - dt::LANES) / r + 1, 0, y_end - y_first));
+    const long whole_rows = readable < dt::LANES ? 0 : (readable - dt::LANES) / r + 1;
+    const int whole_end =
+        y_first + static_cast<int>(std::clamp<long>(whole_rows, 0, y_end - y_first));
     const dt::bytes16 lanes = dt::lanes_below(cols);
 #pragma GCC unroll 4
     for (int y = y_first; y < whole_end; ++y) {

@@ -218,7 +218,8 @@ TEST_F(Placement, EveryGeometryAndDefinitionPlacesAsDotByDot) {
             placed_dot_by_dot(vexalo_cfg.printer, cell, c.picture);
         for (bool wide : kernels) {
             SCOPED_TRACE(c.what + (wide ? ", two passes at a time" : ", one pass at a time"));
-            placement_geometry geo = ConfiguredJob().printer.geometry();
+            const ConfiguredJob job;
+            placement_geometry geo = job.printer.geometry();
             geo.wide = wide;
             std::memset(cell.cell_bits, 0, CELL_BITS);
             movepictotable(geo, static_cast<int>(c.picture.size()), c.picture.data(), &cell);
