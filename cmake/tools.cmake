@@ -2,6 +2,11 @@
 # it as a user would (tests.cmake, which defines the suites, comes first).
 file(GLOB vexalo_catalog_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/vexalo-catalog/*.cpp)
 add_executable(vexalo-catalog ${vexalo_catalog_srcs})
+# The C++ runtime linked in: a catalogue is one short process, and binding
+# the shared runtime's symbols at every start costs it more than the copy.
+if(NOT VEXALO_SANITIZE AND NOT VEXALO_FUZZ)
+  target_link_options(vexalo-catalog PRIVATE -static-libstdc++ -static-libgcc)
+endif()
 target_link_libraries(vexalo-catalog PRIVATE vexalo_engine vexalo_version)
 install(TARGETS vexalo-catalog RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -35,7 +35,19 @@ class picture_keeper final : public picture_sink {
 // Which records a survey keeps: every one, or those a check reports on.
 struct keeping {
     bool every;
-    bool name(const std::string& record) const { return every || first_control_byte(record) >= 0; }
+    // A name record of 16 bytes; those without any control byte, even past
+    // their end, are told apart 16 bytes at once.
+    bool name(const char* record) const {
+        if (every) return true;
+        using bytes16 = uint8_t __attribute__((vector_size(16)));
+        using words2 = uint64_t __attribute__((vector_size(16)));
+        bytes16 v;
+        std::memcpy(&v, record, sizeof v);
+        const words2 control = reinterpret_cast<words2>((v - 1 < 0x1F) | (v == 0x7F));
+        return (control[0] | control[1]) != 0 &&
+               first_control_byte(std::string_view(record, strnlen(record, NAME_RECORD_BYTES))) >=
+                   0;
+    }
     bool picture(const library_picture& p, long number, const library_survey& survey) const {
         if (every || number == survey.name_count + 1) return true;
         const int top = std::max(CELL_ROWS - p.dot_height, 0) / 2;
@@ -57,8 +69,9 @@ void read_names(std::FILE* file, keeping keep, library_survey* survey) {
         const int got = read_fixed_records(file, block, NAME_RECORD_BYTES, NAMES_A_BLOCK, &stop);
         for (int i = 0; i < got; ++i, offset += NAME_RECORD_BYTES) {
             const long number = ++survey->name_count;
-            std::string name(block[i], strnlen(block[i], NAME_RECORD_BYTES));
-            if (keep.name(name)) survey->names.push_back({std::move(name), offset, number});
+            if (keep.name(block[i]))
+                survey->names.push_back(
+                    {std::string(block[i], strnlen(block[i], NAME_RECORD_BYTES)), offset, number});
         }
         if (got < NAMES_A_BLOCK) {
             survey->names_stop = {offset, stop.end, stop.bytes, false, {}};

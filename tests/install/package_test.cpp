@@ -57,6 +57,9 @@ std::set<std::string> packages_needed_by(const std::string& program) {
     EXPECT_EQ(ldd.exit_code, 0) << ldd.err;
     std::set<std::string> packages;
     for (const std::string& lib : matches(objdump.out, R"(^\s*NEEDED\s+(\S+))")) {
+        // The dynamic loader, named by a program that links the C++ runtime
+        // in; ldd shows it without "=>", and libc6, which holds libc, holds it.
+        if (lib.rfind("ld-linux", 0) == 0) continue;
         const std::vector<std::string> path =
             matches(ldd.out, "^\\s*" + std::regex_replace(lib, std::regex(R"([.+])"), "\\$&") +
                                  R"( => (\S+))");
