@@ -9,6 +9,12 @@ namespace {
 // Carried rows are few (one band's tail per pass); this bounds what a
 // stream that overprints the last line endlessly can hold back.
 constexpr std::size_t kMostCarriedBytes = 4u << 20;
+// Forms shorter or longer than a printer can set (ESC C: 1 to 22 inches,
+// or lines of a spacing that may be 0) are held to these.
+constexpr Unit kShortestForm = kUnitsPerInch / 6, kLongestForm = 22 * kUnitsPerInch;
+// A run of blank sheets between two printed ones is kept up to this many;
+// a stream of nothing but form feeds makes no endless document.
+constexpr int kMostBlankSheets = 100;
 
 }  // namespace
 
@@ -34,7 +40,7 @@ void PageModel::next_form() {
         open_ = false;
         ++delivered_;
     } else {
-        ++blank_pending_;
+        blank_pending_ = std::min(blank_pending_ + 1, kMostBlankSheets);
     }
     std::vector<Carried> carried;
     carried.swap(carried_);
@@ -74,9 +80,15 @@ void PageModel::set_top_of_form() {
 }
 
 void PageModel::set_form_length(Unit length) {
+    length = std::clamp(length, kShortestForm, kLongestForm);
+    // A page begun has its height: forms of another length start afresh.
+    if (length != form_length_ && open_) {
+        line_ = 0;
+        next_form();
+    }
     set_top_of_form();
-    form_length_ = std::max<Unit>(length, 1);
-    paper_.height = form_length_;
+    form_length_ = length;
+    paper_.height = length;
 }
 
 void PageModel::set_sheet(Unit width, Unit height) {

@@ -35,6 +35,7 @@ const PageCountCase kCounts[] = {
      1},
     {"line feeds past the form's end go on to the next page", "A" + std::string(66, '\n') + "B", 2},
     {"ESC C 2 after ESC 2: forms of 2 lines", esc("C\x02"_b) + "A\n\nB\n\nC", 3},
+    {"ESC C on a page begun ends it", "A" + esc("C\x02"_b) + "B\n\nC", 3},
     {"ESC C 0 1: forms of one inch", esc("C\x00\x01"_b) + "A" + esc("3\xd8"_b) + "\nB", 2},
     {"nothing but commands", esc("@"_b) + esc("A\x08"_b) + "\r\n\x0c", 0},
 };
@@ -47,6 +48,18 @@ TEST(Pages, CountAsThePaperMoves) {
         EXPECT_TRUE(r.sink.faults.empty()) << c.name;
         EXPECT_FALSE(r.sink.open) << c.name;
     }
+}
+
+TEST(Pages, FormsAndBlankSheetsStayWithinBounds) {
+    // ESC C 1 at a spacing of 0 would be a form of no length: it is 1/6
+    // inch, so 1,000 line feeds of 1/6 inch pass 1,000 forms, not millions.
+    std::string bytes =
+        "A" + esc("3\x00"_b) + esc("C\x01"_b) + esc("2"_b) + std::string(1000, '\n') + "B";
+    const Rendered r = render_bytes(FX, bytes);
+    ASSERT_EQ(r.pages().size(), 102u);  // at most 100 blank sheets between two pages
+    EXPECT_EQ(r.pages()[0].geometry.height, 11 * kInch);  // begun before ESC C
+    EXPECT_EQ(r.pages()[1].geometry.height, kSixthInch);
+    EXPECT_EQ(render_bytes(FX, "A" + std::string(5000, '\x0c') + "B").report.pages, 102);
 }
 
 TEST(Pages, AFormFeedGoesToTheTopOfTheNextForm) {
