@@ -28,8 +28,10 @@ run: all
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Both benchmarks run; it fails when either does.
 bench: all
-	cmake --build $(BUILD) --target bench -j $(JOBS)
+	cmake --build $(BUILD) --target bench -j $(JOBS); catalogue=$$?; \
+	cmake --build $(BUILD) --target bench_renderer -j $(JOBS) && exit $$catalogue
 
 # Every fuzz target for FUZZ_SECONDS each, in a clang build of its own, with
 # executions, their rate and the coverage printed per target.

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/numbered_library.h"
 #include "bench/processes.h"
-#include "data/demo/drawing.h"
-#include "print/library_writer.h"
+#include "bench/spread.h"
 
 namespace {
 
@@ -65,49 +65,12 @@ struct Paths {
     std::string tool, floor, cfp, dir;
 };
 
-// count numbered pictures, drawn once per shape and then only numbered, so
-// that writing 100,000 of them takes a moment; then written again alike.
+// The numbered pictures, written again alike once made.
 bool write_library(const Paths& paths, const Library& lib, const std::string& base, long count) {
-    std::vector<Bitmap> shapes;
-    for (int s = 0; s < SHAPE_KINDS; ++s) {
-        Bitmap b(88, 52);
-        draw_frame(b);
-        draw_shape(b, static_cast<Shape>(s), 4, 4, 44, 44);
-        shapes.push_back(b);
-    }
-    {
-        LibraryWriter writer(paths.dir, base, lib.kind);
-        for (long i = 0; i < count; ++i) {
-            const int s = static_cast<int>(i % SHAPE_KINDS);
-            Bitmap b = shapes[s];
-            const long number = i + 1;
-            const int scale = number_width(number, 2) <= 34 ? 2 : 1;
-            draw_number(b, number, 51 + (34 - number_width(number, scale)) / 2, 26 - 7 * scale / 2,
-                        scale);
-            writer.add(
-                std::string(shape_name(static_cast<Shape>(s))) + " " + std::to_string(number), b);
-        }
-        if (!writer.close()) return false;
-    }
+    if (!write_numbered_library(paths.dir, base, lib.kind, count)) return false;
     const std::string path = paths.dir + "/" + base;
     return rewrite_in_one_write(path + lib.names_ext) &&
            rewrite_in_one_write(path + lib.pictures_ext);
-}
-
-struct Spread {
-    double low = 0, quarter = 0, median = 0, three_quarters = 0, high = 0;
-};
-
-double quantile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    const double at = q * static_cast<double>(v.size() - 1);
-    const size_t below = static_cast<size_t>(at);
-    const size_t above = std::min(below + 1, v.size() - 1);
-    return v[below] + (v[above] - v[below]) * (at - static_cast<double>(below));
-}
-
-Spread spread_of(const std::vector<double>& v) {
-    return {quantile(v, 0), quantile(v, 0.25), quantile(v, 0.5), quantile(v, 0.75), quantile(v, 1)};
 }
 
 struct Result {
@@ -179,13 +142,6 @@ bool measure(const Paths& paths, const Case& c, Result* r) {
 
 const char* verdict(bool pass) {
     return pass ? "PASS" : "FAIL";
-}
-
-void print_spread(const char* what, const std::vector<double>& v, double scale, const char* unit) {
-    const Spread s = spread_of(v);
-    std::printf("  %-15s median %7.2f%s   middle half %.2f to %.2f, all %.2f to %.2f\n", what,
-                s.median * scale, unit, s.quarter * scale, s.three_quarters * scale, s.low * scale,
-                s.high * scale);
 }
 
 // Prints one case and its verdicts; true when every target is met.

@@ -1,7 +1,8 @@
 # The catalogue benchmark, run by `make bench`: it prints its figures and
 # PASS or FAIL per target. Never part of ctest.
 add_executable(bench_catalog ${CMAKE_SOURCE_DIR}/bench/bench_catalog.cpp
-                             ${CMAKE_SOURCE_DIR}/bench/processes.cpp)
+                             ${CMAKE_SOURCE_DIR}/bench/processes.cpp
+                             ${CMAKE_SOURCE_DIR}/bench/numbered_library.cpp)
 target_link_libraries(bench_catalog PRIVATE vexalo_drawing vexalo_engine)
 # The floor it compares with: reading the library, writing the output.
 add_executable(bench_floor ${CMAKE_SOURCE_DIR}/bench/floor.cpp)
@@ -11,3 +12,16 @@ add_custom_target(bench
   DEPENDS bench_catalog bench_floor vexalo-catalog printer_file
   USES_TERMINAL
   COMMENT "Benchmark: catalogues of 10,000 and 100,000 pictures beside cat and the floor")
+
+# The renderer's benchmark beside ImageMagick's montage; `make bench` runs it
+# after the catalogue benchmark, whatever that one's verdict.
+add_executable(bench_render ${CMAKE_SOURCE_DIR}/bench/bench_render.cpp
+                            ${CMAKE_SOURCE_DIR}/bench/processes.cpp
+                            ${CMAKE_SOURCE_DIR}/bench/numbered_library.cpp)
+target_link_libraries(bench_render PRIVATE vexalo_drawing vexalo_engine)
+add_custom_target(bench_renderer
+  COMMAND bench_render $<TARGET_FILE:vexalo-catalog> $<TARGET_FILE:vexalo-render>
+          ${CMAKE_BINARY_DIR}/bench-render-work
+  DEPENDS bench_render vexalo-catalog vexalo-render
+  USES_TERMINAL
+  COMMENT "Benchmark: vexalo-render, a 100-page catalogue to PDF and PNG beside montage")

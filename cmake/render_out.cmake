@@ -9,7 +9,8 @@ set(vexalo_render_out_srcs
   ${CMAKE_SOURCE_DIR}/render/dot_grids.cpp
   ${CMAKE_SOURCE_DIR}/render/cairo_text.cpp
   ${CMAKE_SOURCE_DIR}/render/pdf_writer.cpp
-  ${CMAKE_SOURCE_DIR}/render/png_writer.cpp)
+  ${CMAKE_SOURCE_DIR}/render/png_writer.cpp
+  ${CMAKE_SOURCE_DIR}/render/png_glyphs.cpp)
 
 function(vexalo_define_render_out)
   if(TARGET vexalo_render)

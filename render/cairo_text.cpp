@@ -56,6 +56,7 @@ void draw_text_run(cairo_t* cr, const TextRun& run) {
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, cairo_get_antialias(cr));
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
     cairo_select_font_face(cr, kFamily,

@@ -29,6 +29,13 @@ void PageDots::begin(const PageGeometry& page) {
     dropped_ = 0;
 }
 
+std::vector<DotGrid> PageDots::take_grids() {
+    std::vector<DotGrid> grids = std::move(grids_);
+    grids_.clear();
+    bytes_ = 0;
+    return grids;
+}
+
 DotGrid* PageDots::grid_for(const DotBand& band) {
     const Unit x0 = phase(band.x, band.dx), y0 = phase(band.y, band.dy);
     for (DotGrid& g : grids_) {

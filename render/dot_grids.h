@@ -37,6 +37,8 @@ class PageDots {
     void begin(const PageGeometry& page);
     void add(const DotBand& band);
     const std::vector<DotGrid>& grids() const { return grids_; }
+    // The grids, leaving the page empty.
+    std::vector<DotGrid> take_grids();
     // Bands left out on this page because the limits above were reached.
     int dropped_bands() const { return dropped_; }
 

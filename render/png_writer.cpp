@@ -1,42 +1,56 @@
 #include "render/png_writer.h"
 
-#include <cairo.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
 
-#include "render/cairo_text.h"
+#include "render/png_glyphs.h"
 
 namespace vexalo::render {
 
 namespace {
 
-constexpr bool kLowBitFirst = std::endian::native == std::endian::little;
 constexpr std::size_t kStripBytes = std::size_t{1} << 20;
 
-// Pixels of a 1-bit cairo image, in its bit order.
+// Pixels of a 1-bit image, the leftmost in the highest bit as in a PNG.
 struct Strip {
     unsigned char* data;
     int stride, width, top, height;
 
+    // Ink on pixels x0..x1 of row y, whole bytes at a time.
     void set_span(int y, int x0, int x1) const {
         if (y < top || y >= top + height) return;
         x0 = std::max(x0, 0);
         x1 = std::min(x1, width - 1);
+        if (x1 < x0) return;
         unsigned char* row = data + static_cast<std::ptrdiff_t>(y - top) * stride;
-        for (int x = x0; x <= x1; ++x)
-            row[x >> 3] |=
-                static_cast<unsigned char>(kLowBitFirst ? 1 << (x & 7) : 0x80 >> (x & 7));
+        const int b0 = x0 >> 3, b1 = x1 >> 3;
+        const unsigned char first = from_bit(x0 & 7), last = to_bit(x1 & 7);
+        if (b0 == b1) {
+            row[b0] |= first & last;
+            return;
+        }
+        row[b0] |= first;
+        if (b1 > b0 + 1) std::memset(row + b0 + 1, 0xFF, static_cast<std::size_t>(b1 - b0 - 1));
+        row[b1] |= last;
     }
+
+  private:
+    // The bits of a byte from pixel bit to its end, and from its start to bit.
+    static unsigned char from_bit(int bit) { return static_cast<unsigned char>(0xFF >> bit); }
+    static unsigned char to_bit(int bit) { return static_cast<unsigned char>(0xFF << (7 - bit)); }
 };
 
-// Units to pixels as exact fractions, rounded down.
+// Units to pixels.
 struct Scale {
     int dpi;
     long long px(Unit u) const {
@@ -45,59 +59,119 @@ struct Scale {
     double fpx(Unit u) const { return static_cast<double>(u) * dpi / kUnitsPerInch; }
 };
 
-// A round dot as pixel spans about its centre, quantised to 1/8 pixel.
+// A round dot as pixel spans about its centre: every pixel whose centre
+// lies within the dot. The spans depend only on where the centre falls
+// within its pixel, so they are worked out once for each eighth of a pixel.
 class RoundDot {
   public:
-    RoundDot(double diameter_px) : radius_(std::max(diameter_px / 2, 0.5)) {}
+    static constexpr int kSteps = 8;
+    struct Span {
+        int x0 = 1, x1 = 0;  // from the centre's pixel; empty when x1 < x0
+    };
 
-    void stamp(const Strip& strip, double cx, double cy) const {
-        const int y0 = static_cast<int>(std::floor(cy - radius_));
-        const int y1 = static_cast<int>(std::ceil(cy + radius_));
-        for (int y = y0; y <= y1; ++y) {
-            const double d = y + 0.5 - cy;
-            const double h2 = radius_ * radius_ - d * d;
-            if (h2 < 0) continue;
-            const double h = std::sqrt(h2);
-            const int x0 = static_cast<int>(std::ceil(cx - h - 0.5));
-            const int x1 = static_cast<int>(std::floor(cx + h - 0.5));
-            if (x1 >= x0) strip.set_span(y, x0, x1);
-        }
+    explicit RoundDot(double diameter_px)
+        : radius_(std::max(diameter_px / 2, 0.5)),
+          reach_(static_cast<int>(std::ceil(radius_)) + 1) {}
+
+    // Rows the dot may cover, from the centre's pixel row.
+    int reach() const { return reach_; }
+
+    // The span of pixel row dy (from the centre's row) for a centre at
+    // eighths (qx, qy) within its pixel.
+    Span span(int qx, int qy, int dy) {
+        std::vector<Span>& rows = shapes_[static_cast<std::size_t>(qy * kSteps + qx)];
+        if (rows.empty()) make(rows, qx, qy);
+        return rows[static_cast<std::size_t>(dy + reach_)];
     }
 
   private:
+    void make(std::vector<Span>& rows, int qx, int qy) const {
+        const double cx = (qx + 0.5) / kSteps, cy = (qy + 0.5) / kSteps;
+        for (int dy = -reach_; dy <= reach_; ++dy) {
+            Span span;
+            const double d = dy + 0.5 - cy;
+            const double h2 = radius_ * radius_ - d * d;
+            if (h2 >= 0) {
+                const double h = std::sqrt(h2);
+                span.x0 = static_cast<int>(std::ceil(cx - h - 0.5));
+                span.x1 = static_cast<int>(std::floor(cx + h - 0.5));
+            }
+            rows.push_back(span);
+        }
+    }
+
     double radius_;
+    int reach_;
+    std::vector<Span> shapes_[kSteps * kSteps];
 };
+
+struct DotColumn {
+    int x;   // the pixel of the dot's centre
+    int qx;  // the centre's eighth within it
+};
+
+// One row of round dots, pixel row by pixel row: the spans of neighbouring
+// dots that touch are joined and inked at once.
+void draw_round_row(const Strip& strip, RoundDot& dot, const std::vector<DotColumn>& columns,
+                    double cy) {
+    const double fy = std::floor(cy);
+    const int y = static_cast<int>(fy);
+    const int qy = std::min(RoundDot::kSteps - 1, static_cast<int>((cy - fy) * RoundDot::kSteps));
+    for (int dy = -dot.reach(); dy <= dot.reach(); ++dy) {
+        if (y + dy < strip.top || y + dy >= strip.top + strip.height) continue;
+        bool open = false;
+        int from = 0, to = 0;
+        for (const DotColumn& c : columns) {
+            const RoundDot::Span span = dot.span(c.qx, qy, dy);
+            if (span.x1 < span.x0) continue;
+            const int x0 = c.x + span.x0, x1 = c.x + span.x1;
+            if (open && x0 <= to + 1) {
+                to = std::max(to, x1);
+                continue;
+            }
+            if (open) strip.set_span(y + dy, from, to);
+            open = true;
+            from = x0;
+            to = x1;
+        }
+        if (open) strip.set_span(y + dy, from, to);
+    }
+}
 
 void draw_grid(const Strip& strip, const DotGrid& grid, const Scale& s) {
     if (grid.first_row > grid.last_row) return;
     const double reach = std::max(s.fpx(grid.dot_diameter), s.fpx(grid.dy)) + 1;
-    const RoundDot dot(s.fpx(grid.dot_diameter));
+    RoundDot dot(s.fpx(grid.dot_diameter));
+    std::vector<DotColumn> columns;
     for (int r = grid.first_row; r <= grid.last_row; ++r) {
         const auto& row = grid.bits[static_cast<std::size_t>(r)];
         if (row.empty()) continue;
         const Unit top = grid.y0 + r * grid.dy;
         const double cy = s.fpx(top) + s.fpx(grid.dy) / 2;
         if (cy + reach < strip.top || cy - reach > strip.top + strip.height) continue;
-        const int first = static_cast<int>(grid.first_byte * 8);
-        const int last = std::min(grid.columns - 1, static_cast<int>(grid.last_byte * 8 + 7));
-        for (int c = first; c <= last; ++c) {
-            if (!row[static_cast<std::size_t>(c >> 3)]) {
-                c |= 7;
-                continue;
-            }
-            if (!bit_at(row.data(), c)) continue;
-            const Unit left = grid.x0 + c * grid.dx;
-            if (grid.round_dots) {
-                dot.stamp(strip, s.fpx(left) + s.fpx(grid.dx) / 2, cy);
-            } else {
-                const int x0 = static_cast<int>(s.px(left)),
-                          x1 = static_cast<int>(s.px(left + grid.dx)) - 1;
-                const int y0 = static_cast<int>(s.px(top)),
-                          y1 = static_cast<int>(s.px(top + grid.dy)) - 1;
-                for (int y = y0; y <= std::max(y0, y1); ++y)
-                    strip.set_span(y, x0, std::max(x0, x1));
+        const int y0 = static_cast<int>(s.px(top));
+        const int y1 = std::max(y0, static_cast<int>(s.px(top + grid.dy)) - 1);
+        columns.clear();
+        for (std::size_t byte = grid.first_byte; byte <= grid.last_byte; ++byte) {
+            const std::uint8_t bits = row[byte];
+            for (int b = 0; bits && b < 8; ++b) {
+                if (!(bits & (0x80 >> b))) continue;
+                const int c = static_cast<int>(byte * 8) + b;
+                if (c >= grid.columns) break;
+                const Unit left = grid.x0 + c * grid.dx;
+                if (grid.round_dots) {
+                    const double cx = s.fpx(left) + s.fpx(grid.dx) / 2, fx = std::floor(cx);
+                    columns.push_back({static_cast<int>(fx),
+                                       std::min(RoundDot::kSteps - 1,
+                                                static_cast<int>((cx - fx) * RoundDot::kSteps))});
+                    continue;
+                }
+                const int x0 = static_cast<int>(s.px(left));
+                const int x1 = std::max(x0, static_cast<int>(s.px(left + grid.dx)) - 1);
+                for (int y = y0; y <= y1; ++y) strip.set_span(y, x0, x1);
             }
         }
+        if (!columns.empty()) draw_round_row(strip, dot, columns, cy);
     }
 }
 
@@ -119,8 +193,88 @@ void png_failed(png_structp png, png_const_charp message) {
 
 }  // namespace
 
+// One page's content, drawn and written by whichever worker takes it.
+struct PngPage {
+    PageGeometry geometry;
+    std::vector<DotGrid> grids;
+    std::vector<TextRun> runs;
+    std::string path;
+};
+
+namespace {
+
+// Draws the page strip by strip and writes it; "" or what went wrong.
+std::string write_page(const PngPage& page, int dpi, GlyphCache& glyphs) {
+    const Scale s{dpi};
+    const int width = static_cast<int>(std::max<long long>(1, s.px(page.geometry.width)));
+    const int height = static_cast<int>(std::max<long long>(1, s.px(page.geometry.height)));
+    const std::string& path = page.path;
+
+    PngFile out;
+    std::string png_error;
+    out.file = std::fopen(path.c_str(), "wb");
+    if (!out.file) return path + ": " + std::strerror(errno);
+    out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &png_error, png_failed, nullptr);
+    if (out.png) out.info = png_create_info_struct(out.png);
+    if (!out.png || !out.info) return path + ": no memory for the PNG writer";
+    const int stride = (width + 7) / 8;
+    const int strip_rows =
+        std::clamp(static_cast<int>(kStripBytes / static_cast<std::size_t>(stride)), 1, height);
+    std::unique_ptr<unsigned char[]> pixels(
+        new unsigned char[static_cast<std::size_t>(stride) * strip_rows]);
+    std::unique_ptr<unsigned char[]> png_row(new unsigned char[static_cast<std::size_t>(stride)]);
+    if (setjmp(png_jmpbuf(out.png)))
+        return path + ": " + (png_error.empty() ? "cannot write the PNG" : png_error);
+    png_init_io(out.png, out.file);
+    png_set_IHDR(out.png, out.info, static_cast<png_uint_32>(width),
+                 static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const auto per_metre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
+    png_set_pHYs(out.png, out.info, per_metre, per_metre, PNG_RESOLUTION_METER);
+    // The fastest deflate: a page is long runs of blank bytes.
+    png_set_compression_level(out.png, 1);
+    png_set_filter(out.png, 0, PNG_FILTER_NONE);
+    png_write_info(out.png, out.info);
+
+    const std::size_t row_bytes = static_cast<std::size_t>(width + 7) / 8;
+    for (int top = 0; top < height; top += strip_rows) {
+        const int rows = std::min(strip_rows, height - top);
+        std::memset(pixels.get(), 0, static_cast<std::size_t>(stride) * rows);
+        const Strip strip{pixels.get(), stride, width, top, rows};
+        for (const DotGrid& grid : page.grids) draw_grid(strip, grid, s);
+        for (const TextRun& run : page.runs)
+            glyphs.draw(run, [&](int y, int x0, int x1) { strip.set_span(y, x0, x1); });
+        for (int r = 0; r < rows; ++r) {
+            const unsigned char* in = pixels.get() + static_cast<std::ptrdiff_t>(r) * stride;
+            // Ink is 1 here and black is 0 in a grey PNG.
+            for (std::size_t i = 0; i < row_bytes; ++i)
+                png_row[i] = static_cast<unsigned char>(~in[i]);
+            png_write_row(out.png, png_row.get());
+        }
+    }
+    png_write_end(out.png, out.info);
+    const bool written = !std::ferror(out.file);
+    const bool closed = std::fclose(out.file) == 0;
+    out.file = nullptr;
+    return written && closed ? "" : path + ": " + std::strerror(errno);
+}
+
+// Pages go to the workers as they are done, a few at a time, so that
+// drawing and compressing use every processor while memory stays bounded.
+int worker_count() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 2u));
+}
+
+}  // namespace
+
 PngWriter::PngWriter(PagePath path, int dpi)
-    : path_(std::move(path)), dpi_(std::clamp(dpi, kMinDpi, kMaxDpi)) {}
+    : path_(std::move(path)), dpi_(std::clamp(dpi, kMinDpi, kMaxDpi)) {
+    for (int i = worker_count(); i > 0; --i) workers_.emplace_back([this] { work(); });
+}
+
+PngWriter::~PngWriter() {
+    finish();
+}
 
 void PngWriter::begin_page(const PageGeometry& page) {
     page_ = page;
@@ -143,67 +297,58 @@ void PngWriter::end_page() {
     ++pages_;
     dropped_ += page_dots_.dropped_bands();
     if (!ok()) return;
-    const Scale s{dpi_};
-    const int width = static_cast<int>(std::max<long long>(1, s.px(page_.width)));
-    const int height = static_cast<int>(std::max<long long>(1, s.px(page_.height)));
-    const std::string path = path_(pages_);
+    auto page = std::make_unique<PngPage>();
+    page->geometry = page_;
+    page->grids = page_dots_.take_grids();
+    page->runs = std::move(runs_);
+    runs_.clear();
+    page->path = path_(pages_);
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [&] { return queue_.size() < workers_.size(); });
+    queue_.push_back(std::move(page));
+    ready_.notify_one();
+}
 
-    PngFile out;
-    std::string png_error;
-    out.file = std::fopen(path.c_str(), "wb");
-    if (!out.file) {
-        error_ = path + ": " + std::strerror(errno);
-        return;
+void PngWriter::work() {
+    GlyphCache glyphs(dpi_);
+    for (;;) {
+        std::unique_ptr<PngPage> page;
+        {
+            std::unique_lock lock(mutex_);
+            ready_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            page = std::move(queue_.front());
+            queue_.pop_front();
+            room_.notify_one();
+            if (!error_.empty()) continue;
+        }
+        std::string error = write_page(*page, dpi_, glyphs);
+        std::lock_guard lock(mutex_);
+        if (!error.empty() && error_.empty()) error_ = std::move(error);
     }
-    out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &png_error, png_failed, nullptr);
-    if (out.png) out.info = png_create_info_struct(out.png);
-    if (!out.png || !out.info) {
-        error_ = path + ": no memory for the PNG writer";
-        return;
-    }
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A1, width);
-    const int strip_rows =
-        std::clamp(static_cast<int>(kStripBytes / static_cast<std::size_t>(stride)), 1, height);
-    std::unique_ptr<unsigned char[]> pixels(
-        new unsigned char[static_cast<std::size_t>(stride) * strip_rows]);
-    if (setjmp(png_jmpbuf(out.png))) {
-        error_ = path + ": " + (png_error.empty() ? "cannot write the PNG" : png_error);
-        return;
-    }
-    png_init_io(out.png, out.file);
-    png_set_IHDR(out.png, out.info, static_cast<png_uint_32>(width),
-                 static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    const auto per_metre = static_cast<png_uint_32>(std::lround(dpi_ / 0.0254));
-    png_set_pHYs(out.png, out.info, per_metre, per_metre, PNG_RESOLUTION_METER);
-    png_set_compression_level(out.png, 3);
-    png_set_filter(out.png, 0, PNG_FILTER_NONE);
-    png_write_info(out.png, out.info);
-    // Ink is 1 in cairo's mask and 0 (black) in a grey PNG.
-    png_set_invert_mono(out.png);
-    if (kLowBitFirst) png_set_packswap(out.png);
+}
 
-    for (int top = 0; top < height; top += strip_rows) {
-        const int rows = std::min(strip_rows, height - top);
-        std::memset(pixels.get(), 0, static_cast<std::size_t>(stride) * rows);
-        cairo_surface_t* surface =
-            cairo_image_surface_create_for_data(pixels.get(), CAIRO_FORMAT_A1, width, rows, stride);
-        const Strip strip{pixels.get(), stride, width, top, rows};
-        for (const DotGrid& grid : page_dots_.grids()) draw_grid(strip, grid, s);
-        cairo_t* cr = cairo_create(surface);
-        cairo_translate(cr, 0, -top);
-        cairo_scale(cr, dpi_ / 72.0, dpi_ / 72.0);
-        for (const TextRun& run : runs_) draw_text_run(cr, run);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        cairo_surface_destroy(surface);
-        for (int r = 0; r < rows; ++r)
-            png_write_row(out.png, pixels.get() + static_cast<std::ptrdiff_t>(r) * stride);
+bool PngWriter::finish() {
+    if (in_page_) end_page();
+    {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
     }
-    png_write_end(out.png, out.info);
-    const bool written = !std::ferror(out.file);
-    if (std::fclose(out.file) != 0 || !written) error_ = path + ": " + std::strerror(errno);
-    out.file = nullptr;
+    ready_.notify_all();
+    for (std::thread& t : workers_)
+        if (t.joinable()) t.join();
+    workers_.clear();
+    return ok();
+}
+
+bool PngWriter::ok() const {
+    std::lock_guard lock(mutex_);
+    return error_.empty();
+}
+
+std::string PngWriter::error() const {
+    std::lock_guard lock(mutex_);
+    return error_;
 }
 
 }  // namespace vexalo::render

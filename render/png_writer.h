@@ -1,16 +1,25 @@
 // A PageSink that writes each page as a 1-bit PNG at a chosen resolution
 // (recorded in the file): round dots of the pin's size for impact printers,
 // square cells for raster printers, the text drawn in the same font as in
-// the PDF. The page is drawn in strips, so memory stays small at any size.
+// the PDF. The page is drawn in strips, so memory stays small at any size;
+// pages are drawn and compressed on worker threads while the next is read.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "render/dot_grids.h"
 #include "render/page_sink.h"
 
 namespace vexalo::render {
+
+struct PngPage;
 
 class PngWriter : public PageSink {
   public:
@@ -19,19 +28,26 @@ class PngWriter : public PageSink {
 
     static constexpr int kMinDpi = 10, kMaxDpi = 2400;
     PngWriter(PagePath path, int dpi);
+    ~PngWriter() override;
+    PngWriter(const PngWriter&) = delete;
+    PngWriter& operator=(const PngWriter&) = delete;
 
     void begin_page(const PageGeometry& page) override;
     void dots(const DotBand& band) override;
     void text(const TextRun& run) override;
     void end_page() override;
 
+    // Waits until every page is written; false when one could not be.
+    bool finish();
     // False once a page could not be written; error() says which and why.
-    bool ok() const { return error_.empty(); }
+    bool ok() const;
+    std::string error() const;
     int pages() const { return pages_; }
     int dropped_bands() const { return dropped_; }
-    const std::string& error() const { return error_; }
 
   private:
+    void work();
+
     PagePath path_;
     int dpi_;
     PageGeometry page_;
@@ -40,7 +56,14 @@ class PngWriter : public PageSink {
     bool in_page_ = false;
     int pages_ = 0;
     int dropped_ = 0;
+
+    // Finished pages, drawn and written by the workers in any order.
+    mutable std::mutex mutex_;
+    std::condition_variable ready_, room_;
+    std::deque<std::unique_ptr<PngPage>> queue_;
+    bool closing_ = false;
     std::string error_;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace vexalo::render

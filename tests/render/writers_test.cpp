@@ -140,7 +140,7 @@ class Writers : public ::testing::Test {
             },
             dpi);
         print_document(writer);
-        EXPECT_TRUE(writer.ok()) << writer.error();
+        EXPECT_TRUE(writer.finish()) << writer.error();
         return paths;
     }
 };
@@ -273,7 +273,7 @@ TEST_F(Writers, AFailedWriteIsReported) {
 
     PngWriter png([&](int) { return dir_.file("no-such-folder/page.png"); }, 72);
     print_document(png);
-    EXPECT_FALSE(png.ok());
+    EXPECT_FALSE(png.finish());
     EXPECT_NE(png.error().find("no-such-folder/page.png"), std::string::npos) << png.error();
 }
 

@@ -78,7 +78,7 @@ class Destination {
                        (write_errno_ ? std::strerror(write_errno_) : pdf_->error());
             return "";
         }
-        return png_->ok() ? "" : png_->error();
+        return png_->finish() ? "" : png_->error();
     }
     int dropped_bands() const { return pdf_ ? pdf_->dropped_bands() : png_->dropped_bands(); }
     std::string where() const {

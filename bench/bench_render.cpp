@@ -1,0 +1,200 @@
+// The renderer's benchmark, as a user would time it: vexalo-render making
+// one PDF and PNG pages of a 100-page Epson FX catalogue (5,600 pictures;
+// the catalogue prints the page header once more after the last, on a 101st),
+// alternating in the same run with ImageMagick's montage making labelled
+// contact sheets of the same 5,600 pictures (PBM files, 56 to a sheet, the
+// file name as label). Whole processes; every input written alike and read
+// once before the timing. Then the stream rate of the 100,000-picture
+// catalogue to a PDF, and the renderer's peak memory at both sizes. PASS or
+// FAIL per target:
+//   - PDF and PNG each at least 20 times faster than montage (median of the
+//     per-round ratios);
+//   - peak memory under 16 MB, and no more than 1 MB more at 100,000
+//     pictures (1,786 pages) than at 5,600 (100 pages).
+// Usage: bench_render VEXALO-CATALOG VEXALO-RENDER WORK-DIRECTORY
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/numbered_library.h"
+#include "bench/processes.h"
+#include "bench/spread.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int ROUNDS = 7;         // rounds of PDF, PNG and montage, each first in turn
+constexpr int RATE_RUNS = 3;      // runs on the 100,000-picture catalogue
+constexpr long PAGES_100 = 5600;  // pictures: 100 pages of 7 x 8
+constexpr long LARGE = 100000;    // pictures: the stream rate
+constexpr double MIN_SPEEDUP = 20;
+constexpr long MEMORY_LIMIT_KB = 16 * 1024;
+constexpr long MEMORY_GROWTH_KB = 1024;
+const char* const MONTAGE = "/usr/bin/montage";
+
+bool fail(const std::string& what) {
+    std::fprintf(stderr, "bench_render: %s\n", what.c_str());
+    return false;
+}
+
+const char* verdict(bool pass) {
+    return pass ? "PASS" : "FAIL";
+}
+
+// A picture as a PBM file, named for montage's label.
+bool write_pbm(const std::string& path, const Bitmap& b) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P4\n" << b.width << " " << b.height << "\n";
+    std::vector<char> row(static_cast<size_t>(b.width + 7) / 8);
+    for (int y = 0; y < b.height; ++y) {
+        std::fill(row.begin(), row.end(), 0);
+        for (int x = 0; x < b.width; ++x)
+            if (b.get(x, y)) row[static_cast<size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+        out.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
+    return static_cast<bool>(out);
+}
+
+// The library as a catalogue for the built-in Epson FX, in one file.
+bool write_catalogue(const std::string& catalog, const std::string& base,
+                     const std::string& stream) {
+    if (run_process({catalog, "--family", "printshop", base}, stream).status != 0)
+        return fail("vexalo-catalog failed on " + base);
+    return rewrite_in_one_write(stream);
+}
+
+struct Inputs {
+    std::string stream_100, stream_large;
+    std::vector<std::string> pbm_files;
+};
+
+bool prepare(const std::string& catalog, const std::string& dir, Inputs* in) {
+    const std::string pbm_dir = dir + "/pbm";
+    fs::remove_all(pbm_dir);
+    fs::create_directories(pbm_dir);
+    bool written = true;
+    const bool library = write_numbered_library(
+        dir, "PS5600", LibraryKind::print_shop, PAGES_100,
+        [&](const std::string& name, const Bitmap& b) {
+            const std::string path = pbm_dir + "/" + name + ".pbm";
+            written = write_pbm(path, b) && rewrite_in_one_write(path) && written;
+            in->pbm_files.push_back(path);
+        });
+    if (!library || !written) return fail("cannot write the pictures in " + dir);
+    if (!write_numbered_library(dir, "PS100K", LibraryKind::print_shop, LARGE))
+        return fail("cannot write the large library in " + dir);
+    in->stream_100 = dir + "/PS5600.PRN";
+    in->stream_large = dir + "/PS100K.PRN";
+    return write_catalogue(catalog, "PS5600", in->stream_100) &&
+           write_catalogue(catalog, "PS100K", in->stream_large);
+}
+
+std::vector<std::string> render_args(const std::string& render, const std::string& stream,
+                                     const std::string& output) {
+    return {render, "--model", "fx", "-o", output, stream};
+}
+
+std::vector<std::string> montage_args(const Inputs& in, const std::string& sheets) {
+    std::vector<std::string> args = {
+        MONTAGE, "-font", "DejaVu-Sans-Mono", "-pointsize", "9", "-label", "%t",
+        "-tile", "7x8",   "-geometry",        "+6+6"};
+    args.insert(args.end(), in.pbm_files.begin(), in.pbm_files.end());
+    args.push_back(sheets);
+    return args;
+}
+
+long files_in(const std::string& dir) {
+    long n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) n += e.is_regular_file();
+    return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: bench_render VEXALO-CATALOG VEXALO-RENDER WORK-DIRECTORY\n");
+        return 2;
+    }
+    const std::string catalog = argv[1], render = argv[2], dir = argv[3];
+    mkdir(dir.c_str(), 0755);
+    // No VEXALO.CFG of the caller's directory changes the printer.
+    if (chdir(dir.c_str()) != 0) return fail("cannot enter " + dir), 1;
+    if (access(MONTAGE, X_OK) != 0) return fail("ImageMagick's montage is not installed"), 1;
+    Inputs in;
+    if (!prepare(catalog, dir, &in)) return 1;
+
+    const std::string pdf = dir + "/catalog.pdf", png_dir = dir + "/png",
+                      sheet_dir = dir + "/sheets";
+    const std::vector<std::string> sides[3] = {
+        render_args(render, in.stream_100, pdf),
+        render_args(render, in.stream_100, png_dir + "/page.png"),
+        montage_args(in, sheet_dir + "/sheet.png")};
+    std::vector<double> seconds[3], pdf_speedup, png_speedup;
+    long rss_100_kb = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        ProcessRun run[3];
+        for (int k = 0; k < 3; ++k) {
+            const int side = (round + k) % 3;
+            for (const std::string& d : {png_dir, sheet_dir}) {
+                fs::remove_all(d);
+                fs::create_directories(d);
+            }
+            run[side] = run_process(sides[side], "/dev/null");
+            if (run[side].status != 0) return fail(sides[side][0] + " failed"), 1;
+            // The catalogue's 100 full pages, and the page header it prints
+            // once more after the last picture.
+            if (side == 1 && files_in(png_dir) != 101) return fail("not 101 PNG pages"), 1;
+            if (side == 2 && files_in(sheet_dir) != 100) return fail("not 100 contact sheets"), 1;
+        }
+        for (int side = 0; side < 3; ++side) seconds[side].push_back(run[side].seconds);
+        pdf_speedup.push_back(run[2].seconds / run[0].seconds);
+        png_speedup.push_back(run[2].seconds / run[1].seconds);
+        rss_100_kb = std::max({rss_100_kb, run[0].max_rss_kb, run[1].max_rss_kb});
+    }
+
+    std::vector<double> rate;
+    long rss_large_kb = 0;
+    const long large_bytes = file_size(in.stream_large);
+    for (int i = 0; i < RATE_RUNS; ++i) {
+        const ProcessRun run = run_process(render_args(render, in.stream_large, pdf), "/dev/null");
+        if (run.status != 0) return fail("vexalo-render failed on the large catalogue"), 1;
+        rate.push_back(large_bytes / run.seconds);
+        rss_large_kb = std::max(rss_large_kb, run.max_rss_kb);
+    }
+
+    std::printf(
+        "\nvexalo-render: a 100-page Epson FX catalogue (%ld pictures, %.1f MB of stream), "
+        "%d rounds, beside montage making 100 labelled contact sheets of the same pictures\n",
+        PAGES_100, file_size(in.stream_100) / 1e6, ROUNDS);
+    print_spread("PDF", seconds[0], 1e3, " ms");
+    print_spread("PNG (300 dpi)", seconds[1], 1e3, " ms");
+    print_spread("montage", seconds[2], 1e3, " ms");
+    print_spread("PDF speed-up", pdf_speedup, 1, " x");
+    print_spread("PNG speed-up", png_speedup, 1, " x");
+    std::printf(
+        "  stream rate    median %7.1f MB/s to one PDF, %ld pictures (%.1f MB), %d runs; "
+        "all %.1f to %.1f\n",
+        spread_of(rate).median / 1e6, LARGE, large_bytes / 1e6, RATE_RUNS,
+        spread_of(rate).low / 1e6, spread_of(rate).high / 1e6);
+    std::printf("  peak memory    %7.2f MB at 100 pages, %.2f MB at %ld pictures\n",
+                rss_100_kb / 1024.0, rss_large_kb / 1024.0, LARGE);
+
+    const double pdf_x = spread_of(pdf_speedup).median, png_x = spread_of(png_speedup).median;
+    const bool speed_ok = pdf_x >= MIN_SPEEDUP && png_x >= MIN_SPEEDUP;
+    const bool memory_ok = rss_100_kb < MEMORY_LIMIT_KB && rss_large_kb < MEMORY_LIMIT_KB &&
+                           rss_large_kb <= rss_100_kb + MEMORY_GROWTH_KB;
+    std::printf(
+        "%s  PDF %.1f times and PNG %.1f times faster than montage (target: at least %.0f)\n",
+        verdict(speed_ok), pdf_x, png_x, MIN_SPEEDUP);
+    std::printf("%s  peak memory under %ld MB, %+ld KB from 100 to 1,786 pages (at most %+ld)\n",
+                verdict(memory_ok), MEMORY_LIMIT_KB / 1024, rss_large_kb - rss_100_kb,
+                MEMORY_GROWTH_KB);
+    return speed_ok && memory_ok ? 0 : 1;
+}
