@@ -65,4 +65,6 @@ function(vexalo_define_render_tests)
   endif()
 endfunction()
 cmake_language(DEFER CALL vexalo_define_render_tests)
-vexalo_suite_needs(render_tests vexalo-render)
+vexalo_suite_needs(render_tests vexalo-render vexalo-catalog printer_file demo_libraries)
+# The end-to-end tests print through the renderer as a port's command.
+vexalo_suite_needs(e2e_tests vexalo-render)
