@@ -315,12 +315,79 @@ template <int N, bool STANDARD>
     }
 }
 
-// The usual definition, or any other.
+// The picture of every Print Shop library, and of most shapes: 11 bytes by
+// 52 rows, centred 6 rows down and 16 dots in. Placed whole with the usual
+// masks, its rows lie at fixed places: each is loaded straight from the
+// picture, the cell rows above and below it are blank, and no stage is made.
+constexpr int FIXED_R = 11, FIXED_H = 52, FIXED_TOP = 6, FIXED_LEFT = 16;
+constexpr int FIXED_BYTES = FIXED_R * FIXED_H;
+
+// Cell row y of the fixed picture: its 11 bytes in lanes 0 to 10, the next
+// row's first bytes after them (their column bytes are never added). The
+// last row, which a whole load would read past the picture, is loaded from 5
+// bytes earlier and moved down.
+[[gnu::always_inline]] inline dt::bytes16 fixed_row(const uint8_t* rows, int y) {
+    const int s = y - FIXED_TOP;
+    if (s < 0 || s >= FIXED_H) return dt::bytes16{};
+    dt::bytes16 v;
+    if (s * FIXED_R + dt::LANES <= FIXED_BYTES) {
+        std::memcpy(&v, rows + s * FIXED_R, dt::LANES);
+        return v;
+    }
+    static_assert((FIXED_H - 2) * FIXED_R + dt::LANES <= FIXED_BYTES);
+    static_assert((FIXED_H - 1) * FIXED_R - (FIXED_BYTES - dt::LANES) == 5);
+    std::memcpy(&v, rows + FIXED_BYTES - dt::LANES, dt::LANES);
+    return __builtin_shufflevector(v, dt::bytes16{}, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 16,
+                                   16, 16, 16);
+}
+
+// Adds the 88 column bytes of the pass in half H: five whole vectors, and
+// the first 8 bytes of the sixth.
+template <int H, typename V>
+[[gnu::always_inline]] inline void add_fixed_pass(const V columns[8], uint8_t* out) {
+    static_assert(8 * FIXED_R == 5 * dt::LANES + 8);
+    const dt::bytes16 first8 = {255, 255, 255, 255, 255, 255, 255, 255};
+#pragma GCC unroll 6
+    for (int m = 0; m < 6; ++m) {
+        dt::bytes16 o;
+        std::memcpy(&o, out + dt::LANES * m, dt::LANES);
+        o += m < 5 ? half_of<H>(columns[m]) : half_of<H>(columns[m]) & first8;
+        std::memcpy(out + dt::LANES * m, &o, dt::LANES);
+    }
+}
+
+template <int N>
+[[gnu::always_inline]] inline void place_fixed_picture(const uint8_t* rows, pic_cell* cell) {
+    using V = typename dt::vec<N>::bytes;
+    constexpr int K = N / dt::LANES;  // passes a vector holds
+    static_assert(FIXED_TOP + FIXED_H <= CELL_ROWS && FIXED_LEFT + 8 * FIXED_R <= CELL_COLS);
+#pragma GCC unroll 8
+    for (int p = 0; p < CELL_ROWS / 8; p += K) {
+        V pass[8];
+#pragma GCC unroll 8
+        for (int i = 0; i < 8; ++i)
+#pragma GCC unroll 2
+            for (int h = 0; h < K; ++h) {
+                const dt::bytes16 row = fixed_row(rows, 8 * (p + h) + i);
+                std::memcpy(reinterpret_cast<uint8_t*>(&pass[i]) + dt::LANES * h, &row, dt::LANES);
+            }
+        V columns[8];
+        dt::transpose<N>(pass, columns);
+        add_fixed_pass<0>(columns, cell->cell_bits + CELL_COLS * p + FIXED_LEFT);
+        if (K == 2) add_fixed_pass<1>(columns, cell->cell_bits + CELL_COLS * (p + 1) + FIXED_LEFT);
+    }
+}
+
+// The fixed picture, the usual definition, or any other.
 template <int N>
 [[gnu::always_inline]] inline void place_column_rows_in(const placement_geometry& geo,
                                                         const uint8_t* rows, long first_row,
                                                         long end_row, pic_cell* cell) {
-    if (geo.standard_columns)
+    if (geo.standard_columns && first_row == 0 && end_row == FIXED_H &&
+        cell->row_bytes == FIXED_R && cell->top_margin == FIXED_TOP &&
+        cell->left_margin == FIXED_LEFT)
+        place_fixed_picture<N>(rows, cell);
+    else if (geo.standard_columns)
         place_column_passes<N, true>(geo, rows, first_row, end_row, cell);
     else
         place_column_passes<N, false>(geo, rows, first_row, end_row, cell);
