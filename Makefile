@@ -51,8 +51,14 @@ catalogue-digests: all
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
 
-package: all
-	cmake --build $(BUILD) --target package
+# The package gets a build tree of its own, configured for /usr, so that its
+# programs and manual pages name the place the package installs into.
+PACKAGE_BUILD ?= build-package
+package: setup
+	@test -f $(PACKAGE_BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cmake --build $(PACKAGE_BUILD) --target package
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
