@@ -13,7 +13,7 @@ uint8_t work_buffer[READER_BUFFER_BYTES];
 
 // Reads n bytes; the record's end says whether all of them came.
 record_read read_bytes(std::FILE* file, void* into, size_t n, long before = 0) {
-    const size_t got = std::fread(into, 1, n, file);
+    const size_t got = fread_unlocked(into, 1, n, file);
     const long bytes = before + static_cast<long>(got);
     if (got == n) return {record_end::whole, bytes};
     if (std::ferror(file)) return {record_end::read_error, bytes};
@@ -24,7 +24,7 @@ record_read read_bytes(std::FILE* file, void* into, size_t n, long before = 0) {
 
 int read_fixed_records(std::FILE* file, void* into, size_t record_bytes, int wanted,
                        record_read* stop) {
-    const size_t got = std::fread(into, 1, record_bytes * static_cast<size_t>(wanted), file);
+    const size_t got = fread_unlocked(into, 1, record_bytes * static_cast<size_t>(wanted), file);
     const int whole = static_cast<int>(got / record_bytes);
     if (stop && whole < wanted) {
         const long bytes = static_cast<long>(got % record_bytes);
@@ -100,9 +100,23 @@ record_read read_ps_picture(std::FILE* pictures, picture_sink& sink) {
     return got;
 }
 
+// The 4 header bytes one by one from the stream's buffer, cheaper than a
+// read for so few.
+record_read read_shape_header(std::FILE* shapes, uint8_t header[SHAPE_HEADER_BYTES]) {
+    for (long got = 0; got < SHAPE_HEADER_BYTES; ++got) {
+        const int c = getc_unlocked(shapes);
+        if (c == EOF) {
+            if (std::ferror(shapes)) return {record_end::read_error, got};
+            return {got == 0 ? record_end::at_end : record_end::cut_short, got};
+        }
+        header[got] = static_cast<uint8_t>(c);
+    }
+    return {record_end::whole, SHAPE_HEADER_BYTES};
+}
+
 record_read read_nm_shape(std::FILE* shapes, picture_sink& sink) {
     uint8_t header[SHAPE_HEADER_BYTES];
-    const record_read got = read_bytes(shapes, header, sizeof header);
+    const record_read got = read_shape_header(shapes, header);
     if (got.end != record_end::whole) return got;
     sink.geometry(header[0], header[2], header[1]);
     // The body and its trailing byte, sized as the files' own 16-bit count.
