@@ -9,7 +9,6 @@ target_link_libraries(vexalo_drawing PUBLIC vexalo_engine)
 
 add_executable(draw_demo_pictures ${CMAKE_SOURCE_DIR}/data/demo/draw_demo_pictures.cpp)
 target_link_libraries(draw_demo_pictures PRIVATE vexalo_drawing vexalo_image)
-add_executable(damage_demo_library ${CMAKE_SOURCE_DIR}/data/demo/damage_demo_library.cpp)
 
 set(vexalo_demo_library_files)
 foreach(f SHAPES.NAM SHAPES.DAT ARROWS.NAM ARROWS.DAT FIGURES.PNM FIGURES.POG FIGURES.PNG
@@ -24,8 +23,8 @@ add_custom_command(
   COMMAND draw_demo_pictures ${vexalo_demo_pictures}
   COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:vexalo-lib> -DPICTURES=${vexalo_demo_pictures}
           -DDEMO=${CMAKE_BINARY_DIR}/demo -P ${CMAKE_SOURCE_DIR}/data/demo/build_demo_libraries.cmake
-  COMMAND damage_demo_library ${CMAKE_BINARY_DIR}/demo/BROKEN
-  DEPENDS draw_demo_pictures damage_demo_library vexalo-lib
+  COMMAND draw_demo_pictures --damage ${CMAKE_BINARY_DIR}/demo/BROKEN
+  DEPENDS draw_demo_pictures vexalo-lib
           ${CMAKE_SOURCE_DIR}/data/demo/build_demo_libraries.cmake
   COMMENT "Building the demo libraries in ${CMAKE_BINARY_DIR}/demo with vexalo-lib")
 add_custom_target(demo_libraries DEPENDS ${vexalo_demo_library_files})

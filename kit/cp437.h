@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The glyph of a CP437 byte; 0x00 is a blank, 0x01-0x1F and 0x7F are the PC's
 // pictures (smileys, arrows, the house), 0xFF a no-break space.
@@ -11,6 +12,9 @@ char32_t cp437_to_unicode(uint8_t byte);
 
 // The CP437 byte showing code point u, or -1 when the PC has no such glyph.
 int unicode_to_cp437(char32_t u);
+
+// Appends the UTF-8 bytes of a code point.
+void append_utf8(std::string& out, char32_t u);
 
 // What a terminal without UTF-8 draws for a CP437 byte.
 struct NarrowGlyph {

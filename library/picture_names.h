@@ -6,9 +6,6 @@
 #include <string>
 #include <string_view>
 
-// Appends the UTF-8 bytes of a code point.
-void append_utf8(std::string& out, char32_t u);
-
 // The name of a record as a person reads it: its bytes up to the first NUL
 // (at most 16), code page 437 shown as Unicode, control bytes (0x01-0x1F,
 // 0x7F) and backslashes escaped as \xHH and \\. Without utf8, bytes above

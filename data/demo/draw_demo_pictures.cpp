@@ -1,12 +1,18 @@
 // draw_demo_pictures: draws the pictures of the demo libraries as image
 // files, one folder a library, for vexalo-lib build to make the libraries
-// from (build_demo_libraries.cmake). Every picture is a shape that carries
+// from (build_demo_libraries.cmake); with --damage, damages the built
+// library BROKEN (PrintMaster) the ways libraries are found damaged, so that
+// vexalo-lib check has something to say: a bell at the end of the third
+// name, a names file that ends in a partial record, and a shapes file cut
+// inside its eighth shape. Every picture is a shape that carries
 // its number; the folders use every kind of image build reads, and names
 // from a names file as well as from the file names. SHAPES holds more
 // pictures than one page of the default 7 x 8 layout, so a new user sees a
 // catalogue run over two pages; BROKEN is damaged afterwards on purpose.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -91,6 +97,14 @@ const char* extension(Kind kind) {
     return "";
 }
 
+bool read_file(const std::string& path, std::string* bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes->append(buf, n);
+    return std::fclose(f) == 0;
+}
+
 bool write_file(const std::string& path, const std::string& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
@@ -129,11 +143,39 @@ bool draw_library(const std::string& dir, const DemoLibrary& lib) {
     return !lib.names_file || write_file(folder + "/names.txt", names);
 }
 
+// Where shape `number` (from 1) starts: each is its header, rows and one byte.
+size_t shape_offset(const std::string& shapes, int number) {
+    size_t at = 0;
+    for (int i = 1; i < number && at + 4 <= shapes.size(); ++i)
+        at += 4 + size_t(uint8_t(shapes[at])) * uint8_t(shapes[at + 1]) + 1;
+    return at;
+}
+
+int damage(const std::string& base) {
+    std::string names, shapes;
+    if (!read_file(base + ".SDR", &names) || !read_file(base + ".SHP", &shapes) ||
+        names.size() < 3 * 16) {
+        std::fprintf(stderr, "draw_demo_pictures: cannot read %s.SDR and .SHP\n", base.c_str());
+        return 1;
+    }
+    size_t end = 2 * 16;
+    while (end < 3 * 16 - 1 && names[end]) ++end;
+    names[end] = '\a';
+    names += "STRAY";
+    shapes.resize(std::min(shapes.size(), shape_offset(shapes, 8) + 300));
+    if (!write_file(base + ".SDR", names) || !write_file(base + ".SHP", shapes)) {
+        std::fprintf(stderr, "draw_demo_pictures: cannot write %s\n", base.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--damage") return damage(argv[2]);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: draw_demo_pictures FOLDER\n");
+        std::fprintf(stderr, "usage: draw_demo_pictures FOLDER | --damage LIBRARY\n");
         return 2;
     }
     const std::string dir = argv[1];

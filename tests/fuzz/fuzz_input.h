@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 struct FuzzInput {
@@ -22,3 +24,12 @@ struct FuzzInput {
         return b;
     }
 };
+
+// A memory file of the bytes, for readers that take a stream; an empty one
+// reads from /dev/null (fmemopen refuses a size of 0).
+inline std::FILE* open_bytes(const uint8_t* bytes, size_t n) {
+    std::FILE* f =
+        n ? fmemopen(const_cast<uint8_t*>(bytes), n, "rb") : std::fopen("/dev/null", "rb");
+    if (!f) std::abort();
+    return f;
+}

@@ -24,13 +24,6 @@
 
 namespace {
 
-std::FILE* open_bytes(const uint8_t* bytes, size_t n) {
-    std::FILE* f =
-        n ? fmemopen(const_cast<uint8_t*>(bytes), n, "rb") : std::fopen("/dev/null", "rb");
-    if (!f) std::abort();
-    return f;
-}
-
 class NameRecorder : public CatalogObserver {
   public:
     void row_listed(int count, pic_cell* const* cells, int) override {

@@ -27,15 +27,6 @@
 
 namespace {
 
-// A memory file of the bytes; an empty one reads from /dev/null (fmemopen
-// refuses a size of 0).
-std::FILE* open_bytes(const uint8_t* bytes, size_t n) {
-    std::FILE* f =
-        n ? fmemopen(const_cast<uint8_t*>(bytes), n, "rb") : std::fopen("/dev/null", "rb");
-    if (!f) std::abort();
-    return f;
-}
-
 class Quiet : public CatalogObserver {};
 
 // The catalogue of the library as the menu prints it.

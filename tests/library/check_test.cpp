@@ -16,6 +16,7 @@
 #include "printer/prn_channel.h"
 #include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
+#include "tests/support/stream_decoder.h"
 
 namespace {
 
@@ -235,6 +236,58 @@ TEST(LibraryCheck, NamesEveryDamageWithItsFileAndByte) {
         const std::vector<std::string> printed = catalogue_names(d);
         ASSERT_EQ(printed.size(), survey.printed());
         for (size_t i = 0; i < printed.size(); ++i) EXPECT_EQ(printed[i], survey.names[i].record);
+    }
+}
+
+// What check says the catalogue prints of a shape larger than its cell is
+// what the catalogue prints: the shape's top-left W x H dots, placed at the
+// margin it names, and nothing else.
+TEST(LibraryCheck, OversizedShapesPrintWhatCheckSays) {
+    const struct {
+        int row_bytes, width_byte, height;
+    } shapes[] = {{20, 160, 80}, {15, 88, 52}, {9, 70, 90}};
+    for (const auto& c : shapes) {
+        SCOPED_TRACE(c.row_bytes);
+        Bitmap dots(8 * c.row_bytes, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < dots.width; ++x) dots.set(x, y, (x * 3 + y * 5) % 7 < 3);
+        Bytes shape = encode_shape(dots);
+        shape[2] = static_cast<uint8_t>(c.width_byte);
+        const Damage d{"oversized", &family_printmaster, names(1), shape, {}, 1};
+
+        std::FILE* n = memory_file(d.names);
+        std::FILE* p = memory_file(d.pictures);
+        const std::vector<library_problem> found =
+            library_problems(family_printmaster, survey_library(family_printmaster, n, p, false),
+                             "LIB.SDR", "LIB.SHP");
+        std::fclose(n), std::fclose(p);
+        ASSERT_EQ(found.size(), 1u);
+        int left = -1, w = 0, h = 0;
+        const size_t placed = found[0].text.find("placed ");
+        const size_t top_left = found[0].text.find("top-left ");
+        ASSERT_NE(placed, std::string::npos) << found[0].text;
+        ASSERT_NE(top_left, std::string::npos) << found[0].text;
+        ASSERT_EQ(std::sscanf(found[0].text.c_str() + placed, "placed %d", &left), 1);
+        ASSERT_EQ(std::sscanf(found[0].text.c_str() + top_left, "top-left %d x %d", &w, &h), 2);
+
+        TempDir dir;
+        PrinterCapture capture(dir);
+        LibraryFiles files;
+        files.names = memory_file(d.names);
+        files.pictures = memory_file(d.pictures);
+        run_catalog(ConfiguredJob(), family_printmaster, "LIB", files);
+        const Printout out = decode_stream(vexalo_cfg.printer, capture.bytes());
+        ASSERT_EQ(out.pages.size(), 1u);
+        ASSERT_EQ(out.pages[0].rows.size(), 1u);
+        const Bitmap& cell = out.pages[0].rows[0].cells.at(0);
+        const int top = std::max(64 - c.height, 0) / 2;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const bool shown = x >= left && x < left + w && y >= top && y < top + h;
+                ASSERT_EQ(cell.get(x, y), shown && dots.get(x - left, y - top)) << x << "," << y;
+            }
+        EXPECT_TRUE(left + w == 120 || w == dots.width);
+        EXPECT_TRUE(top + h == 64 || h == c.height);
     }
 }
 

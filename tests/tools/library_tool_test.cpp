@@ -16,6 +16,7 @@
 #include "printer/prn_channel.h"
 #include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/stream_decoder.h"
 #include "tests/tools/tool_run.h"
 
@@ -447,6 +448,97 @@ TEST_F(LibraryTool, BuildFitsPrintShopPicturesTo88x52WithAWarning) {
     ASSERT_EQ(back.height, 52);
     for (int y = 0; y < 52; ++y)
         for (int x = 0; x < 88; ++x) ASSERT_EQ(back.get(x, y), wide.get(x, y)) << x << "," << y;
+}
+
+struct PngHeader {
+    png_uint_32 width = 0, height = 0, per_metre_x = 0, per_metre_y = 0;
+    int bit_depth = 0, colour = -1, unit = -1;
+};
+
+PngHeader png_header(const std::string& path) {
+    PngHeader h;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return h;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (!setjmp(png_jmpbuf(png))) {
+        png_init_io(png, f);
+        png_read_info(png, info);
+        h.width = png_get_image_width(png, info);
+        h.height = png_get_image_height(png, info);
+        h.bit_depth = png_get_bit_depth(png, info);
+        h.colour = png_get_color_type(png, info);
+        png_get_pHYs(png, info, &h.per_metre_x, &h.per_metre_y, &h.unit);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return h;
+}
+
+// By default a dot is 3 x 5 pixels, as the built-in Epson prints it (120 x 72
+// dots an inch): 360 pixels an inch both ways, which the image records.
+TEST_F(LibraryTool, ExportRecordsTheResolutionOfItsScale) {
+    write_library("SHAPES", LibraryKind::print_shop, 1);
+    ASSERT_EQ(lib({"export", "SHAPES", "-o", "three"}).exit_code, 0);
+    ASSERT_EQ(lib({"export", "SHAPES", "-o", "one", "--scale=1x1"}).exit_code, 0);
+    const PngHeader three = png_header(dir_.file("three/001-PICTURE_1.png"));
+    EXPECT_EQ(three.width, 264u);
+    EXPECT_EQ(three.height, 260u);
+    EXPECT_EQ(three.bit_depth, 1);
+    EXPECT_EQ(three.colour, PNG_COLOR_TYPE_GRAY);
+    EXPECT_EQ(three.unit, PNG_RESOLUTION_METER);
+    EXPECT_EQ(three.per_metre_x, 14173u);  // 360 an inch
+    EXPECT_EQ(three.per_metre_y, 14173u);
+    const PngHeader one = png_header(dir_.file("one/001-PICTURE_1.png"));
+    EXPECT_EQ(one.width, 88u);
+    EXPECT_EQ(one.per_metre_x, 4724u);  // 120 an inch
+    EXPECT_EQ(one.per_metre_y, 2835u);  // 72
+}
+
+// A shape of 120 x 64 dots, all set, and one of a single dot: each drawn in
+// the proportions it has on paper (120 dots across are 72 down), under its
+// number and name, in every style.
+TEST_F(LibraryTool, ShowDrawsEachPictureInProportionUnderItsNumberAndName) {
+    {
+        LibraryWriter writer(dir_.path(), "TWO", LibraryKind::print_master);
+        Bitmap full(120, 64), dot(8, 4);
+        for (uint8_t& d : full.dots) d = 1;
+        dot.set(0, 0);
+        writer.add("FULL", full);
+        writer.add("DOT", dot);
+        ASSERT_TRUE(writer.close());
+    }
+    const struct {
+        const char* style;
+        const char* full;  // the character of a cell whose dots are all set
+        size_t lines;      // of the full shape
+    } styles[] = {{"--braille", "\u28FF", 16}, {"--blocks", "\u2588", 16}, {"--ascii", "#", 16}};
+    for (const auto& st : styles) {
+        SCOPED_TRACE(st.style);
+        const ToolResult r = lib({"show", st.style, "TWO", "1"}, dir_.file("show.txt"));
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        const std::vector<std::string> lines = lines_of(text_of(dir_.file("show.txt")));
+        ASSERT_GE(lines.size(), st.lines + 1);
+        EXPECT_EQ(lines[0], "1 FULL");
+        std::string row;
+        for (int i = 0; i < 36; ++i) row += st.full;
+        for (size_t i = 1; i <= st.lines; ++i) EXPECT_EQ(lines[i], row) << i;
+    }
+    // The single dot: the top-left character only, beside nothing else.
+    const ToolResult r = lib({"show", "--blocks", "TWO", "2"}, dir_.file("dot.txt"));
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::vector<std::string> dot = lines_of(text_of(dir_.file("dot.txt")));
+    ASSERT_GE(dot.size(), 3u);
+    EXPECT_EQ(dot[0], "2 DOT");
+    EXPECT_EQ(dot[1], "\u2580");
+
+    // Without UTF-8 in the locale the drawing is plain ASCII.
+    ScopedEnv all("LC_ALL", "C");
+    ASSERT_EQ(lib({"show", "TWO", "1"}, dir_.file("c.txt")).exit_code, 0);
+    const std::vector<std::string> plain = lines_of(text_of(dir_.file("c.txt")));
+    ASSERT_GE(plain.size(), 2u);
+    EXPECT_EQ(plain[1], std::string(36, '#'));
+    EXPECT_EQ(lib({"show", "TWO", "3"}).exit_code, 2) << "no picture 3";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "tools/vexalo-lib/terminal_art.h"
 
-#include "library/picture_names.h"
+#include "kit/cp437.h"
 
 namespace {
 
