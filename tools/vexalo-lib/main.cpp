@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/std_descriptors.h"
 #include "tools/vexalo-lib/commands.h"
 #include "tools/vexalo-lib/options.h"
 #include "vexalo_version.h"
 
 int main(int argc, char** argv) {
+    ensure_standard_descriptors();
     LibOptions options;
     std::string error;
     if (!parse_lib_options(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
