@@ -9,8 +9,8 @@
 // FAIL per target:
 //   - PDF and PNG each at least 20 times faster than montage (median of the
 //     per-round ratios);
-//   - peak memory under 16 MB, and no more than 1 MB more at 100,000
-//     pictures (1,786 pages) than at 5,600 (100 pages).
+//   - peak memory under 16 MB, and to PDF no more than 1 MB more at
+//     100,000 pictures (1,786 pages) than at 5,600 (100 pages).
 // Usage: bench_render VEXALO-CATALOG VEXALO-RENDER WORK-DIRECTORY
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
         render_args(render, in.stream_100, png_dir + "/page.png"),
         montage_args(in, sheet_dir + "/sheet.png")};
     std::vector<double> seconds[3], pdf_speedup, png_speedup;
-    long rss_100_kb = 0;
+    long pdf_rss_kb = 0, png_rss_kb = 0;
     for (int round = 0; round < ROUNDS; ++round) {
         ProcessRun run[3];
         for (int k = 0; k < 3; ++k) {
@@ -156,7 +156,8 @@ int main(int argc, char** argv) {
         for (int side = 0; side < 3; ++side) seconds[side].push_back(run[side].seconds);
         pdf_speedup.push_back(run[2].seconds / run[0].seconds);
         png_speedup.push_back(run[2].seconds / run[1].seconds);
-        rss_100_kb = std::max({rss_100_kb, run[0].max_rss_kb, run[1].max_rss_kb});
+        pdf_rss_kb = std::max(pdf_rss_kb, run[0].max_rss_kb);
+        png_rss_kb = std::max(png_rss_kb, run[1].max_rss_kb);
     }
 
     std::vector<double> rate;
@@ -183,18 +184,21 @@ int main(int argc, char** argv) {
         "all %.1f to %.1f\n",
         spread_of(rate).median / 1e6, LARGE, large_bytes / 1e6, RATE_RUNS,
         spread_of(rate).low / 1e6, spread_of(rate).high / 1e6);
-    std::printf("  peak memory    %7.2f MB at 100 pages, %.2f MB at %ld pictures\n",
-                rss_100_kb / 1024.0, rss_large_kb / 1024.0, LARGE);
+    std::printf(
+        "  peak memory    %7.2f MB to PDF and %.2f MB to PNG at 100 pages; %.2f MB to PDF "
+        "at %ld pictures\n",
+        pdf_rss_kb / 1024.0, png_rss_kb / 1024.0, rss_large_kb / 1024.0, LARGE);
 
     const double pdf_x = spread_of(pdf_speedup).median, png_x = spread_of(png_speedup).median;
     const bool speed_ok = pdf_x >= MIN_SPEEDUP && png_x >= MIN_SPEEDUP;
-    const bool memory_ok = rss_100_kb < MEMORY_LIMIT_KB && rss_large_kb < MEMORY_LIMIT_KB &&
-                           rss_large_kb <= rss_100_kb + MEMORY_GROWTH_KB;
+    const bool memory_ok = pdf_rss_kb < MEMORY_LIMIT_KB && png_rss_kb < MEMORY_LIMIT_KB &&
+                           rss_large_kb < MEMORY_LIMIT_KB &&
+                           rss_large_kb <= pdf_rss_kb + MEMORY_GROWTH_KB;
     std::printf(
         "%s  PDF %.1f times and PNG %.1f times faster than montage (target: at least %.0f)\n",
         verdict(speed_ok), pdf_x, png_x, MIN_SPEEDUP);
-    std::printf("%s  peak memory under %ld MB, %+ld KB from 100 to 1,786 pages (at most %+ld)\n",
-                verdict(memory_ok), MEMORY_LIMIT_KB / 1024, rss_large_kb - rss_100_kb,
-                MEMORY_GROWTH_KB);
+    std::printf(
+        "%s  peak memory under %ld MB, %+ld KB to PDF from 100 to 1,786 pages (at most %+ld)\n",
+        verdict(memory_ok), MEMORY_LIMIT_KB / 1024, rss_large_kb - pdf_rss_kb, MEMORY_GROWTH_KB);
     return speed_ok && memory_ok ? 0 : 1;
 }
