@@ -54,7 +54,8 @@ cmake_language(DEFER CALL vexalo_define_render_out)
 # The writers' tests share tests/render/ with the interpreters' tests: one
 # suite of every file there, linked with both libraries.
 function(vexalo_define_render_tests)
-  set(libs vexalo_render_out)
+  # The engine for the configuration file the program's tests write.
+  set(libs vexalo_render_out vexalo_engine)
   if(TARGET vexalo_render)
     list(APPEND libs vexalo_render)
   endif()

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "config/config_rec.h"
 #include "tests/render/real_readers.h"
 #include "tests/support/scratch_dir.h"
 
@@ -95,6 +96,37 @@ TEST_F(RenderTool, AJobNumberInTheNameTakesTheNextFreeNumber) {
         EXPECT_TRUE(exists(name)) << name;
     EXPECT_FALSE(exists("shot-1-003.png"));
     EXPECT_EQ(render_test::read_png(dir_.file("shot-2-002.png")).width, 425);  // 8.5 in at 50 dpi
+}
+
+// The printer chosen in VEXALO.CFG gives the language unless --model does;
+// a printer of no shipped definition leaves it to the stream.
+TEST_F(RenderTool, TheLanguageComesFromTheModelElseTheConfigurationElseTheStream) {
+    write("page.prn", kPage);
+    struct Case {
+        const char* configured;  // nullptr: no VEXALO.CFG
+        const char* args;
+        const char* read_as;
+    } cases[] = {
+        {nullptr, "", "9-pin (FX, LX, MX, Star NX) (detected from the stream)"},
+        {"Epson LQ-500/850/1050 (24-pin)", "", "24-pin (LQ, Panasonic KX-P1124), 1 page"},
+        {"Epson LQ-500/850/1050 (24-pin)", "--model fx", "9-pin (FX, LX, MX, Star NX), 1 page"},
+        {"Epson LQ-500/850/1050 (24-pin)", "--model 'IBM Proprinter II/XL'", "IBM Proprinter"},
+        {"My Own Printer", "", "(detected from the stream)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.configured ? c.configured : "no VEXALO.CFG") + " " + c.args);
+        std::filesystem::remove(dir_.file("VEXALO.CFG"));
+        if (c.configured) {
+            InFolder inside(dir_.path());
+            init_config(&vexalo_cfg);
+            std::snprintf(vexalo_cfg.printer.name, sizeof vexalo_cfg.printer.name, "%s",
+                          c.configured);
+            ASSERT_EQ(put_config(&vexalo_cfg), 0);
+        }
+        const auto result = render(std::string("-v ") + c.args + " -o out.pdf page.prn");
+        EXPECT_EQ(result.status, 0) << result.out;
+        EXPECT_NE(result.out.find(c.read_as), std::string::npos) << result.out;
+    }
 }
 
 TEST_F(RenderTool, VerboseListsTheSkippedCommands) {

@@ -58,7 +58,9 @@ bool parse_options(const std::vector<std::string>& args, RenderToolOptions* opti
         } else if (take_value(args, &i, "--model", &value, &missing) ||
                    take_value(args, &i, "-m", &value, &missing)) {
             if (!missing) {
+                // A language's name, or a shipped printer definition's.
                 options->model = vexalo::render::language_named(value);
+                if (!options->model) options->model = vexalo::render::language_of_printer(value);
                 if (!options->model) {
                     *error = "unknown model \"" + value + "\" (--help lists the models)";
                     return false;
@@ -125,7 +127,8 @@ std::string usage_text() {
            "                       %n in FILE takes the next free job number (catalog-%n.pdf\n"
            "                       gives catalog-1.pdf, then catalog-2.pdf); %% is a %.\n"
            "                       Without it the PDF goes to standard output.\n"
-           "  -m, --model NAME     the printer language (below); without it, that of the\n"
+           "  -m, --model NAME     the printer language (below) or a shipped printer's name\n"
+           "                       (\"Epson FX 80/100+\"); without it, the language of the\n"
            "                       printer chosen in VEXALO.CFG of the current directory,\n"
            "                       else the one the stream's first bytes show\n"
            "      --paper SIZE     letter (default), a4, legal, or WxH in inches (8.5x11)\n"
