@@ -322,6 +322,11 @@ template <int N, bool STANDARD>
 constexpr int FIXED_R = 11, FIXED_H = 52, FIXED_TOP = 6, FIXED_LEFT = 16;
 constexpr int FIXED_BYTES = FIXED_R * FIXED_H;
 
+bool is_fixed_picture(long first_row, long end_row, const pic_cell* cell) {
+    return first_row == 0 && end_row == FIXED_H && cell->row_bytes == FIXED_R &&
+           cell->top_margin == FIXED_TOP && cell->left_margin == FIXED_LEFT;
+}
+
 // Cell row y of the fixed picture: its 11 bytes in lanes 0 to 10, the next
 // row's first bytes after them (their column bytes are never added). The
 // last row, which a whole load would read past the picture, is loaded from 5
@@ -383,9 +388,7 @@ template <int N>
 [[gnu::always_inline]] inline void place_column_rows_in(const placement_geometry& geo,
                                                         const uint8_t* rows, long first_row,
                                                         long end_row, pic_cell* cell) {
-    if (geo.standard_columns && first_row == 0 && end_row == FIXED_H &&
-        cell->row_bytes == FIXED_R && cell->top_margin == FIXED_TOP &&
-        cell->left_margin == FIXED_LEFT)
+    if (geo.standard_columns && is_fixed_picture(first_row, end_row, cell))
         place_fixed_picture<N>(rows, cell);
     else if (geo.standard_columns)
         place_column_passes<N, true>(geo, rows, first_row, end_row, cell);
@@ -477,10 +480,32 @@ void place_raster_rows_as_is(const uint8_t* rows, long first_row, long end_row, 
         }
 }
 
+// The fixed picture in raster graphics with the masks 128, 64, ... 1: its
+// 16-dot margin is two whole printer bytes, so each of its rows is added as
+// it stands (its first 11 bytes; the lanes after them cleared), at fixed
+// places, even rows before odd ones as above.
+void place_fixed_raster_picture(const uint8_t* rows, pic_cell* cell) {
+    static_assert(FIXED_LEFT % 8 == 0 && FIXED_R <= dt::LANES);
+    const dt::bytes16 lanes = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+#pragma GCC unroll 26
+    for (int parity = 0; parity < 2; ++parity)
+#pragma GCC unroll 26
+        for (int s = parity; s < FIXED_H; s += 2) {
+            const dt::bytes16 add = fixed_row(rows, FIXED_TOP + s) & lanes;
+            uint8_t* at = cell->cell_bits + RASTER_ROW_BYTES * (FIXED_TOP + s) + FIXED_LEFT / 8;
+            dt::bytes16 o;
+            std::memcpy(&o, at, dt::LANES);
+            o += add;
+            std::memcpy(at, &o, dt::LANES);
+        }
+}
+
 void place_whole_rows(const placement_geometry& geo, const uint8_t* rows, long first_row,
                       long end_row, pic_cell* cell) {
     if (geo.column) {
         place_column_rows(geo, rows, first_row, end_row, cell);
+    } else if (geo.raster_as_is && is_fixed_picture(first_row, end_row, cell)) {
+        place_fixed_raster_picture(rows, cell);
     } else if (geo.raster_as_is) {
         place_raster_rows_as_is(rows, first_row, end_row, cell);
     } else if (geo.raster_bytes) {
