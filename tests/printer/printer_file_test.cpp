@@ -38,7 +38,9 @@ TEST(PrinterFile, OnlyWholeRecordsAndNoMoreThanFortyAreRead) {
             const std::vector<printer_def> read = cfp_records(bytes, &ignored);
             const size_t kept = std::min<size_t>(records, 40);
             ASSERT_EQ(read.size(), kept);
-            for (size_t i = 0; i < kept; ++i) EXPECT_EQ(read[i].pics_per_row, static_cast<int>(i));
+            // A packed record: its fields are read by value, never bound by reference.
+            for (size_t i = 0; i < kept; ++i)
+                EXPECT_EQ(int{read[i].pics_per_row}, static_cast<int>(i));
             EXPECT_EQ(ignored, (records - kept) * sizeof(printer_def) + extra);
         }
     }
