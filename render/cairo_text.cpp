@@ -10,15 +10,20 @@ namespace {
 
 constexpr const char* kFamily = "DejaVu Sans Mono";
 
-// The font's own advance at a size of one point, measured once per face, so
-// that the pitch comes out exact whichever monospace font fontconfig gives.
-double unit_advance(cairo_t* cr) {
+// The font's own advance at a size of one point, measured once for each
+// face (and thread), so that the pitch comes out exact whichever monospace
+// font fontconfig gives.
+double unit_advance(cairo_t* cr, bool bold, bool italic) {
+    thread_local double measured[2][2] = {};
+    double& advance = measured[bold][italic];
+    if (advance > 0) return advance;
     cairo_matrix_t unit;
     cairo_matrix_init_identity(&unit);
     cairo_set_font_matrix(cr, &unit);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, "M", &ext);
-    return ext.x_advance > 0 ? ext.x_advance : 0.6;
+    advance = ext.x_advance > 0 ? ext.x_advance : 0.6;
+    return advance;
 }
 
 }  // namespace
@@ -47,7 +52,7 @@ void draw_text_run(cairo_t* cr, const TextRun& run) {
     const double advance = points(run.advance);
     const double size = points(run.height) * (run.double_height ? 2 : 1);
     cairo_matrix_t m;
-    cairo_matrix_init_scale(&m, advance / unit_advance(cr), size);
+    cairo_matrix_init_scale(&m, advance / unit_advance(cr, run.bold, run.italic), size);
     cairo_set_font_matrix(cr, &m);
     cairo_set_source_rgb(cr, 0, 0, 0);
 
