@@ -34,7 +34,7 @@ void PageModel::open_page() {
     open_ = true;
 }
 
-void PageModel::next_form() {
+void PageModel::end_form() {
     if (open_) {
         sink_.end_page();
         open_ = false;
@@ -42,6 +42,9 @@ void PageModel::next_form() {
     } else {
         blank_pending_ = std::min(blank_pending_ + 1, kMostBlankSheets);
     }
+}
+
+void PageModel::deliver_carried() {
     std::vector<Carried> carried;
     carried.swap(carried_);
     carried_bytes_ = 0;
@@ -52,6 +55,11 @@ void PageModel::next_form() {
     std::vector<TextRun> runs;
     runs.swap(carried_text_);
     for (TextRun& run : runs) text(run);
+}
+
+void PageModel::next_form() {
+    end_form();
+    deliver_carried();
 }
 
 void PageModel::feed(Unit dy) {
@@ -81,14 +89,14 @@ void PageModel::set_top_of_form() {
 
 void PageModel::set_form_length(Unit length) {
     length = std::clamp(length, kShortestForm, kLongestForm);
-    // A page begun has its height: forms of another length start afresh.
-    if (length != form_length_ && open_) {
-        line_ = 0;
-        next_form();
-    }
-    set_top_of_form();
+    // The current line becomes the top of a form of the new length; a page
+    // begun keeps the height it was given, so a new length starts afresh.
+    const bool new_form = line_ != 0 || (open_ && length != form_length_);
+    if (new_form) end_form();
+    line_ = 0;
     form_length_ = length;
     paper_.height = length;
+    if (new_form) deliver_carried();
 }
 
 void PageModel::set_sheet(Unit width, Unit height) {

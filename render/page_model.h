@@ -54,6 +54,8 @@ class PageModel {
         DotBand band;
         std::vector<std::uint8_t> bits;
     };
+    void end_form();         // the page in progress ends (or a blank sheet is counted)
+    void deliver_carried();  // the marks that ran past the last form's end
     void next_form();
     void open_page();
     void deliver(DotBand band);

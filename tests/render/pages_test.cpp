@@ -62,6 +62,20 @@ TEST(Pages, FormsAndBlankSheetsStayWithinBounds) {
     EXPECT_EQ(render_bytes(FX, "A" + std::string(5000, '\x0c') + "B").report.pages, 102);
 }
 
+TEST(Pages, TextCarriedPastTheFormsEndLandsOnAFormOfTheNewLength) {
+    // "A" on a line 600 units above the end: its baseline is on the next
+    // form, which ESC C 0 1 makes one inch long before anything is on it.
+    const std::string bytes =
+        esc("3\xd8"_b) + std::string(10, '\n') + esc("3\xcc"_b) + "\nA" + esc("C\x00\x01"_b) + "B";
+    const Rendered r = render_bytes(FX, bytes);
+    ASSERT_EQ(r.pages().size(), 1u);
+    EXPECT_EQ(r.pages()[0].geometry.height, kInch);
+    ASSERT_EQ(r.pages()[0].text.size(), 2u);
+    EXPECT_EQ(r.pages()[0].text[0].cp437, "A");
+    EXPECT_EQ(r.pages()[0].text[0].baseline, 7 * per_inch(72) - 600);
+    EXPECT_TRUE(r.sink.faults.empty()) << r.sink.faults.front();
+}
+
 TEST(Pages, AFormFeedGoesToTheTopOfTheNextForm) {
     const Rendered r = render_bytes(FX,
                                     "\n\nA\x0c"
