@@ -166,8 +166,8 @@ class Checker {
             const int at = first_control_byte(name.record);
             if (at < 0) continue;
             names(name.offset + at,
-                  format("name %ld %s holds the control byte 0x%02X, which the printer takes as a "
-                         "command in the caption",
+                  format("name %ld %s holds the control byte 0x%02X, which the caption prints as "
+                         "a blank",
                          number, quoted(name.record).c_str(),
                          static_cast<uint8_t>(name.record[size_t(at)])));
         }

@@ -104,7 +104,7 @@ bool name_from_text(std::string_view utf8, std::string* record, std::string* err
             return false;
         }
         if (byte == 0 || is_control(static_cast<uint8_t>(byte))) {
-            *error = "a control character, which would reach the printer as a command";
+            *error = "a control character, which a caption prints as a blank";
             return false;
         }
         *record += static_cast<char>(byte);

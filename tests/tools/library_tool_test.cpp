@@ -163,6 +163,16 @@ TEST_F(LibraryTool, RefusesBadArgumentsWithStatus2) {
         EXPECT_EQ(r.exit_code, 2) << (args.empty() ? "" : args[0]) << ": " << r.err;
         EXPECT_NE(r.err.find("vexalo-lib: "), std::string::npos);
     }
+    // Without --family, check reads both New Print Shop styles; the names
+    // file they share has its problems said once.
+    std::FILE* f = std::fopen(dir_.file("SHAPES.PNM").c_str(), "ab");
+    std::fputs("ODD", f);
+    std::fclose(f);
+    const ToolResult both = lib({"check", "SHAPES"}, dir_.file("both.txt"));
+    EXPECT_EQ(both.exit_code, 1) << both.err;
+    EXPECT_EQ(lines_of(text_of(dir_.file("both.txt"))),
+              std::vector<std::string>{
+                  "SHAPES.PNM:32: 3 trailing bytes, not a whole 16-byte name record: ignored"});
     // A library that is not there is a problem check reports, not a bad argument.
     EXPECT_EQ(lib({"check", "--family", "printshop", "NOTHERE"}).exit_code, 1);
     EXPECT_EQ(lib({"list", "NOTHERE"}).exit_code, 3);

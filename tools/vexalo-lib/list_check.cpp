@@ -1,6 +1,7 @@
 // list and check: what the catalogue prints of a library, and what is wrong
 // with it.
 #include <cstdio>
+#include <set>
 
 #include "library/check.h"
 #include "library/family_words.h"
@@ -55,6 +56,8 @@ int run_check(const LibOptions& options) {
             std::printf("%s: %s\n", library.c_str(), error.c_str());
             status = EXIT_PROBLEMS;
         }
+        // Both New Print Shop styles share their names file: its problems once.
+        std::set<std::string> said;
         for (const library_family* family : families) {
             SurveyedLibrary lib;
             if (!survey_library_named(*family, library, false, &lib, &error)) {
@@ -63,7 +66,8 @@ int run_check(const LibOptions& options) {
                 continue;
             }
             for (const library_problem& problem : problems_of(lib)) {
-                std::printf("%s\n", problem_line(problem).c_str());
+                const std::string line = problem_line(problem);
+                if (said.insert(line).second) std::printf("%s\n", line.c_str());
                 status = EXIT_PROBLEMS;
             }
         }

@@ -78,7 +78,8 @@ bool more(std::FILE* tty) {
     std::fflush(stdout);
     char answer[64];
     const bool go = std::fgets(answer, sizeof answer, tty) && answer[0] != 'q' && answer[0] != 'Q';
-    std::fputs("\r\033[K", stdout);
+    // The answer's newline moved the cursor down: the prompt's line goes.
+    std::fputs("\033[A\r\033[K", stdout);
     return go;
 }
 
