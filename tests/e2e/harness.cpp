@@ -241,6 +241,9 @@ void Terminal::start(const std::string& program, const Options& options) {
                 setenv(name.c_str(), value.c_str(), 1);
             }
         }
+        // Started as from a shell: every signal at its default, whatever
+        // the tests before changed in this process (a port ignores SIGPIPE).
+        for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
         sigset_t blocked;
         sigemptyset(&blocked);
         for (int sig : options.blocked_signals) sigaddset(&blocked, sig);
