@@ -10,7 +10,7 @@ void pre_menu1();  // the bar's window has opened
 void pre_menu2();  // a pull-down's window has opened
 void resetcolorsoff();
 
-// The tags the items receive, numbered in the order they are defined.
+// The tags of the items, each given to its item in the menu tables.
 enum MenuTag : int {
     TAG_INFORMATION = 1,
     TAG_PRODUCT_OVERVIEW,
@@ -40,5 +40,5 @@ enum MenuTag : int {
 };
 
 // Defines the whole menu tree with the bar starting on start_tag, ready for
-// wmenuget; the tags are handed out in definition order.
+// wmenuget.
 void define_main_menu(int start_tag);
