@@ -1,5 +1,5 @@
-// Loading and saving VEXALO.CFG: "v", version 3, then the record byte for
-// byte; the two older layouts are upgraded on loading.
+#include "config/config_file.h"
+
 #include "config/config_rec.h"
 #include "config/config_upgrade.h"
 #include "platform/dos_file.h"

@@ -74,11 +74,5 @@ extern int cfgchanged;
 // how the printer selection and vexalo-catalog's --printer install one.
 void install_printer(config_rec* cfg, const printer_def& def);
 
+// The defaults, the built-in Epson printer among them.
 int init_config(config_rec* cfg);
-int get_config(config_rec* cfg);
-// get_config over a file already opened (or not: then "not found"), with the
-// same messages and results.
-class DosFile;
-int get_config_from(DosFile& file, config_rec* cfg);
-int save_config();
-int put_config(config_rec* cfg);

@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "config/config_file.h"
 #include "config/config_rec.h"
 #include "help/help_topics.h"
 #include "kit/helpstack.h"

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "config/config_file.h"
 #include "config/config_rec.h"
 #include "kit/keys.h"
 #include "kit/mouse.h"

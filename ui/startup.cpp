@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "config/config_file.h"
 #include "config/config_rec.h"
 #include "help/help_window.h"
 #include "kit/helpstack.h"

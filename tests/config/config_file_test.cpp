@@ -1,3 +1,5 @@
+#include "config/config_file.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "config/config_file.h"
 #include "config/config_rec.h"
 #include "tests/support/error_boxes.h"
 

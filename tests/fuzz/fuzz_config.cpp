@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "config/config_file.h"
 #include "config/config_rec.h"
 #include "kit/headless.h"
 #include "platform/dos_file.h"

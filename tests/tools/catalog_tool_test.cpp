@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "config/config_file.h"
 #include "config/config_rec.h"
 #include "print/catalog.h"
 #include "print/library_writer.h"

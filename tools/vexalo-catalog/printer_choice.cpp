@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "config/config_file.h"
 #include "config/config_rec.h"
 #include "platform/dos_names.h"
 #include "printer/cfp_source.h"
