@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "config/config_file.h"
 #include "config/config_rec.h"
 #include "tests/render/real_readers.h"
 #include "tests/support/scratch_dir.h"
