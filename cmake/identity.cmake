@@ -26,3 +26,8 @@ if(TARGET vexalo-catalog AND TARGET printer_file AND TARGET demo_libraries)
 endif()
 endfunction()
 cmake_language(DEFER CALL vexalo_define_identity_check)
+
+# Every file includes only its own layer and those below it.
+add_test(NAME Layers.IncludesGoOneWay
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+          -P ${CMAKE_SOURCE_DIR}/tests/layers/layer_includes.cmake)

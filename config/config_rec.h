@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "printer/printer_def.h"
+#include "printer/printer_file.h"
 
 constexpr int DIR_MAX = 60;  // characters of a library directory text
 
@@ -58,6 +59,8 @@ static_assert(offsetof(config_rec, prompt_answer_color) == 259);
 static_assert(offsetof(config_rec, spare_color) == 265);
 static_assert(offsetof(config_rec, prn_port) == 271);
 static_assert(offsetof(config_rec, printer) == 273);
+static_assert(2 + offsetof(config_rec, printer) == CFG_PRINTER_OFFSET);
+static_assert(2 + sizeof(config_rec) == CFG_FILE_BYTES);
 
 // The normal and highlight attributes of a window kind.
 inline int normal_attr(const window_color& c) {

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <optional>
 
-#include "config/config_rec.h"
-
 namespace {
 
 constexpr uint8_t ESC = 27;
@@ -565,13 +563,13 @@ bool cfp_read_image(const std::string& bytes, bool as_config, std::vector<printe
         return false;
     }
     if (as_config) {
-        if (bytes.size() < 2 + sizeof(config_rec)) {
+        if (bytes.size() < CFG_FILE_BYTES) {
             *error = "a configuration file of " + std::to_string(bytes.size()) +
                      " bytes, fewer than 829";
             return false;
         }
         printer_def def;
-        std::memcpy(&def, bytes.data() + 2 + offsetof(config_rec, printer), sizeof def);
+        std::memcpy(&def, bytes.data() + CFG_PRINTER_OFFSET, sizeof def);
         printers->push_back(def);
         return true;
     }

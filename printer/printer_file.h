@@ -16,6 +16,11 @@ constexpr size_t CFP_HEADER_BYTES = 2;
 // The most bytes a reader takes from the file.
 constexpr size_t CFP_MAX_BYTES = CFP_HEADER_BYTES + CFP_MAX_PRINTERS * sizeof(printer_def);
 
+// A version 3 VEXALO.CFG holds a printer_def too: the printer file tools
+// read it from there (config/config_rec.h checks that its record agrees).
+constexpr size_t CFG_FILE_BYTES = 829;
+constexpr size_t CFG_PRINTER_OFFSET = 2 + 273;  // the header, then the record's printer
+
 // What the first two bytes of a file say.
 enum class cfp_header {
     usable,      // "v", 3

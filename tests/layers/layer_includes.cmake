@@ -1,0 +1,56 @@
+# The layers link one way (CMakeLists.txt): a file includes headers of its
+# own folder and of the folders below it only, so nothing below calls up.
+# Each rule is "folder:the folders its files may include"; kit/cp437.h, the
+# code page table, is free of curses and open to all. The help file's
+# reader and compiler (vexalo_help_source) include nothing of the kit.
+#
+#   cmake -DSOURCE_DIR=<tree> -P layer_includes.cmake
+cmake_minimum_required(VERSION 3.20)
+
+set(rules
+  "platform:platform"
+  "printer:printer,platform"
+  "config:config,printer,platform"
+  "print:print,config,printer,platform"
+  "library:library,print,config,printer,platform"
+  "image:image,library,print,config,printer,platform"
+  "render:render"
+  "kit:kit"
+  "help:help,kit,config,printer,platform")
+set(help_source_files help_file help_carets help_source help_topics)
+
+set(report "")
+foreach(rule ${rules})
+  string(REPLACE ":" ";" parts "${rule}")
+  list(GET parts 0 folder)
+  list(GET parts 1 allowed)
+  string(REPLACE "," ";" allowed "${allowed}")
+  file(GLOB files ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
+  foreach(path ${files})
+    get_filename_component(stem ${path} NAME_WE)
+    set(may ${allowed})
+    if(folder STREQUAL "help" AND stem IN_LIST help_source_files)
+      set(may help)
+    endif()
+    file(STRINGS ${path} includes REGEX "^#include [<\"]")
+    foreach(line ${includes})
+      if(line MATCHES "^#include [<\"](n?curses[a-z]*\\.h|panel\\.h|menu\\.h|form\\.h)[>\"]")
+        if(NOT folder STREQUAL "kit")
+          string(APPEND report "  ${folder}/${stem}: ${line} (curses belongs to the kit)\n")
+        endif()
+      elseif(line MATCHES "^#include \"([a-z_-]+)/([a-z0-9_]+\\.h)\"")
+        set(included ${CMAKE_MATCH_1})
+        if(NOT "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}" STREQUAL "kit/cp437.h" AND
+           NOT included IN_LIST may)
+          get_filename_component(name ${path} NAME)
+          string(APPEND report "  ${folder}/${name}: ${line}\n")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(report)
+  message(FATAL_ERROR "includes that call up a layer:\n${report}")
+endif()
+message("every include stays in its layer or below")
