@@ -1,5 +1,7 @@
 #include "library/survey.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -82,8 +84,45 @@ void read_names(std::FILE* file, keeping keep, library_survey* survey) {
 }
 
 // Print Shop pictures, all of one size.
+// The bytes of a regular file from its stream's place to its end; -1 for
+// anything else (a pipe, a device, a stream in memory).
+long bytes_left(std::FILE* file) {
+    struct stat st {};
+    const int fd = fileno(file);
+    const long at = std::ftell(file);
+    if (fd < 0 || at < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return std::max(static_cast<long>(st.st_size) - at, 0L);
+}
+
+// Print Shop pictures, all of one size, of a regular file when no record is
+// kept but the one after the last name: their count and the file's tail
+// follow from its size, as reading them would find them (a read error, which
+// reading would meet, is the catalogue's to meet). False when the file is
+// not regular.
+bool count_ps_pictures(std::FILE* file, long offset, library_survey* survey) {
+    const long left = bytes_left(file);
+    if (left < 0) return false;
+    survey->picture_count = left / PS_PICTURE_BYTES;
+    library_picture picture;
+    picture.row_bytes = PS_ROW_BYTES;
+    picture.dot_width = PS_DOT_WIDTH;
+    picture.dot_height = PS_DOT_HEIGHT;
+    if (survey->name_count < survey->picture_count) {
+        picture.offset = offset + PS_PICTURE_BYTES * survey->name_count;
+        picture.number = survey->name_count + 1;
+        survey->pictures.push_back(picture);
+    }
+    picture.offset = offset + PS_PICTURE_BYTES * survey->picture_count;
+    picture.number = 0;
+    const long tail = left % PS_PICTURE_BYTES;
+    survey->pictures_stop = {picture.offset, tail ? record_end::cut_short : record_end::at_end,
+                             tail, false, picture};
+    return true;
+}
+
 void read_ps_pictures(std::FILE* file, long offset, bool keep_dots, keeping keep,
                       library_survey* survey) {
+    if (!keep.every && count_ps_pictures(file, offset, survey)) return;
     static uint8_t block[PICTURES_A_BLOCK * PS_PICTURE_BYTES];
     for (;;) {
         record_read stop{};
