@@ -28,3 +28,10 @@ function(vexalo_render_catalogue_tests)
   endif()
 endfunction()
 cmake_language(DEFER CALL vexalo_render_catalogue_tests)
+
+# Whatever links the renderer may draw text through fontconfig: in sanitizer
+# builds each such program and test carries the leak report's exception for
+# fontconfig's lifelong caches.
+if(VEXALO_SANITIZE)
+  target_sources(vexalo_render INTERFACE ${CMAKE_SOURCE_DIR}/cmake/lsan_fontconfig.cpp)
+endif()
