@@ -14,7 +14,7 @@ set(rules
   "print:print,config,printer,platform"
   "library:library,print,config,printer,platform"
   "image:image,library,print,config,printer,platform"
-  "render:render"
+  "render:render,printer,platform"
   "kit:kit"
   "help:help,kit,config,printer,platform")
 set(help_source_files help_file help_carets help_source help_topics)
