@@ -5,6 +5,7 @@
 // says where a printer puts it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -162,6 +163,18 @@ TEST(CatalogueRoundTrip, EveryShippedPrinterEveryDemoLibrary) {
             for (size_t p = 0; p < sent.pages.size(); ++p) {
                 SCOPED_TRACE("page " + std::to_string(p + 1));
                 check_page(sent.pages[p], sink.pages[p], layout);
+            }
+            // Fed in chunks that split commands and data anywhere, the pages
+            // are the same.
+            RecordingSink chunked;
+            StreamRenderer in_chunks(chunked, options);
+            for (size_t at = 0; at < bytes.size(); at += 777)
+                in_chunks.feed(bytes.data() + at, std::min<size_t>(777, bytes.size() - at));
+            in_chunks.finish();
+            ASSERT_EQ(chunked.pages.size(), sink.pages.size());
+            for (size_t p = 0; p < sink.pages.size(); ++p) {
+                EXPECT_EQ(chunked.pages[p].dot_centres(), sink.pages[p].dot_centres());
+                EXPECT_EQ(all_text({chunked.pages[p]}), all_text({sink.pages[p]}));
             }
             // Detected from the stream alone, the language is the same.
             RecordingSink detected_sink;
