@@ -59,6 +59,16 @@ bool names_a_drive(const std::string& text) {
            (!text.empty() && (text[0] == '\\' || text[0] == '/'));
 }
 
+// A relative text climbs from the tree's folder; more than one ".." would
+// take it out of the scratch folder into the machine's own, whose big
+// folders only slow the search down.
+bool stays_in_the_tree(const std::string& text) {
+    size_t climbs = 0;
+    for (size_t at = text.find(".."); at != std::string::npos; at = text.find("..", at + 1))
+        ++climbs;
+    return names_a_drive(text) || climbs <= 1;
+}
+
 void resolve(const std::string& text) {
     const auto file = dos_resolve(text);
     const auto dir = dos_resolve_dir(text);
@@ -94,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 200) return 0;
     const InFolder in(tree().here);
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (text.find('\0') == std::string::npos) resolve(text);
+    if (text.find('\0') == std::string::npos && stays_in_the_tree(text)) resolve(text);
     check(text.substr(0, text.find('\0')));
     return 0;
 }
