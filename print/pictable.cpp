@@ -346,6 +346,13 @@ bool is_fixed_picture(long first_row, long end_row, const pic_cell* cell) {
                                    16, 16, 16);
 }
 
+// The 32-byte vector of low, then high.
+template <typename V>
+[[gnu::always_inline]] inline void join(V& out, const dt::bytes16& low, const dt::bytes16& high) {
+    out = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                  16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+}
+
 // Adds the 88 column bytes of the pass in half H: five whole vectors, and
 // the first 8 bytes of the sixth.
 template <int H, typename V>
@@ -370,12 +377,15 @@ template <int N>
     for (int p = 0; p < CELL_ROWS / 8; p += K) {
         V pass[8];
 #pragma GCC unroll 8
-        for (int i = 0; i < 8; ++i)
-#pragma GCC unroll 2
-            for (int h = 0; h < K; ++h) {
-                const dt::bytes16 row = fixed_row(rows, 8 * (p + h) + i);
-                std::memcpy(reinterpret_cast<uint8_t*>(&pass[i]) + dt::LANES * h, &row, dt::LANES);
-            }
+        for (int i = 0; i < 8; ++i) {
+            // Joined in registers: through memory, two 16-byte halves stored
+            // and loaded as one vector would wait for each other.
+            const dt::bytes16 row = fixed_row(rows, 8 * p + i);
+            if constexpr (K == 2)
+                join(pass[i], row, fixed_row(rows, 8 * (p + 1) + i));
+            else
+                pass[i] = row;
+        }
         V columns[8];
         dt::transpose<N>(pass, columns);
         add_fixed_pass<0>(columns, cell->cell_bits + CELL_COLS * p + FIXED_LEFT);
