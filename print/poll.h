@@ -1,6 +1,6 @@
 // The polling points of a print run: after every page header, graphics line
 // and caption the printing code asks its poller whether the user wants to
-// pause; the poller may set abortprint.
+// pause; the poller may set the catalogue job's stop request.
 #pragma once
 
 class PrintPoll {
