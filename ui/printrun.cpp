@@ -19,7 +19,10 @@
 #include "ui/pause.h"
 #include "ui/prompts.h"
 
-char dirname[DIRNAME_MAX + 1];
+// The library path of the catalogue being printed: directory text and base
+// name. Kept to this file: a global of this name would stand in for the C
+// library's dirname() wherever anything in the process calls it.
+static char dirname[DIRNAME_MAX + 1];
 
 namespace {
 

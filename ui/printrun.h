@@ -10,9 +10,6 @@
 
 constexpr int DIRNAME_MAX = 72;  // directory, base name and extension
 
-// The library path of the catalogue being printed: directory text and base name.
-extern char dirname[DIRNAME_MAX + 1];
-
 void print_newsmast();
 void print_printmast();
 void print_printshop();
