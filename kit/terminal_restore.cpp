@@ -41,6 +41,13 @@ constexpr int kFatalSignals[] = {
 };
 struct sigaction g_previous[NSIG];
 std::terminate_handler g_previous_terminate = nullptr;
+// What else must happen before a signal ends the process at once.
+void (*volatile g_last_action)() = nullptr;
+
+void run_last_action() {
+    void (*action)() = g_last_action;
+    if (action != nullptr) action();
+}
 
 void append_reset(const char* s) {
     if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
@@ -66,6 +73,7 @@ void restore_from_handler() {
 
 void on_fatal_signal(int sig) {
     restore_from_handler();
+    run_last_action();
     // Blocked while the handler runs: delivered with the default action as
     // soon as it returns, so the process ends by this very signal.
     signal(sig, SIG_DFL);
@@ -74,6 +82,7 @@ void on_fatal_signal(int sig) {
 
 void on_crash_signal(int sig, siginfo_t* info, void*) {
     restore_from_handler();
+    run_last_action();
     // Hand the signal on to whoever had it before (the default action, or a
     // sanitizer's report). A fault the kernel raised recurs on return.
     sigaction(sig, &g_previous[sig], nullptr);
@@ -128,6 +137,10 @@ void terminal_write(const char* sequence) {
 bool terminal_is_xterm() {
     const char* term = getenv("TERM");
     return term != nullptr && strncmp(term, "xterm", 5) == 0;
+}
+
+void terminal_restore_on_fatal_signal(void (*action)()) {
+    g_last_action = action;
 }
 
 void terminal_restore_install() {

@@ -18,6 +18,10 @@ bool terminal_active();
 // Records the tty modes and installs the handlers; called before curses
 // starts, so that curses leaves SIGINT and SIGTERM to us.
 void terminal_restore_install();
+// An action the handlers of the signals that end the program at once (the
+// crash signals and the others above) run after giving the terminal back:
+// it must be async-signal-safe. Ending the commands of open printer jobs.
+void terminal_restore_on_fatal_signal(void (*action)());
 // Called once curses runs: marks the terminal taken and precomputes the
 // reset string the crash handler writes.
 void terminal_restore_arm();

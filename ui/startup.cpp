@@ -12,6 +12,7 @@
 #include "kit/keys.h"
 #include "kit/mouse.h"
 #include "kit/screen.h"
+#include "kit/terminal_restore.h"
 #include "kit/werror.h"
 #include "kit/window.h"
 #include "platform/user_message.h"
@@ -93,9 +94,11 @@ void install_printer_ports() {
     install_print_keyboard();
     // A signal that ends the program through exit (SIGTERM, SIGHUP) ends the
     // command of a job still open with it.
+    // One that ends it at once (SIGQUIT, a crash) does so from its handler.
     static bool exit_hook = false;
     if (!exit_hook) std::atexit(prn_kill_commands);
     exit_hook = true;
+    terminal_restore_on_fatal_signal(prn_kill_commands);
 }
 
 }  // namespace

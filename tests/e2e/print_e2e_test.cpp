@@ -702,26 +702,32 @@ TEST_F(PrintE2e, CommandThatTakesNoDataIsGivenUpFromTheKeyboardAndLeavesNoProces
     quit(*t, 'n');
 }
 
-// SIGTERM while a command takes no data: the program ends and the command's
-// process group goes with it. The command has a group of its own, which the
-// terminal's hang-up at the program's end does not reach.
-TEST_F(PrintE2e, TerminatedWhilePrintingLeavesNoCommandBehind) {
+// A signal while a command takes no data: the program ends and the command's
+// process group goes with it, whether the program ends through its exit
+// (SIGTERM) or at once from the handler (SIGQUIT). The command has a group of
+// its own, which the terminal's hang-up at the program's end does not reach.
+TEST_F(PrintE2e, EndedBySignalWhilePrintingLeavesNoCommandBehind) {
     write_library(dir_, "BIG", LibraryKind::print_shop, 10 * 56);
-    const fs::path pid_file = dir_ / "command.pid";
-    auto t = start({{"VEXALO_LPT1", "|echo $$ > '" + pid_file.string() + "'; exec sleep 300"}});
-    t->ch('p');
-    ASSERT_TRUE(t->wait_text("Print Shop(tm) Library(s)"));
-    t->ch('s');
-    pick(*t, "[ Select Library ]", "BIG");
-    ASSERT_TRUE(t->wait_until([&] { return file_bytes(pid_file).ends_with("\n"); },
-                              "the command's process id"));
-    const pid_t group = std::stoi(file_bytes(pid_file));
-    kill(t->pid(), SIGTERM);  // to the program alone, as `kill PID` sends it
-    ASSERT_TRUE(t->wait_exit());
-    // Killed, the command may stay a zombie for a moment until the system
-    // reaps what its parent left.
-    EXPECT_TRUE(t->wait_until([&] { return kill(-group, 0) == -1 && errno == ESRCH; },
-                              "the command's process group gone"));
+    for (const int sig : {SIGTERM, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(sig));
+        const fs::path pid_file = dir_ / "command.pid";
+        fs::remove(pid_file);
+        auto t = start({{"VEXALO_LPT1", "|echo $$ > '" + pid_file.string() + "'; exec sleep 300"}});
+        t->ch('p');
+        ASSERT_TRUE(t->wait_text("Print Shop(tm) Library(s)"));
+        t->ch('s');
+        pick(*t, "[ Select Library ]", "BIG");
+        ASSERT_TRUE(t->wait_until([&] { return file_bytes(pid_file).ends_with("\n"); },
+                                  "the command's process id"));
+        const pid_t group = std::stoi(file_bytes(pid_file));
+        kill(t->pid(), sig);  // to the program alone, as `kill PID` sends it
+        ASSERT_TRUE(t->wait_exit());
+        // Killed, the command may stay a zombie for a moment until the system
+        // reaps what its parent left.
+        EXPECT_TRUE(t->wait_until([&] { return kill(-group, 0) == -1 && errno == ESRCH; },
+                                  "the command's process group gone"));
+        if (kill(-group, 0) == 0) kill(-group, SIGKILL);
+    }
 }
 
 }  // namespace
