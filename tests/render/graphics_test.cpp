@@ -2,6 +2,8 @@
 // the one band it must print, with its place, pitch and dots.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "render/units.h"
 #include "tests/render/render_helpers.h"
 
@@ -32,6 +34,11 @@ std::vector<string> eight(const string& top, const string& bottom) {
     rows[0] = top;
     rows[7] = bottom;
     return rows;
+}
+
+// Test names and failures show the case by its name, not its bytes.
+void PrintTo(const BandCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 const BandCase kBands[] = {

@@ -2,6 +2,8 @@
 // must print, with their place and pitch.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "render/units.h"
 #include "tests/render/render_helpers.h"
 
@@ -26,6 +28,11 @@ struct TextCase {
     string bytes;
     std::vector<Run> runs;
 };
+
+// Test names and failures show the case by its name, not its bytes.
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const TextCase kText[] = {
     {"pica by default", FX, "AB", {{"AB", 0, kPica}}},
