@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "library/picture_names.h"
 #include "print/pictable.h"
@@ -210,27 +211,29 @@ std::vector<library_problem> library_problems(const library_family& family,
 
 namespace {
 
-// A regular file open for reading, closed when this goes.
-struct ReadFile {
-    explicit ReadFile(const std::string& path) {
-        struct stat st;
-        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            file = std::fopen(path.c_str(), "rb");
-    }
-    ~ReadFile() {
-        if (file) std::fclose(file);
-    }
-    std::FILE* file = nullptr;
-};
+// A regular file open for reading; null for anything else.
+std::FILE* open_regular(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    return std::fopen(path.c_str(), "rb");
+}
 
 }  // namespace
 
 std::vector<library_problem> check_library_files(const library_family& family,
                                                  const std::string& names_path,
                                                  const std::string& pictures_path) {
-    const ReadFile names(names_path), pictures(pictures_path);
-    if (!names.file || !pictures.file) return {};
-    const library_survey survey = survey_library_for_check(family, names.file, pictures.file);
+    // Names are read a few KiB at a time: a large buffer makes that a few
+    // large reads. Pictures are read in large blocks already, straight from
+    // the file.
+    constexpr size_t NAMES_BUFFER = 64 * 1024;
+    const std::unique_ptr<char[]> names_buffer(new char[NAMES_BUFFER]);
+    LibraryFiles files;  // closes them before their buffer goes
+    files.names = open_regular(names_path);
+    files.pictures = open_regular(pictures_path);
+    if (!files.names || !files.pictures) return {};
+    std::setvbuf(files.names, names_buffer.get(), _IOFBF, NAMES_BUFFER);
+    const library_survey survey = survey_library_for_check(family, files.names, files.pictures);
     return library_problems(family, survey, names_path, pictures_path);
 }
 

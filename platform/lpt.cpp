@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,9 @@ using Clock = std::chrono::steady_clock;
 // a pipe's command few wake-ups). Once it has refused bytes in a job, runs are
 // the queue's bound, so no more than that is ever held back from it.
 constexpr size_t FAST_RUN = 32 * 1024;
+// A file or a device wakes no command: it is handed larger runs, so that a
+// long catalogue costs it a few hundred writes.
+constexpr size_t FILE_RUN = 256 * 1024;
 constexpr int WAIT_SLICE_MS = 10;
 // How long a command given up may take to end on its end of input before
 // it gets SIGTERM.
@@ -36,10 +40,11 @@ struct Port {
     LptTarget target;
     std::string text;  // the target as opened, for messages
     LptQueue queue;
-    bool failed = false;    // reported (or given up) in this job; the rest is dropped
-    bool given_up = false;  // the target stopped taking data; reported at the job's end
-    bool slow = false;      // the target refused bytes in this job
-    size_t unprinted = 0;   // bytes of a job given up that the target did not take
+    bool failed = false;         // reported (or given up) in this job; the rest is dropped
+    bool given_up = false;       // the target stopped taking data; reported at the job's end
+    bool slow = false;           // the target refused bytes in this job
+    size_t fast_run = FAST_RUN;  // the run while it takes every one
+    size_t unprinted = 0;        // bytes of a job given up that the target did not take
 
     size_t pending() const { return queue.pending(); }
     bool open() const { return target.fd >= 0 || target.child > 0; }
@@ -196,7 +201,13 @@ bool open_job(Port& p, int port) {
     p.text = lpt_target(port);
     p.slow = false;
     std::string reason;
-    if (lpt_target_open(&p.target, p.text, &reason)) return true;
+    if (lpt_target_open(&p.target, p.text, &reason)) {
+        struct stat st {};
+        const bool file = !p.target.is_pipe() && fstat(p.target.fd, &st) == 0 &&
+                          (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode));
+        p.fast_run = file ? FILE_RUN : FAST_RUN;
+        return true;
+    }
     fail(p, p.text[0] == '|' ? "cannot start " : "cannot open ", ": " + reason);
     return false;
 }
@@ -268,7 +279,7 @@ int wait_below_bound(Port& p, size_t unsent) {
 
 // How many bytes are queued before the target is offered them.
 size_t run_bytes(const Port& p) {
-    return p.slow ? limits.queue_bytes : std::max(limits.queue_bytes, FAST_RUN);
+    return p.slow ? limits.queue_bytes : std::max(limits.queue_bytes, p.fast_run);
 }
 
 // Queues bytes for an open port in pieces, never past its run: each full run

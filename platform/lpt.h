@@ -17,8 +17,9 @@
 // holds a few KiB (4 KiB) that the target has not taken, and a pipe or FIFO
 // target's capacity is lowered to one page (4 KiB) where the system allows,
 // so a stop is followed by a few lines at most and the end of a job is short.
-// While a target takes every run it is offered, runs of up to 32 KiB build up
-// before a write (or go at a flush), which keeps fast targets fast.
+// While a target takes every run it is offered, runs of up to 32 KiB (256 KiB
+// for a file or a device) build up before a write (or go at a flush), which
+// keeps fast targets fast.
 //
 // Never blocking the keyboard: targets are written without blocking. When a
 // write leaves the queue over its bound, lpt_write waits for the target in
