@@ -6,6 +6,11 @@
 
 namespace {
 
+// Dot rows are short (15 bytes a cell): they go to the channel, and the loop
+// polls, eight rows at a time.
+constexpr int RASTER_ROWS_A_RUN = 8;
+static_assert(CELL_ROWS % RASTER_ROWS_A_RUN == 0);
+
 int bounded_count(int count) {
     return std::min(count, MAX_PICS_PER_ROW);
 }
@@ -34,8 +39,8 @@ void sendprnxlat(const CatalogJob& job, uint8_t byte) {
     send_data(job, &byte, 1);
 }
 
-// Each graphics line, and each caption, goes to the channel as one run just
-// before the poll that follows it.
+// Each graphics line (in raster graphics each group of dot rows), and each
+// caption, goes to the channel as one run just before the poll that follows it.
 void printpixrow_v(const CatalogJob& job, int count, pic_cell* const* cells) {
     const printer_def& def = job.printer.def();
     count = bounded_count(count);
@@ -67,8 +72,9 @@ void printpixrow_h(const CatalogJob& job, int count, pic_cell* const* cells) {
     OutputRun run(job);
     run.text("\r\n");
     run.command(def.graphics_spacing);
-    for (int y = 0; y < CELL_ROWS && !job.stop; ++y) {
-        add_line_data<RASTER_ROW_BYTES>(def, run, count, cells, size_t{RASTER_ROW_BYTES} * y);
+    for (int y = 0; y < CELL_ROWS && !job.stop; y += RASTER_ROWS_A_RUN) {
+        for (int row = y; row < y + RASTER_ROWS_A_RUN; ++row)
+            add_line_data<RASTER_ROW_BYTES>(def, run, count, cells, size_t{RASTER_ROW_BYTES} * row);
         run.send();
         job.observer.poll();
     }

@@ -134,7 +134,8 @@ TEST_F(Output, EachLineIsWithThePrinterWhenTheLoopPolls) {
             PrnJob job;
             printpixrow(ConfiguredJob(poll), 2, picptr);
         }
-        const size_t graphics_lines = mode == 1 ? 8 : CELL_ROWS;
+        // In raster graphics the dot rows go eight at a time.
+        const size_t graphics_lines = mode == 1 ? 8 : CELL_ROWS / 8;
         ASSERT_EQ(poll.seen.size(), graphics_lines + 2);
         for (size_t k = 0; k < poll.seen.size(); ++k) {
             SCOPED_TRACE(k);
