@@ -4,29 +4,19 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "config/config_file.h"
 #include "config/config_rec.h"
 #include "platform/dos_names.h"
+#include "platform/host_file.h"
 #include "printer/cfp_source.h"
 
 namespace {
 
 std::string name_of(const printer_def& def) {
     return std::string(def.name, strnlen(def.name, sizeof def.name));
-}
-
-bool read_bytes(const std::string& path, std::string* bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *bytes = s.str();
-    return !in.bad();
 }
 
 // An exact name wins; else the only one that matches without regard to case.
@@ -64,7 +54,7 @@ bool choose_printer(const std::string& name, const std::string& cfp_path, std::s
         path = *found;
     }
     std::string bytes, why, note;
-    if (!read_bytes(path, &bytes)) {
+    if (!read_host_file(path, &bytes)) {
         *error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }

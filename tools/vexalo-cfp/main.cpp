@@ -4,12 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
-#include "platform/safe_replace.h"
+#include "platform/host_file.h"
 #include "platform/std_descriptors.h"
 #include "printer/cfp_source.h"
 #include "vexalo_version.h"
@@ -41,22 +39,6 @@ int usage() {
     return 2;
 }
 
-bool read_all(const std::string& path, std::string* bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *bytes = s.str();
-    return !in.bad();
-}
-
-// Writes beside the target, flushed to the disk, and renames over it: a
-// failed build leaves the old file whole and nothing beside it.
-bool write_all(const std::string& path, const std::string& bytes) {
-    SafeReplace out;
-    return out.create_host(path) && out.write(bytes.data(), bytes.size()) && out.commit();
-}
-
 bool ends_with_cfg(const std::string& path) {
     if (path.size() < 4) return false;
     std::string tail = path.substr(path.size() - 4);
@@ -66,7 +48,7 @@ bool ends_with_cfg(const std::string& path) {
 
 int compile(const std::string& source_path, const std::string& out_path) {
     std::string text, error;
-    if (!read_all(source_path, &text)) {
+    if (!read_host_file(source_path, &text)) {
         std::cerr << "vexalo-cfp: cannot read " << source_path << ": " << std::strerror(errno)
                   << "\n";
         return 1;
@@ -76,7 +58,7 @@ int compile(const std::string& source_path, const std::string& out_path) {
         std::cerr << error << "\n";
         return 1;
     }
-    if (!write_all(out_path, cfp_image(printers))) {
+    if (!replace_host_file(out_path, cfp_image(printers))) {
         std::cerr << "vexalo-cfp: cannot write " << out_path << ": " << std::strerror(errno)
                   << "\n";
         return 1;
@@ -86,7 +68,7 @@ int compile(const std::string& source_path, const std::string& out_path) {
 
 int print(const std::string& path) {
     std::string bytes, error, note;
-    if (!read_all(path, &bytes)) {
+    if (!read_host_file(path, &bytes)) {
         std::cerr << "vexalo-cfp: cannot read " << path << ": " << std::strerror(errno) << "\n";
         return 1;
     }

@@ -2,13 +2,11 @@
 // an existing VEXALO.HLP back as source.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "help/help_source.h"
-#include "platform/safe_replace.h"
+#include "platform/host_file.h"
 #include "platform/std_descriptors.h"
 #include "vexalo_version.h"
 
@@ -36,25 +34,9 @@ static int usage() {
     return 2;
 }
 
-static bool read_all(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    bytes = s.str();
-    return !in.bad();
-}
-
-// Writes beside the target, flushed to the disk, and renames over it: a
-// failed build leaves the old file whole and nothing beside it.
-static bool write_all(const std::string& path, const std::string& bytes) {
-    SafeReplace out;
-    return out.create_host(path) && out.write(bytes.data(), bytes.size()) && out.commit();
-}
-
 static int compile(const std::string& source_path, const std::string& out_path) {
     std::string text, error;
-    if (!read_all(source_path, text)) {
+    if (!read_host_file(source_path, &text)) {
         std::cerr << "vexalo-hlp: cannot read " << source_path << ": " << std::strerror(errno)
                   << "\n";
         return 1;
@@ -65,7 +47,7 @@ static int compile(const std::string& source_path, const std::string& out_path) 
         std::cerr << error << "\n";
         return 1;
     }
-    if (!write_all(out_path, help_file_build(source))) {
+    if (!replace_host_file(out_path, help_file_build(source))) {
         std::cerr << "vexalo-hlp: cannot write " << out_path << ": " << std::strerror(errno)
                   << "\n";
         return 1;
@@ -75,7 +57,7 @@ static int compile(const std::string& source_path, const std::string& out_path) 
 
 static int decompile(const std::string& path) {
     std::string bytes, text, error;
-    if (!read_all(path, bytes)) {
+    if (!read_host_file(path, &bytes)) {
         std::cerr << "vexalo-hlp: cannot read " << path << ": " << std::strerror(errno) << "\n";
         return 1;
     }

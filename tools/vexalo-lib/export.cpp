@@ -7,7 +7,7 @@
 
 #include "image/image_file.h"
 #include "library/picture_names.h"
-#include "platform/safe_replace.h"
+#include "platform/host_file.h"
 #include "tools/vexalo-lib/commands.h"
 #include "tools/vexalo-lib/picture_dots.h"
 
@@ -46,8 +46,7 @@ bool write_names(const std::string& path, const library_survey& survey, std::str
     std::string text;
     for (size_t i = 0; i < survey.printed(); ++i)
         text += shown_name(survey.names[i].record, true) + "\n";
-    SafeReplace out;
-    if (out.create_host(path) && out.write(text.data(), text.size()) && out.commit()) return true;
+    if (replace_host_file(path, text)) return true;
     *error = std::strerror(errno);
     return false;
 }
