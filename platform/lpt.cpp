@@ -348,6 +348,30 @@ int lpt_write(int port, const void* bytes, size_t n) {
     return queue_bytes(p, static_cast<const char*>(bytes), n);
 }
 
+char* lpt_reserve(int port, size_t n) {
+    if (!valid(port)) return nullptr;
+    Port& p = ports[port];
+    if (p.failed || !p.writable() || p.slow) return nullptr;
+    return p.queue.reserve(n);
+}
+
+int lpt_commit(int port, size_t k) {
+    if (!valid(port)) return LPT_STATUS_IO_ERROR;
+    Port& p = ports[port];
+    if (p.failed || !p.queue.commit(k)) {
+        p.queue.commit(0);
+        if (p.given_up) p.unprinted += k;
+        return LPT_STATUS_IO_ERROR;
+    }
+    // As in queue_bytes: a full run is offered to the target, and what it
+    // leaves over the bound is waited for.
+    if (p.pending() < run_bytes(p)) return LPT_STATUS_READY;
+    if (!drain(p)) return LPT_STATUS_IO_ERROR;
+    const int status = wait_below_bound(p, 0);
+    if (status != LPT_STATUS_READY) return status;
+    return p.failed ? LPT_STATUS_IO_ERROR : LPT_STATUS_READY;
+}
+
 void lpt_flush() {
     for (Port& p : ports)
         if (p.writable()) drain(p);

@@ -75,6 +75,15 @@ constexpr int LPT_STATUS_READY = LPT_STATUS_NOT_BUSY | LPT_STATUS_SELECTED;
 // n = 0.
 int lpt_write(int port, const void* bytes, size_t n);
 
+// Output built in place, for a caller that gathers runs of bytes: room for
+// n bytes at the end of the port's queue, which lpt_commit then takes as
+// lpt_write would take the first k of them, without copying them again.
+// Null when the port takes no bytes in place now (its job has not opened
+// it, it failed, or its target is slow): lpt_write is the way then. Nothing
+// else may be written to the port between the two calls.
+char* lpt_reserve(int port, size_t n);
+int lpt_commit(int port, size_t k);
+
 // Starts a job (ending one still open).
 void lpt_begin();
 // Ends the job: drains and closes every open target, waits for pipe

@@ -38,19 +38,32 @@ size_t centre_text(char* out, const char* text, int width) {
 }
 
 void OutputRun::add_long(const void* bytes, size_t n) {
-    send();
     if (n > CAPACITY) {
+        send();
         prn_write(port_, bytes, n);
         return;
     }
-    std::memcpy(bytes_, bytes, n);
+    open_room();
+    std::memcpy(out_, bytes, n);
     used_ = n;
 }
 
+void OutputRun::open_room() {
+    send();
+    out_ = reinterpret_cast<uint8_t*>(prn_reserve(port_, CAPACITY));
+    in_queue_ = out_ != nullptr;
+    if (!in_queue_) out_ = own_;
+    room_ = CAPACITY;
+}
+
 void OutputRun::send() {
-    if (used_ == 0) return;
-    prn_write(port_, bytes_, used_);
-    used_ = 0;
+    if (in_queue_)
+        prn_commit(port_, used_);
+    else if (used_ > 0)
+        prn_write(port_, out_, used_);
+    out_ = nullptr;
+    room_ = used_ = 0;
+    in_queue_ = false;
 }
 
 // Texts from library files (picture names, folder names) reach the printer
@@ -59,8 +72,8 @@ void OutputRun::send() {
 // follows as graphics), so it goes as a blank. The centring is kept.
 // The bytes are looked at 16 at a time, up to the run's spare room for it.
 void OutputRun::centred(const char* text, int width) {
-    if (CAPACITY - used_ < CENTRED_ROOM) send();
-    uint8_t* out = bytes_ + used_;
+    if (room_ - used_ < CENTRED_ROOM) open_room();
+    uint8_t* out = out_ + used_;
     const size_t n = centre_text(reinterpret_cast<char*>(out), text, width);
     using bytes16 = uint8_t __attribute__((vector_size(16)));
     for (size_t i = 0; i < n; i += sizeof(bytes16)) {

@@ -21,6 +21,9 @@ void send_data(const CatalogJob& job, const uint8_t* bytes, int n);
 // The bytes are those the send_ functions above would send, in the order
 // added; they reach the channel at send(), when the run is full, and at the
 // latest when it goes away. The printing loops send a run before they poll.
+// A run is built straight in the port's queue where the port allows it (no
+// byte is copied twice), else in the run's own buffer; so nothing else may
+// write to the port between adding to a run and its send().
 // The text trimmed of surrounding white space and padded with blanks on both
 // sides to width (the odd blank goes behind), written to out, which holds
 // CENTRED_MAX + 1 bytes, with its terminating zero; a text longer than
@@ -39,10 +42,9 @@ class OutputRun {
     // The whole slot is copied, a fixed size the compiler copies in a few
     // moves; only its command's bytes count.
     void command(const prn_command& cmd) {
-        const size_t n = static_cast<size_t>(command_length(cmd));
-        if (CAPACITY - used_ < sizeof cmd.bytes) return add_long(cmd.bytes, n);
-        std::memcpy(bytes_ + used_, cmd.bytes, sizeof cmd.bytes);
-        used_ += n;
+        if (room_ - used_ < sizeof cmd.bytes) open_room();
+        std::memcpy(out_ + used_, cmd.bytes, sizeof cmd.bytes);
+        used_ += static_cast<size_t>(command_length(cmd));
     }
     void text(const char* text) { add(text, std::strlen(text)); }
     // The text as centre_text makes it, centred in the run itself, each
@@ -50,8 +52,8 @@ class OutputRun {
     void centred(const char* text, int width);
     void blanks(int n) {
         if (n <= 0) return;
-        if (static_cast<size_t>(n) > CAPACITY - used_) return blanks_long(n);
-        std::memset(bytes_ + used_, ' ', static_cast<size_t>(n));
+        if (static_cast<size_t>(n) > room_ - used_) return blanks_long(n);
+        std::memset(out_ + used_, ' ', static_cast<size_t>(n));
         used_ += static_cast<size_t>(n);
     }
     void data(const uint8_t* bytes, int n) {
@@ -63,20 +65,22 @@ class OutputRun {
     // translated.
     template <size_t N>
     void data_slice(const uint8_t* bytes) {
-        if (translated_ || CAPACITY - used_ < N) return data(bytes, static_cast<int>(N));
-        std::memcpy(bytes_ + used_, bytes, N);
+        if (translated_ || room_ - used_ < N) return data(bytes, static_cast<int>(N));
+        std::memcpy(out_ + used_, bytes, N);
         used_ += N;
     }
     void send();
 
   private:
     void add(const void* bytes, size_t n) {
-        if (n > CAPACITY - used_) return add_long(bytes, n);
-        std::memcpy(bytes_ + used_, bytes, n);
+        if (n > room_ - used_) return add_long(bytes, n);
+        std::memcpy(out_ + used_, bytes, n);
         used_ += n;
     }
     // What does not fit: the run is sent first.
     void add_long(const void* bytes, size_t n);
+    // Sends what the run holds and starts it anew with CAPACITY bytes of room.
+    void open_room();
     // Blanks that do not fit, in pieces.
     void blanks_long(int n);
     // Each byte through the translation table.
@@ -91,6 +95,9 @@ class OutputRun {
     const printer_def& def_;
     bool translated_;  // the definition has a translation table
     int port_;
-    uint8_t bytes_[CAPACITY];
+    uint8_t* out_ = nullptr;  // where the run is built: in the port's queue, or own_
+    size_t room_ = 0;         // bytes out_ holds; none until the first byte comes
     size_t used_ = 0;
+    bool in_queue_ = false;
+    uint8_t own_[CAPACITY];
 };

@@ -22,6 +22,11 @@
 // failed; 0x01 when a wait for a slow port gave way to a waiting key).
 // Nothing is sent when n is 0.
 int prn_write(int port, const void* bytes, size_t n);
+// Runs built in place in the port's queue (see lpt_reserve): room for n
+// bytes, or null when the port takes none in place now and prn_write is the
+// way; prn_commit sends the first k of them.
+char* prn_reserve(int port, size_t n);
+int prn_commit(int port, size_t k);
 // "LPT1", "LPT2" or "LPT3"; null for any other port number.
 const char* prnport_name(int port);
 
