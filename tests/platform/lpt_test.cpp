@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "port_test.h"
@@ -106,6 +107,32 @@ TEST_F(LptTest, NamedPipeThatNothingReadsIsReportedAsSuch) {
                                                   ": nothing reads this named pipe"});
 }
 
+// Bytes built in the queue itself: none before the job opened its target
+// (a job without bytes opens nothing), and a flush between room and commit
+// keeps them in order.
+TEST_F(LptTest, RunsBuiltInPlaceArriveInOrderAfterTheFirstWrite) {
+    ScopedEnv target("VEXALO_LPT2", path("inplace.out").c_str());
+    {
+        Job job;
+        EXPECT_EQ(lpt_reserve(1, 64), nullptr);
+    }
+    EXPECT_FALSE(std::filesystem::exists(root_ / "inplace.out"));
+    {
+        Job job;
+        EXPECT_EQ(put(1, 'a'), LPT_STATUS_READY);
+        for (const char* piece : {"bc", "", "defg"}) {
+            char* room = lpt_reserve(1, 64);
+            ASSERT_NE(room, nullptr);
+            std::memcpy(room, piece, std::strlen(piece));
+            lpt_flush();
+            EXPECT_EQ(lpt_commit(1, std::strlen(piece)), LPT_STATUS_READY);
+        }
+        EXPECT_EQ(put(1, 'h'), LPT_STATUS_READY);
+    }
+    EXPECT_EQ(read_file("inplace.out"), "abcdefgh");
+    EXPECT_TRUE(failures_.empty());
+}
+
 TEST_F(LptTest, FailedPortReportsAnErrorStatus) {
     ScopedEnv target("VEXALO_LPT1", "/nonexistent-dir/lp");
     Job job;
@@ -113,6 +140,8 @@ TEST_F(LptTest, FailedPortReportsAnErrorStatus) {
     EXPECT_EQ(put(0, 'b'), LPT_STATUS_IO_ERROR);
     EXPECT_EQ(put(5, 'c'), LPT_STATUS_IO_ERROR);
     EXPECT_EQ(put(-1, 'c'), LPT_STATUS_IO_ERROR);
+    EXPECT_EQ(lpt_reserve(0, 8), nullptr) << "a failed port takes nothing in place";
+    EXPECT_EQ(lpt_reserve(5, 8), nullptr);
     EXPECT_EQ(failures_.size(), 1u);
 }
 
