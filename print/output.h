@@ -69,6 +69,19 @@ class OutputRun {
         std::memcpy(out_ + used_, bytes, N);
         used_ += N;
     }
+    // count slices of N graphics data bytes, slice i at source(i), one after
+    // the other: a graphics line gathered from its cells in one go.
+    template <size_t N, typename Source>
+    void data_slices(int count, Source source) {
+        const size_t n = N * static_cast<size_t>(count);
+        if (translated_ || room_ - used_ < n) {
+            for (int i = 0; i < count; ++i) data_slice<N>(source(i));
+            return;
+        }
+        uint8_t* at = out_ + used_;
+        for (int i = 0; i < count; ++i, at += N) std::memcpy(at, source(i), N);
+        used_ += n;
+    }
     void send();
 
   private:

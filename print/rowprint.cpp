@@ -20,7 +20,7 @@ template <size_t N>
 void add_line_data(const printer_def& def, OutputRun& run, int count, pic_cell* const* cells,
                    size_t offset) {
     run.command(def.graphics_cmd[count]);
-    for (int i = 0; i < count; ++i) run.data_slice<N>(cells[i]->cell_bits + offset);
+    run.data_slices<N>(count, [cells, offset](int i) { return cells[i]->cell_bits + offset; });
     run.command(def.graphics_line_end);
 }
 
