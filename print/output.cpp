@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "print/limits.h"
 #include "printer/prn_channel.h"
@@ -13,6 +16,19 @@ const xlat_entry* translation_of(const printer_def& def, int entries, uint8_t by
     for (int i = 0; i < entries; ++i)
         if (def.xlat[i].from == byte) return &def.xlat[i];
     return nullptr;
+}
+
+using bytes16 = uint8_t __attribute__((vector_size(16)));
+
+// The lanes of a mask vector (each 0 or 255), one bit each.
+unsigned lane_bits(bytes16 mask) {
+#if defined(__SSE2__)
+    return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(mask)));
+#else
+    unsigned bits = 0;
+    for (int i = 0; i < 16; ++i) bits |= (mask[i] & 1u) << i;
+    return bits;
+#endif
 }
 
 bool is_white(char c) {
@@ -75,7 +91,6 @@ void OutputRun::centred(const char* text, int width) {
     if (room_ - used_ < CENTRED_ROOM) open_room();
     uint8_t* out = out_ + used_;
     const size_t n = centre_text(reinterpret_cast<char*>(out), text, width);
-    using bytes16 = uint8_t __attribute__((vector_size(16)));
     for (size_t i = 0; i < n; i += sizeof(bytes16)) {
         bytes16 v;
         std::memcpy(&v, out + i, sizeof v);
@@ -84,6 +99,40 @@ void OutputRun::centred(const char* text, int width) {
         std::memcpy(out + i, &v, sizeof v);
     }
     used_ += n;
+}
+
+void OutputRun::centred_name(const char (&name)[NAME_FIELD], int width) {
+    constexpr int LANES = 16;
+    bytes16 v;
+    std::memcpy(&v, name, sizeof v);
+    const unsigned ends = lane_bits(v == 0);
+    // A text not ended in its field, or with more leading blanks than the
+    // centring leaves room for, takes the general way.
+    if ((ends == 0 && name[LANES] != 0) || width < 0 || width > 2 * LANES)
+        return centred(name, width);
+    // The lanes before its end: all 16 when it ends with the field.
+    const unsigned text = ends ? (ends & (0u - ends)) - 1 : 0xFFFFu;
+    const bytes16 white = (v == ' ') | ((v >= '\t') & (v <= '\r'));
+    const unsigned solid = text & ~lane_bits(white);
+    const int begin = solid ? __builtin_ctz(solid) : 0;
+    const int end = solid ? 32 - __builtin_clz(solid) : 0;
+    const int len = end - begin;
+    const int front = len < width ? (width - len) / 2 : 0;
+    if (begin > front) return centred(name, width);
+    if (room_ - used_ < CENTRED_ROOM) open_room();
+    // Blanks over the width, then the text's lanes (the others blanked,
+    // control bytes too) written so that lane begin lands at front.
+    const bytes16 blank = bytes16{} + ' ';
+    const bytes16 lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const bytes16 outside =
+        (lane < static_cast<uint8_t>(begin)) | (lane >= static_cast<uint8_t>(end));
+    const bytes16 control = (v < 0x20) | (v == 0x7F) | outside;
+    v = (v & ~control) | (blank & control);
+    uint8_t* out = out_ + used_;
+    std::memcpy(out, &blank, sizeof blank);
+    std::memcpy(out + LANES, &blank, sizeof blank);
+    std::memcpy(out + front - begin, &v, sizeof v);
+    used_ += static_cast<size_t>(std::max(len + front, width));
 }
 
 void OutputRun::blanks_long(int n) {

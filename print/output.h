@@ -50,6 +50,11 @@ class OutputRun {
     // The text as centre_text makes it, centred in the run itself, each
     // control byte (0 to 31, 127) that remains sent as a blank.
     void centred(const char* text, int width);
+    // The same for a text in a field of NAME_FIELD bytes (a picture's name),
+    // which may be read whole whatever its length: a name ends within 16
+    // bytes, so it is trimmed and centred in one vector.
+    static constexpr size_t NAME_FIELD = 17;
+    void centred_name(const char (&name)[NAME_FIELD], int width);
     void blanks(int n) {
         if (n <= 0) return;
         if (static_cast<size_t>(n) > room_ - used_) return blanks_long(n);

@@ -26,7 +26,7 @@ void add_line_data(const printer_def& def, OutputRun& run, int count, pic_cell* 
 
 void send_captions(const CatalogJob& job, OutputRun& run, int count, pic_cell* const* cells) {
     for (int i = 0; i < count && !job.stop; ++i) {
-        run.centred(cells[i]->pic_name, CAPTION_WIDTH);
+        run.centred_name(cells[i]->pic_name, CAPTION_WIDTH);
         run.command(job.printer.def().caption_gap);
         run.send();
         job.observer.poll();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,44 @@ TEST_F(Output, SlicesAndCaptionsAtTheEndOfAFullRunKeepTheirOrder) {
         EXPECT_EQ(capture_.bytes(), bytes_of(filler) + sent + bytes_of(filler) +
                                         bytes_of(std::string(40, ' ') + "      NAME       "));
     }
+}
+
+// A name centred in one vector gives the bytes the general centring gives,
+// whatever blanks, control bytes, ends and widths it meets; the runs are
+// filled near their end, so the bytes past the caption are tried too.
+TEST_F(Output, NamesCentredInOneVectorAsAnyText) {
+    const char alphabet[] = {' ', '\t', '\r', '\v', 'A', 'z', '~', 0x01, 0x1F, 0x7F, '\xE9', 0};
+    std::vector<uint8_t> expected;
+    {
+        PrnJob job;
+        const ConfiguredJob made;
+        for (int way = 0; way < 2; ++way) {
+            std::mt19937 names(11);
+            OutputRun run(made);
+            for (int n = 0; n < 3000; ++n) {
+                // The field, zero-terminated behind it for the general way.
+                char field[OutputRun::NAME_FIELD + 1] = {};
+                for (size_t i = 0; i < OutputRun::NAME_FIELD; ++i)
+                    field[i] = alphabet[names() % sizeof alphabet];
+                if (names() % 2) field[OutputRun::NAME_FIELD - 1] = 0;
+                if (names() % 4 == 0) std::memset(field, ' ', names() % 10);
+                const int widths[] = {0, 1, 5, 16, 17, 31, 32, 40};
+                const int width = widths[names() % std::size(widths)];
+                const auto& name = *reinterpret_cast<const char(*)[OutputRun::NAME_FIELD]>(field);
+                if (way == 0)
+                    run.centred(field, width);
+                else
+                    run.centred_name(name, width);
+                run.text("|");
+            }
+        }
+    }
+    const std::vector<uint8_t> both = capture_.bytes();
+    ASSERT_EQ(both.size() % 2, 0u);
+    const std::vector<uint8_t> general(both.begin(), both.begin() + both.size() / 2);
+    const std::vector<uint8_t> in_vector(both.begin() + both.size() / 2, both.end());
+    EXPECT_EQ(in_vector, general);
+    EXPECT_GT(general.size(), 3000u * 10);
 }
 
 // At each poll it hands the channel's bytes to the target and notes them.
