@@ -211,11 +211,12 @@ std::vector<library_problem> library_problems(const library_family& family,
 
 namespace {
 
-// A regular file open for reading; null for anything else.
+// A regular file open for reading; null for anything else. Closed on exec:
+// a command the catalogue starts meanwhile does not get it.
 std::FILE* open_regular(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-    return std::fopen(path.c_str(), "rb");
+    return std::fopen(path.c_str(), "rbe");
 }
 
 }  // namespace

@@ -83,7 +83,6 @@ void read_names(std::FILE* file, keeping keep, library_survey* survey) {
     }
 }
 
-// Print Shop pictures, all of one size.
 // The bytes of a regular file from its stream's place to its end; -1 for
 // anything else (a pipe, a device, a stream in memory).
 long bytes_left(std::FILE* file) {
@@ -123,10 +122,12 @@ bool count_ps_pictures(std::FILE* file, long offset, library_survey* survey) {
 void read_ps_pictures(std::FILE* file, long offset, bool keep_dots, keeping keep,
                       library_survey* survey) {
     if (!keep.every && count_ps_pictures(file, offset, survey)) return;
-    static uint8_t block[PICTURES_A_BLOCK * PS_PICTURE_BYTES];
+    // A block of each survey's own: surveys may run on several threads.
+    const std::unique_ptr<uint8_t[]> block(new uint8_t[PICTURES_A_BLOCK * PS_PICTURE_BYTES]);
     for (;;) {
         record_read stop{};
-        const int got = read_fixed_records(file, block, PS_PICTURE_BYTES, PICTURES_A_BLOCK, &stop);
+        const int got =
+            read_fixed_records(file, block.get(), PS_PICTURE_BYTES, PICTURES_A_BLOCK, &stop);
         for (int i = 0; i <= got && i < PICTURES_A_BLOCK; ++i) {
             library_picture picture;
             picture.offset = offset;
@@ -136,7 +137,7 @@ void read_ps_pictures(std::FILE* file, long offset, bool keep_dots, keeping keep
                 survey->pictures_stop = {offset, stop.end, stop.bytes, false, picture};
                 return;
             }
-            keeper.dots(0, PS_PICTURE_BYTES, block + PS_PICTURE_BYTES * i);
+            keeper.dots(0, PS_PICTURE_BYTES, block.get() + PS_PICTURE_BYTES * i);
             picture.number = ++survey->picture_count;
             if (keep.picture(picture, picture.number, *survey))
                 survey->pictures.push_back(std::move(picture));

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -285,6 +286,51 @@ TEST_F(CatalogTool, InterruptEndsTheCatalogueAsStopDoes) {
     EXPECT_LT(printed.pages.size(), 36u) << "2000 pictures fill 36 pages";
     EXPECT_EQ(printed.last_commands(2),
               (std::vector<std::string>{"text_spacing", "graphics_cmd[0]"}));
+}
+
+// The check's warnings come once the catalogue has ended: after what the
+// output said of a failing command, and before the line of a stop.
+TEST_F(CatalogTool, WarningsFollowTheCatalogueAndPrecedeAStop) {
+    write_library(LibraryKind::print_shop, 2000);
+    std::FILE* names = std::fopen(dir_.file("SMALL.NAM").c_str(), "ab");
+    ASSERT_TRUE(names);
+    std::fputs("TAIL!", names);
+    std::fclose(names);
+    const std::string warning =
+        "vexalo-catalog: warning: SMALL.NAM:32000: "
+        "5 trailing bytes, not a whole 16-byte name record: ignored";
+    struct Case {
+        std::string output;
+        int interrupt_after_ms, exit_code;
+        std::string before, after;  // a part of the line before the warning, the line after it
+    };
+    const Case cases[] = {
+        {"|cat >/dev/null; exit 3", 0, 5, "LPT1: |cat >/dev/null; exit 3: the command failed", ""},
+        {"|sleep 0.3; cat >/dev/null", 150, 130, "",
+         "vexalo-catalog: stopped: the catalogue was ended with text spacing and the end-of-job "
+         "command"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        const ToolResult r =
+            run_tool("vexalo-catalog", {"-f", "printshop", "SMALL", "-o", c.output}, dir_.path(),
+                     "", c.interrupt_after_ms);
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; (end = r.err.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(r.err.substr(at, end - at));
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), warning), 1) << r.err;
+        const size_t said = std::find(lines.begin(), lines.end(), warning) - lines.begin();
+        ASSERT_LT(said, lines.size()) << r.err;
+        if (!c.before.empty()) {
+            ASSERT_GT(said, 0u) << "nothing before the warning:\n" << r.err;
+            EXPECT_NE(lines[said - 1].find(c.before), std::string::npos) << r.err;
+        }
+        const std::vector<std::string> after(lines.begin() + long(said) + 1, lines.end());
+        EXPECT_EQ(after,
+                  c.after.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.after})
+            << r.err;
+    }
 }
 
 // SIGTERM while the output's command takes nothing: the tool ends within a
