@@ -31,19 +31,6 @@ LibraryFiles::~LibraryFiles() {
     if (pictures) std::fclose(pictures);
 }
 
-static constexpr size_t LIBRARY_READ_BLOCK = 64 * 1024;
-
-static void give_block(std::FILE* file, std::unique_ptr<char[]>& block) {
-    if (!file || block) return;
-    block = std::make_unique<char[]>(LIBRARY_READ_BLOCK);
-    std::setvbuf(file, block.get(), _IOFBF, LIBRARY_READ_BLOCK);
-}
-
-void LibraryFiles::read_in_blocks() {
-    give_block(names, names_block_);
-    give_block(pictures, pictures_block_);
-}
-
 static std::FILE* open_raw(const std::string& dos_path) {
     const std::optional<std::string> host = dos_resolve(dos_path);
     return host ? std::fopen(host->c_str(), "rb") : nullptr;
@@ -81,8 +68,8 @@ long print_catalog_stream(const CatalogJob& job, const library_family& family,
     const std::string title = catalog_title(family);
     const printer_def& def = job.printer.def();
     job.stop = 0;
-    files.read_in_blocks();
     bool end = !skip_pictures_header(family, files.pictures);
+    LibraryStream names(files.names), pictures(files.pictures);
     long number = 1;
     do {
         printpagehead(job, title.c_str(), library_path);
@@ -91,7 +78,7 @@ long print_catalog_stream(const CatalogJob& job, const library_family& family,
         for (int row = 0; row < rows && !job.stop && !end; ++row) {
             job.observer.row_starting();
             int count = 0;
-            end = family.reader(job.printer, files.names, files.pictures, &count, cells) != 0;
+            end = family.reader(job.printer, names, pictures, &count, cells) != 0;
             if (count <= 0) {
                 end = true;
                 continue;

@@ -45,15 +45,8 @@ class LibraryFiles {
     LibraryFiles(const LibraryFiles&) = delete;
     LibraryFiles& operator=(const LibraryFiles&) = delete;
     ~LibraryFiles();
-    // Gives both open files read buffers of 64 KiB each, so
-    // that a long catalogue is read in a few large reads; called before the
-    // first read. The files are still read a record at a time.
-    void read_in_blocks();
     std::FILE* names = nullptr;
     std::FILE* pictures = nullptr;
-
-  private:
-    std::unique_ptr<char[]> names_block_, pictures_block_;
 };
 
 // Opens the names file, then the pictures file, of the library path (a DOS

@@ -5,18 +5,18 @@
 // rewind, stop at the first failure, count only whole pictures and return 1
 // when the end of either file (or a read error) was met, else 0.
 //
-// The record readers below read one name or one picture of a library file
-// and hand the picture's geometry and dots to whoever asked; the library
-// tools read the files through them. A row takes its name records, and its
-// Print Shop pictures, in one read of each file, with the same effect as
-// reading them one by one in turns; shapes, which carry their own sizes,
-// through the record reader.
+// The files are read through LibraryStream blocks, and every record is taken
+// where it lies in its block: a row takes its name records, and its Print
+// Shop pictures, at once; shapes, which carry their own sizes, one by one
+// through the record reader, which hands the picture's geometry and dots to
+// whoever asked.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
 #include "print/catalog_job.h"
+#include "print/library_stream.h"
 #include "print/pictable.h"
 
 constexpr int PS_PICTURE_BYTES = 572;  // 88 x 52 dots, 11 bytes a row
@@ -25,10 +25,9 @@ constexpr int PS_DOT_WIDTH = 88;
 constexpr int PS_DOT_HEIGHT = 52;
 constexpr int NAME_RECORD_BYTES = 16;
 constexpr int NEW_PS_HEADER_BYTES = 10;  // skipped at the start of .POG and .PNG files
-constexpr int READER_BUFFER_BYTES = 2048;
-constexpr int SHAPE_HEADER_BYTES = 4;   // bytes per row, rows, width, unused
-constexpr int SHAPE_BODY_MAX = 32766;   // the most body bytes the shape count can hold
-constexpr int SHAPE_TRAILER_BYTES = 1;  // the unused byte after a shape's body
+constexpr int SHAPE_HEADER_BYTES = 4;    // bytes per row, rows, width, unused
+constexpr int SHAPE_BODY_MAX = 32766;    // the most body bytes the shape count can hold
+constexpr int SHAPE_TRAILER_BYTES = 1;   // the unused byte after a shape's body
 
 // How reading one record of a library file ended.
 enum class record_end {
@@ -56,14 +55,12 @@ class picture_sink {
     ~picture_sink() = default;
 };
 
-// One 16-byte name record into name, ended after its 16th character.
-record_read read_name_record(std::FILE* names, char name[PIC_NAME_MAX + 1]);
 // One 572-byte Print Shop picture (also a New Print Shop one, past the header).
-record_read read_ps_picture(std::FILE* pictures, picture_sink& sink);
+record_read read_ps_picture(LibraryStream& pictures, picture_sink& sink);
 // One PrintMaster/NewsMaster shape: header, body and the trailing byte.
-record_read read_nm_shape(std::FILE* shapes, picture_sink& sink);
+record_read read_nm_shape(LibraryStream& shapes, picture_sink& sink);
 
-using picture_reader = record_read (*)(std::FILE*, picture_sink&);
+using picture_reader = record_read (*)(LibraryStream&, picture_sink&);
 
 // Up to wanted records of record_bytes each (names, Print Shop pictures) in
 // one read into into; how many came whole. When fewer came, *stop says how
@@ -72,10 +69,11 @@ int read_fixed_records(std::FILE* file, void* into, size_t record_bytes, int wan
                        record_read* stop = nullptr);
 
 // Print Shop (.NAM/.DAT) and New Print Shop (.PNM with .POG/.PNG, past the header).
-int getpixrowps(const CatalogPrinter& printer, std::FILE* names, std::FILE* pictures, int* count,
-                pic_cell* const* cells);
+int getpixrowps(const CatalogPrinter& printer, LibraryStream& names, LibraryStream& pictures,
+                int* count, pic_cell* const* cells);
 // PrintMaster and NewsMaster (.SDR/.SHP): every shape carries its own size.
-int getpixrownm(const CatalogPrinter& printer, std::FILE* names, std::FILE* shapes, int* count,
-                pic_cell* const* cells);
+int getpixrownm(const CatalogPrinter& printer, LibraryStream& names, LibraryStream& shapes,
+                int* count, pic_cell* const* cells);
 
-using row_reader = int (*)(const CatalogPrinter&, std::FILE*, std::FILE*, int*, pic_cell* const*);
+using row_reader = int (*)(const CatalogPrinter&, LibraryStream&, LibraryStream&, int*,
+                           pic_cell* const*);

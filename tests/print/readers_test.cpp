@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "config/config_rec.h"
@@ -45,8 +46,12 @@ class Readers : public ::testing::Test {
         names_ = std::fopen(dir_.file("N").c_str(), "rb");
         pictures_ = std::fopen(dir_.file("P").c_str(), "rb");
         ASSERT_TRUE(names_ && pictures_);
+        names_in_ = std::make_unique<LibraryStream>(names_);
+        pictures_in_ = std::make_unique<LibraryStream>(pictures_);
     }
     void close() {
+        names_in_.reset();
+        pictures_in_.reset();
         if (names_) std::fclose(names_);
         if (pictures_) std::fclose(pictures_);
         names_ = pictures_ = nullptr;
@@ -54,13 +59,15 @@ class Readers : public ::testing::Test {
     // Calls the reader once; {count, result}.
     std::pair<int, int> row(row_reader reader) {
         int count = -1;
-        const int result = reader(ConfiguredJob().printer, names_, pictures_, &count, picptr);
+        const int result =
+            reader(ConfiguredJob().printer, *names_in_, *pictures_in_, &count, picptr);
         return {count, result};
     }
 
     TempDir dir_;
     std::FILE* names_ = nullptr;
     std::FILE* pictures_ = nullptr;
+    std::unique_ptr<LibraryStream> names_in_, pictures_in_;
 };
 
 using Row = std::pair<int, int>;
@@ -164,9 +171,9 @@ TEST_F(Readers, HeaderAndTrailingByteOfAShapeHaveNoEffect) {
               expected);
 }
 
-// A body larger than the work buffer is read through it in pieces, the
-// dots that fit the cell placed, and the next shape read where it starts.
-TEST_F(Readers, ShapeLargerThanTheWorkBufferIsReadWholeAndClipped) {
+// A large body is taken whole, the dots that fit the cell placed, and the
+// next shape read where it starts.
+TEST_F(Readers, LargeShapeIsReadWholeAndClipped) {
     Bitmap huge(255 * 8, 100), next(8, 1);  // a body of 25,501 bytes
     for (int x = 0; x < huge.width; ++x) huge.set(x, 0);
     next.set(0, 0);
