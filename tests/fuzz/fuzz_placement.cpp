@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         set_cell_geometry(cells[i], geometry[0], geometry[1], geometry[2]);
         in.take(cells[i]->pic_name, NAME_RECORD_BYTES);
         cells[i]->pic_name[NAME_RECORD_BYTES] = '\0';
-        const int n = (geometry[3] | geometry[4] << 8) % (READER_BUFFER_BYTES + 1);
+        const int n = (geometry[3] | geometry[4] << 8) % (SHAPE_BODY_MAX + 1);
         // The bytes in a buffer of exactly n, so a read past them is seen.
         std::unique_ptr<uint8_t[]> bytes(new uint8_t[n ? n : 1]);
         in.take(bytes.get(), static_cast<size_t>(n));

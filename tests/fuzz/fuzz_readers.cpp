@@ -1,6 +1,6 @@
 // Both row readers over arbitrary library bytes and an arbitrary printer
 // definition, all from the fuzz input: whatever the files hold, nothing is
-// read or written outside a cell or the work buffer, every row holds at most
+// read or written outside a cell or a stream's block, every row holds at most
 // a row's pictures with their names ended in their field, and the reading
 // ends.
 //
