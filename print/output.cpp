@@ -77,7 +77,7 @@ void OutputRun::send() {
         prn_commit(port_, used_);
     else if (used_ > 0)
         prn_write(port_, out_, used_);
-    out_ = nullptr;
+    out_ = own_;
     room_ = used_ = 0;
     in_queue_ = false;
 }

@@ -113,7 +113,7 @@ class OutputRun {
     const printer_def& def_;
     bool translated_;  // the definition has a translation table
     int port_;
-    uint8_t* out_ = nullptr;  // where the run is built: in the port's queue, or own_
+    uint8_t* out_ = own_;  // where the run is built: in the port's queue, or own_
     size_t room_ = 0;         // bytes out_ holds; none until the first byte comes
     size_t used_ = 0;
     bool in_queue_ = false;
