@@ -114,7 +114,7 @@ class OutputRun {
     bool translated_;  // the definition has a translation table
     int port_;
     uint8_t* out_ = own_;  // where the run is built: in the port's queue, or own_
-    size_t room_ = 0;         // bytes out_ holds; none until the first byte comes
+    size_t room_ = 0;      // bytes out_ holds; none until the first byte comes
     size_t used_ = 0;
     bool in_queue_ = false;
     uint8_t own_[CAPACITY];
