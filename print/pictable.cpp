@@ -30,35 +30,36 @@ void set_cell_geometry(pic_cell* cell, int row_bytes, int dot_width, int dot_hei
 
 namespace {
 
-// Blanks the printed part of each cell with whole vectors of N bytes, the
-// last one reaching back to end at the part's end.
-template <int N>
-[[gnu::always_inline]] inline void clear_printed(pic_cell* const* cells) {
+// Blanks the first BYTES bytes at bits with whole vectors of N bytes, the
+// last one reaching back to end at the BYTES-th.
+template <int N, int BYTES>
+[[gnu::always_inline]] inline void blank_bytes(uint8_t* bits) {
     using V = typename dot_transpose::vec<N>::bytes;
-    static_assert(CELL_PRINTED >= N);
+    static_assert(BYTES >= N);
     const V blank{};
-    for (int i = 0; i < MAX_PICS_PER_ROW; ++i) {
-        uint8_t* bits = cells[i]->cell_bits;
 #pragma GCC unroll 68
-        for (int at = 0; at + N <= CELL_PRINTED; at += N) std::memcpy(bits + at, &blank, N);
-        std::memcpy(bits + CELL_PRINTED - N, &blank, N);
-    }
+    for (int at = 0; at + N <= BYTES; at += N) std::memcpy(bits + at, &blank, N);
+    std::memcpy(bits + BYTES - N, &blank, N);
 }
 
 #if VEXALO_WIDE_TRANSPOSE
-[[gnu::target("avx2")]] void clear_printed_wide(pic_cell* const* cells) {
-    clear_printed<32>(cells);
+[[gnu::target("avx2")]] void clear_printed_wide(pic_cell* cell) {
+    blank_bytes<32, CELL_PRINTED>(cell->cell_bits);
 }
 #endif
 
 }  // namespace
 
-void clear_cells(pic_cell* const* cells) {
+void clear_cell(pic_cell* cell) {
 #if VEXALO_WIDE_TRANSPOSE
     static const bool wide = wide_transposition_available();
-    if (wide) return clear_printed_wide(cells);
+    if (wide) return clear_printed_wide(cell);
 #endif
-    clear_printed<16>(cells);
+    blank_bytes<16, CELL_PRINTED>(cell->cell_bits);
+}
+
+void clear_cells(pic_cell* const* cells) {
+    for (int i = 0; i < MAX_PICS_PER_ROW; ++i) clear_cell(cells[i]);
 }
 
 namespace {
@@ -354,27 +355,39 @@ template <typename V>
 }
 
 // Adds the 88 column bytes of the pass in half H: five whole vectors, and
-// the first 8 bytes of the sixth.
-template <int H, typename V>
-[[gnu::always_inline]] inline void add_fixed_pass(const V columns[8], uint8_t* out) {
+// the first 8 bytes of the sixth. OVER: stores them instead, and blanks the
+// pass's 16 bytes either side of them (its margins), so that the pass holds
+// the picture alone whatever it held before.
+template <int H, bool OVER, typename V>
+[[gnu::always_inline]] inline void put_fixed_pass(const V columns[8], uint8_t* out) {
     static_assert(8 * FIXED_R == 5 * dt::LANES + 8);
+    static_assert(FIXED_LEFT == dt::LANES && CELL_COLS - FIXED_LEFT - 8 * FIXED_R == dt::LANES);
     const dt::bytes16 first8 = {255, 255, 255, 255, 255, 255, 255, 255};
 #pragma GCC unroll 6
     for (int m = 0; m < 6; ++m) {
-        dt::bytes16 o;
-        std::memcpy(&o, out + dt::LANES * m, dt::LANES);
-        o += m < 5 ? half_of<H>(columns[m]) : half_of<H>(columns[m]) & first8;
+        const dt::bytes16 c = m < 5 ? half_of<H>(columns[m]) : half_of<H>(columns[m]) & first8;
+        dt::bytes16 o{};
+        if constexpr (!OVER) std::memcpy(&o, out + dt::LANES * m, dt::LANES);
+        o += c;
         std::memcpy(out + dt::LANES * m, &o, dt::LANES);
+    }
+    if constexpr (OVER) {
+        blank_bytes<dt::LANES, dt::LANES>(out - FIXED_LEFT);
+        blank_bytes<dt::LANES, dt::LANES>(out + 8 * FIXED_R);
     }
 }
 
-template <int N>
+// The fixed picture, pass by pass. OVER: written over the printed part,
+// which then holds nothing else: the passes as above, and the rest of the
+// part (below the cell's eight passes) blanked.
+template <int N, bool OVER>
 [[gnu::always_inline]] inline void place_fixed_picture(const uint8_t* rows, pic_cell* cell) {
     using V = typename dt::vec<N>::bytes;
     constexpr int K = N / dt::LANES;  // passes a vector holds
+    constexpr int PASSES = CELL_ROWS / 8;
     static_assert(FIXED_TOP + FIXED_H <= CELL_ROWS && FIXED_LEFT + 8 * FIXED_R <= CELL_COLS);
 #pragma GCC unroll 8
-    for (int p = 0; p < CELL_ROWS / 8; p += K) {
+    for (int p = 0; p < PASSES; p += K) {
         V pass[8];
 #pragma GCC unroll 8
         for (int i = 0; i < 8; ++i) {
@@ -388,9 +401,12 @@ template <int N>
         }
         V columns[8];
         dt::transpose<N>(pass, columns);
-        add_fixed_pass<0>(columns, cell->cell_bits + CELL_COLS * p + FIXED_LEFT);
-        if (K == 2) add_fixed_pass<1>(columns, cell->cell_bits + CELL_COLS * (p + 1) + FIXED_LEFT);
+        put_fixed_pass<0, OVER>(columns, cell->cell_bits + CELL_COLS * p + FIXED_LEFT);
+        if (K == 2)
+            put_fixed_pass<1, OVER>(columns, cell->cell_bits + CELL_COLS * (p + 1) + FIXED_LEFT);
     }
+    if constexpr (OVER)
+        blank_bytes<N, CELL_PRINTED - CELL_COLS * PASSES>(cell->cell_bits + CELL_COLS * PASSES);
 }
 
 // The fixed picture, the usual definition, or any other.
@@ -399,7 +415,7 @@ template <int N>
                                                         const uint8_t* rows, long first_row,
                                                         long end_row, pic_cell* cell) {
     if (geo.standard_columns && is_fixed_picture(first_row, end_row, cell))
-        place_fixed_picture<N>(rows, cell);
+        place_fixed_picture<N, false>(rows, cell);
     else if (geo.standard_columns)
         place_column_passes<N, true>(geo, rows, first_row, end_row, cell);
     else
@@ -426,6 +442,16 @@ void place_column_rows(const placement_geometry& geo, const uint8_t* rows, long 
 #endif
     place_column_rows_portable(geo, rows, first_row, end_row, cell);
 }
+
+void write_fixed_columns_portable(const uint8_t* rows, pic_cell* cell) {
+    place_fixed_picture<16, true>(rows, cell);
+}
+
+#if VEXALO_WIDE_TRANSPOSE
+[[gnu::target("avx2")]] void write_fixed_columns_wide(const uint8_t* rows, pic_cell* cell) {
+    place_fixed_picture<32, true>(rows, cell);
+}
+#endif
 
 // Raster graphics of 8 dots a byte, whole source rows: a source byte covers
 // one printer byte, or parts of two when the left margin is not a multiple
@@ -510,6 +536,31 @@ void place_fixed_raster_picture(const uint8_t* rows, pic_cell* cell) {
         }
 }
 
+// The same written over the printed part, whatever it held: each dot row
+// of the picture is stored as the 16 bytes from the start of its cell row
+// (2 blank bytes, the picture's 11, 2 blank, and the next cell row's first
+// byte, which is blank in every row), and the rows above and below it, and
+// the rest of the part, are blanked.
+void write_fixed_raster_picture(const uint8_t* rows, pic_cell* cell) {
+    static_assert(FIXED_LEFT / 8 == 2 && FIXED_R == 11 && RASTER_ROW_BYTES == dt::LANES - 1);
+    static_assert(FIXED_LEFT / 8 + FIXED_R < RASTER_ROW_BYTES);
+    constexpr int BELOW = RASTER_ROW_BYTES * (FIXED_TOP + FIXED_H);
+    uint8_t* bits = cell->cell_bits;
+    blank_bytes<dt::LANES, RASTER_ROW_BYTES * FIXED_TOP>(bits);
+    // The row moved two lanes up as a whole (a byte shift, which the base
+    // instruction set has, unlike a byte shuffle), then lanes 2 to 12 kept.
+    const dt::bytes16 lanes = {0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+#pragma GCC unroll 52
+    for (int s = 0; s < FIXED_H; ++s) {
+        const dt::bytes16 v = fixed_row(rows, FIXED_TOP + s);
+        const dt::bytes16 row = __builtin_shufflevector(dt::bytes16{}, v, 14, 15, 16, 17, 18, 19,
+                                                        20, 21, 22, 23, 24, 25, 26, 27, 28, 29);
+        const dt::bytes16 stored = row & lanes;
+        std::memcpy(bits + RASTER_ROW_BYTES * (FIXED_TOP + s), &stored, dt::LANES);
+    }
+    blank_bytes<dt::LANES, CELL_PRINTED - BELOW>(bits + BELOW);
+}
+
 void place_whole_rows(const placement_geometry& geo, const uint8_t* rows, long first_row,
                       long end_row, pic_cell* cell) {
     if (geo.column) {
@@ -581,6 +632,21 @@ void place_dots(const placement_geometry& geo, long first, int n, const uint8_t*
     row += whole;
     if (done < n && cell->top_margin + row < CELL_ROWS)
         place_row_bytes(geo, bytes + done, n - done, cell->top_margin + row, 0, cell);
+}
+
+void place_picture_over(const placement_geometry& geo, int n, const uint8_t* bytes,
+                        pic_cell* cell) {
+    if (n == FIXED_BYTES && is_fixed_picture(0, FIXED_H, cell)) {
+        if (geo.column && geo.standard_columns) {
+#if VEXALO_WIDE_TRANSPOSE
+            if (geo.wide) return write_fixed_columns_wide(bytes, cell);
+#endif
+            return write_fixed_columns_portable(bytes, cell);
+        }
+        if (!geo.column && geo.raster_as_is) return write_fixed_raster_picture(bytes, cell);
+    }
+    clear_cell(cell);
+    place_dots(geo, 0, n, bytes, cell);
 }
 
 void movepictotable(const placement_geometry& geo, int n, const uint8_t* bytes, pic_cell* cell) {

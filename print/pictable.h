@@ -19,7 +19,7 @@
 constexpr int CELL_COLS = 120;        // dot columns of a cell
 constexpr int CELL_ROWS = 64;         // dot rows of a cell
 constexpr int CELL_BITS = 2160;       // bytes of a cell's layout buffer
-constexpr int CELL_PRINTED = 1080;    // bytes a row reader clears and printing may use
+constexpr int CELL_PRINTED = 1080;    // bytes a row reader sets and printing may use
 constexpr int RASTER_ROW_BYTES = 15;  // bytes of one dot row in raster graphics
 constexpr int PIC_NAME_MAX = 16;
 
@@ -52,7 +52,8 @@ void init_picptr();
 // a margin of 0 and is clipped at the cell's right and bottom edges.
 void set_cell_geometry(pic_cell* cell, int row_bytes, int dot_width, int dot_height);
 
-// Clears the printed part of the cells' layout buffers.
+// Clears the printed part of a cell's layout buffer, or of all seven cells'.
+void clear_cell(pic_cell* cell);
 void clear_cells(pic_cell* const* cells);
 
 // The placement itself, for a part of a picture: the n bytes are picture bytes
@@ -90,3 +91,11 @@ void place_dots(const placement_geometry& geo, long first, int n, const uint8_t*
 // Places the set dots of the first n picture bytes into the cell, in the
 // layout of the geometry.
 void movepictotable(const placement_geometry& geo, int n, const uint8_t* bytes, pic_cell* cell);
+
+// The same into a cell whose printed part may hold anything (an earlier
+// row's picture), which then holds this picture's dots alone: the common
+// 88 x 52 picture given whole, in the usual masks, is written over the part
+// with the blanks around it, and anything else is placed into the part
+// cleared first. The n bytes may be the first piece of a picture whose
+// later pieces place_dots adds.
+void place_picture_over(const placement_geometry& geo, int n, const uint8_t* bytes, pic_cell* cell);

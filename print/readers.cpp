@@ -32,7 +32,10 @@ record_read take_record(LibraryStream& stream, size_t n) {
     return {got == 0 ? record_end::at_end : record_end::cut_short, bytes};
 }
 
-// Places what a reader hands on into a cell of the row table.
+// Places what a reader hands on into a cell of the row table, which may
+// still hold the picture of an earlier row: the first piece of dots writes
+// over it (see place_picture_over), and a cell that never gets any is
+// cleared when the picture ends.
 class cell_sink final : public picture_sink {
   public:
     cell_sink(const placement_geometry& geo, pic_cell* cell) : cell_(cell), geo_(geo) {}
@@ -40,13 +43,28 @@ class cell_sink final : public picture_sink {
         set_cell_geometry(cell_, row_bytes, dot_width, dot_height);
     }
     void dots(long first, int n, const uint8_t* bytes) override {
-        place_dots(geo_, first, n, bytes, cell_);
+        if (!placed_ && first == 0) {
+            place_picture_over(geo_, n, bytes, cell_);
+        } else {
+            if (!placed_) clear_cell(cell_);
+            place_dots(geo_, first, n, bytes, cell_);
+        }
+        placed_ = true;
+    }
+    void end() {
+        if (!placed_) clear_cell(cell_);
     }
 
   private:
     pic_cell* cell_;
     placement_geometry geo_;  // a copy, which the cell's stores cannot alias
+    bool placed_ = false;
 };
+
+// Clears the cells from the first on, which hold no picture of this row.
+void clear_cells_from(int first, pic_cell* const* cells) {
+    for (int i = first; i < MAX_PICS_PER_ROW; ++i) clear_cell(cells[i]);
+}
 
 // The name records of a row at once: how many came whole (at most wanted),
 // each ended after its 16th character in its cell.
@@ -94,7 +112,6 @@ record_read read_nm_shape(LibraryStream& shapes, picture_sink& sink) {
 // read record by record in turns.
 int getpixrowps(const CatalogPrinter& printer, LibraryStream& names, LibraryStream& pictures,
                 int* count, pic_cell* const* cells) {
-    clear_cells(cells);
     const int wanted = printer.pics_per_row();
     const int named = read_row_names(names, wanted, cells);
     const size_t got =
@@ -103,20 +120,26 @@ int getpixrowps(const CatalogPrinter& printer, LibraryStream& names, LibraryStre
     const uint8_t* picture = pictures.data();
     for (int i = 0; i < *count; ++i, picture += PS_PICTURE_BYTES) {
         set_cell_geometry(cells[i], PS_ROW_BYTES, PS_DOT_WIDTH, PS_DOT_HEIGHT);
-        movepictotable(printer.geometry(), PS_PICTURE_BYTES, picture, cells[i]);
+        place_picture_over(printer.geometry(), PS_PICTURE_BYTES, picture, cells[i]);
     }
     pictures.skip(size_t{PS_PICTURE_BYTES} * static_cast<size_t>(*count));
+    clear_cells_from(*count, cells);
     return *count < wanted ? 1 : 0;
 }
 
 int getpixrownm(const CatalogPrinter& printer, LibraryStream& names, LibraryStream& shapes,
                 int* count, pic_cell* const* cells) {
-    clear_cells(cells);
     const int wanted = printer.pics_per_row();
     const int named = read_row_names(names, wanted, cells);
     for (*count = 0; *count < named; ++*count) {
         cell_sink sink(printer.geometry(), cells[*count]);
-        if (read_nm_shape(shapes, sink).end != record_end::whole) return 1;
+        const bool whole = read_nm_shape(shapes, sink).end == record_end::whole;
+        sink.end();
+        if (!whole) {
+            clear_cells_from(*count + 1, cells);
+            return 1;
+        }
     }
+    clear_cells_from(*count, cells);
     return *count < wanted ? 1 : 0;
 }

@@ -206,26 +206,38 @@ RandomCase random_case(std::mt19937& gen, int round, pic_cell& cell) {
 
 // Any geometry a reader can set, any dots per byte and masks, both layouts,
 // through the portable column placement and (where the processor has it) the
-// two-pass one: the cell holds exactly what placing dot by dot gives.
+// two-pass one, into a blank cell and over one whose printed part holds
+// another row's bytes: the cell holds exactly what placing dot by dot gives.
 TEST_F(Placement, EveryGeometryAndDefinitionPlacesAsDotByDot) {
     std::vector<bool> kernels = {false};
     if (wide_transposition_available()) kernels.push_back(true);
-    std::mt19937 gen(2026);
+    std::mt19937 gen(2026), noise(1);
     for (int round = 0; round < 600; ++round) {
         pic_cell& cell = pictable[0];
         const RandomCase c = random_case(gen, round, cell);
         const std::vector<uint8_t> expected =
             placed_dot_by_dot(vexalo_cfg.printer, cell, c.picture);
-        for (bool wide : kernels) {
-            SCOPED_TRACE(c.what + (wide ? ", two passes at a time" : ", one pass at a time"));
-            const ConfiguredJob job;
-            placement_geometry geo = job.printer.geometry();
-            geo.wide = wide;
-            std::memset(cell.cell_bits, 0, CELL_BITS);
-            movepictotable(geo, static_cast<int>(c.picture.size()), c.picture.data(), &cell);
-            ASSERT_EQ(std::vector<uint8_t>(cell.cell_bits, cell.cell_bits + CELL_BITS), expected);
-            ASSERT_TRUE(set_bytes(pictable[1]).empty());
-        }
+        for (bool wide : kernels)
+            for (bool over : {false, true}) {
+                SCOPED_TRACE(c.what + (wide ? ", two passes at a time" : ", one pass at a time") +
+                             (over ? ", over a used cell" : ", into a blank cell"));
+                const ConfiguredJob job;
+                placement_geometry geo = job.printer.geometry();
+                geo.wide = wide;
+                const int n = static_cast<int>(c.picture.size());
+                std::memset(cell.cell_bits, 0, CELL_BITS);
+                if (over) {
+                    // Whatever lies past the printed part is left as it is.
+                    for (int i = 0; i < CELL_PRINTED; ++i)
+                        cell.cell_bits[i] = static_cast<uint8_t>(noise() | 1);
+                    place_picture_over(geo, n, c.picture.data(), &cell);
+                } else {
+                    movepictotable(geo, n, c.picture.data(), &cell);
+                }
+                ASSERT_EQ(std::vector<uint8_t>(cell.cell_bits, cell.cell_bits + CELL_BITS),
+                          expected);
+                ASSERT_TRUE(set_bytes(pictable[1]).empty());
+            }
     }
 }
 

@@ -116,6 +116,73 @@ TEST_F(Readers, EveryRowStartsFromClearedCells) {
     for (int i = 0; i < CELL_PRINTED; ++i) ASSERT_EQ(picptr[0]->cell_bits[i], 0) << i;
 }
 
+// A picture of a row: its geometry and dot rows.
+struct RowPicture {
+    int row_bytes, width, height;
+    std::vector<uint8_t> body;
+    // Its dots as a row reader would place them into a blank cell.
+    std::vector<uint8_t> placed_alone() const {
+        pic_cell cell{};
+        set_cell_geometry(&cell, row_bytes, width, height);
+        movepictotable(ConfiguredJob().printer.geometry(), static_cast<int>(body.size()),
+                       body.data(), &cell);
+        return {cell.cell_bits, cell.cell_bits + CELL_PRINTED};
+    }
+};
+
+// Whatever the cells held before (an earlier row's pictures), a row leaves
+// in the printed part of each cell its own picture alone, or nothing: for
+// the common 88 x 52 picture, a smaller and a larger shape, a shape of no
+// rows, and the cells past the row, which ends with the names or with a
+// picture cut short.
+TEST_F(Readers, EachCellHoldsItsOwnPictureOrNothingWhateverItHeldBefore) {
+    std::vector<uint8_t> shape_file, ps_file;
+    std::vector<RowPicture> shapes, ps_pictures;
+    for (auto [width, height] : {std::pair{88, 52}, {80, 40}, {120, 300}, {88, 0}, {88, 52}}) {
+        Bitmap b(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) b.set(x, y, (x * 7 + y * 3 + width) % 5 == 0);
+        const std::vector<uint8_t> shape = encode_shape(b);
+        shape_file = shape_file + shape;
+        shapes.push_back({shape[0], width, height,
+                          std::vector<uint8_t>(shape.begin() + SHAPE_HEADER_BYTES,
+                                               shape.end() - SHAPE_TRAILER_BYTES)});
+    }
+    std::vector<uint8_t> cut = encode_shape(Bitmap(88, 52));
+    cut.resize(100);  // the file ends inside its body
+    shape_file = shape_file + cut;
+    for (int i = 0; i < 2; ++i) {
+        std::vector<uint8_t> picture(PS_PICTURE_BYTES);
+        for (size_t k = 0; k < picture.size(); ++k) picture[k] = static_cast<uint8_t>(k * 37 + i);
+        ps_file = ps_file + picture;
+        ps_pictures.push_back({PS_ROW_BYTES, PS_DOT_WIDTH, PS_DOT_HEIGHT, picture});
+    }
+    ps_file.resize(ps_file.size() + 100, 0xFF);
+    vexalo_cfg.printer.pics_per_row = MAX_PICS_PER_ROW;
+    for (int mode : {1, 0})
+        for (bool nm : {false, true})
+            for (bool cut_short : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << (mode == 1 ? "column" : "raster") << ", "
+                             << (nm ? "shapes" : "Print Shop pictures") << ", "
+                             << (cut_short ? "a picture cut short" : "names end"));
+                vexalo_cfg.printer.graphics_mode = static_cast<int16_t>(mode);
+                const std::vector<RowPicture>& pictures = nm ? shapes : ps_pictures;
+                const int placed = static_cast<int>(pictures.size());
+                open(names(placed + (cut_short ? 1 : 0)), nm ? shape_file : ps_file);
+                for (pic_cell* cell : picptr) std::memset(cell->cell_bits, 0x5A, CELL_PRINTED);
+                EXPECT_EQ(row(nm ? getpixrownm : getpixrowps), (Row{placed, 1}));
+                for (int i = 0; i < MAX_PICS_PER_ROW; ++i) {
+                    SCOPED_TRACE(testing::Message() << "cell " << i);
+                    EXPECT_EQ(std::vector<uint8_t>(picptr[i]->cell_bits,
+                                                   picptr[i]->cell_bits + CELL_PRINTED),
+                              i < placed ? pictures[static_cast<size_t>(i)].placed_alone()
+                                         : std::vector<uint8_t>(CELL_PRINTED, 0));
+                }
+                close();
+            }
+}
+
 // pics_per_row outside 1..7 reads as its nearest value: at most the seven
 // cells are filled, and 0 or less still reads one picture a row.
 TEST_F(Readers, PicturesPerRowOutsideItsRangeIsBounded) {
