@@ -146,70 +146,27 @@ void read_ps_pictures(std::FILE* file, long offset, bool keep_dots, keeping keep
     }
 }
 
-// A file read a block at a time, its bytes handed out in records of any
-// size up to the block's.
-class block_reader {
-  public:
-    static constexpr size_t BLOCK = 64 * 1024;
-    explicit block_reader(std::FILE* file) : file_(file), bytes_(new uint8_t[BLOCK]) {}
-    // At least n bytes at data(), or all that are left: how many.
-    size_t ensure(size_t n) {
-        if (end_ - at_ < n) {
-            std::memmove(bytes_.get(), bytes_.get() + at_, end_ - at_);
-            end_ -= at_;
-            at_ = 0;
-            while (end_ < n && !drained_) {
-                const size_t got = fread_unlocked(bytes_.get() + end_, 1, BLOCK - end_, file_);
-                end_ += got;
-                drained_ = got == 0;
-            }
-        }
-        return std::min(n, end_ - at_);
-    }
-    const uint8_t* data() const { return bytes_.get() + at_; }
-    void skip(size_t n) { at_ += n; }
-    // How a record of which got bytes came ends, as one read alone for it.
-    record_end cut(long got) const {
-        if (std::ferror(file_)) return record_end::read_error;
-        return got == 0 ? record_end::at_end : record_end::cut_short;
-    }
-
-  private:
-    std::FILE* file_;
-    std::unique_ptr<uint8_t[]> bytes_;
-    size_t at_ = 0, end_ = 0;
-    bool drained_ = false;
-};
-
-// Shapes, each carrying its size: the same records, and the same end, as
-// read_nm_shape gives one at a time.
+// Shapes, each carrying its size, through the catalogue's own shape reader:
+// the same records, and the same end.
 void read_shapes(std::FILE* file, long offset, bool keep_dots, keeping keep,
                  library_survey* survey) {
-    block_reader in(file);
+    LibraryStream in(file);
     for (;;) {
         library_picture picture;
         picture.offset = offset;
         picture_keeper keeper(&picture, keep_dots);
-        const auto stop = [&](record_end end, long bytes, bool shape) {
+        const record_read got = read_nm_shape(in, keeper);
+        if (got.end != record_end::whole) {
+            // Past a whole header, its geometry is the cut record's.
             picture.dots.clear();
-            survey->pictures_stop = {offset, end, bytes, shape, picture};
-        };
-        const long head = static_cast<long>(in.ensure(SHAPE_HEADER_BYTES));
-        if (head < SHAPE_HEADER_BYTES) return stop(in.cut(head), head, false);
-        const uint8_t* header = in.data();
-        keeper.geometry(header[0], header[2], header[1]);
-        // The body and its trailing byte, sized as the files' own 16-bit count.
-        const int16_t size = static_cast<int16_t>(header[0] * header[1] + SHAPE_TRAILER_BYTES);
-        if (size <= 0) return stop(record_end::too_large, SHAPE_HEADER_BYTES, true);
-        const long record = SHAPE_HEADER_BYTES + size;
-        const long got = static_cast<long>(in.ensure(static_cast<size_t>(record)));
-        if (got < record) return stop(in.cut(got), got, true);
-        keeper.dots(0, size - SHAPE_TRAILER_BYTES, in.data() + SHAPE_HEADER_BYTES);
-        in.skip(static_cast<size_t>(record));
+            survey->pictures_stop = {offset, got.end, got.bytes, got.bytes >= SHAPE_HEADER_BYTES,
+                                     picture};
+            return;
+        }
         picture.number = ++survey->picture_count;
         if (keep.picture(picture, picture.number, *survey))
             survey->pictures.push_back(std::move(picture));
-        offset += record;
+        offset += got.bytes;
     }
 }
 
