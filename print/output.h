@@ -16,6 +16,13 @@ void send_blanks(const CatalogJob& job, int n);
 // A run of graphics data bytes, each through the translation table.
 void send_data(const CatalogJob& job, const uint8_t* bytes, int n);
 
+// The text trimmed of surrounding white space and padded with blanks on both
+// sides to width (the odd blank goes behind), written to out, which holds
+// CENTRED_MAX + 1 bytes, with its terminating zero; a text longer than
+// CENTRED_MAX characters is cut there. Its length.
+constexpr int CENTRED_MAX = 150;
+size_t centre_text(char* out, const char* text, int width);
+
 // Output gathered in memory and handed to the channel in one call: a whole
 // graphics line with its commands costs the port one call, not one per byte.
 // The bytes are those the send_ functions above would send, in the order
@@ -24,13 +31,6 @@ void send_data(const CatalogJob& job, const uint8_t* bytes, int n);
 // A run is built straight in the port's queue where the port allows it (no
 // byte is copied twice), else in the run's own buffer; so nothing else may
 // write to the port between adding to a run and its send().
-// The text trimmed of surrounding white space and padded with blanks on both
-// sides to width (the odd blank goes behind), written to out, which holds
-// CENTRED_MAX + 1 bytes, with its terminating zero; a text longer than
-// CENTRED_MAX characters is cut there. Its length.
-constexpr int CENTRED_MAX = 150;
-size_t centre_text(char* out, const char* text, int width);
-
 class OutputRun {
   public:
     explicit OutputRun(const CatalogJob& job)

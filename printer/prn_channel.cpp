@@ -7,14 +7,6 @@ int prn_write(int port, const void* bytes, size_t n) {
     return lpt_write(port, bytes, n);
 }
 
-char* prn_reserve(int port, size_t n) {
-    return lpt_reserve(port, n);
-}
-
-int prn_commit(int port, size_t k) {
-    return lpt_commit(port, k);
-}
-
 const char* prnport_name(int port) {
     static const char* const names[] = {"LPT1", "LPT2", "LPT3"};
     return port >= 0 && port < 3 ? names[port] : nullptr;

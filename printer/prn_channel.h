@@ -25,8 +25,12 @@ int prn_write(int port, const void* bytes, size_t n);
 // Runs built in place in the port's queue (see lpt_reserve): room for n
 // bytes, or null when the port takes none in place now and prn_write is the
 // way; prn_commit sends the first k of them.
-char* prn_reserve(int port, size_t n);
-int prn_commit(int port, size_t k);
+inline char* prn_reserve(int port, size_t n) {
+    return lpt_reserve(port, n);
+}
+inline int prn_commit(int port, size_t k) {
+    return lpt_commit(port, k);
+}
 // "LPT1", "LPT2" or "LPT3"; null for any other port number.
 const char* prnport_name(int port);
 
