@@ -7,9 +7,7 @@ add_executable(vexalo-catalog ${vexalo_catalog_srcs})
 if(NOT VEXALO_SANITIZE AND NOT VEXALO_FUZZ)
   target_link_options(vexalo-catalog PRIVATE -static-libstdc++ -static-libgcc)
 endif()
-# The library's check runs on a thread of its own beside the catalogue.
-find_package(Threads REQUIRED)
-target_link_libraries(vexalo-catalog PRIVATE vexalo_engine vexalo_version Threads::Threads)
+target_link_libraries(vexalo-catalog PRIVATE vexalo_engine vexalo_version)
 install(TARGETS vexalo-catalog RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 vexalo_test_suite(tools_tests tools vexalo_engine vexalo_test_support util)

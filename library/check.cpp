@@ -181,7 +181,7 @@ class Checker {
             const int top = std::max(CELL_ROWS - shape.dot_height, 0) / 2;
             const int left = std::max(CELL_COLS - shape.dot_width, 0) / 2;
             const int row_dots = 8 * shape.row_bytes;
-            if (top + shape.dot_height <= CELL_ROWS && left + row_dots <= CELL_COLS) continue;
+            if (!larger_than_cell(shape)) continue;
             const int shown_w = std::min(row_dots, CELL_COLS - left);
             const int shown_h = std::min(shape.dot_height, CELL_ROWS - top);
             pictures(shape.offset,
@@ -223,7 +223,8 @@ std::FILE* open_regular(const std::string& path) {
 
 std::vector<library_problem> check_library_files(const library_family& family,
                                                  const std::string& names_path,
-                                                 const std::string& pictures_path) {
+                                                 const std::string& pictures_path,
+                                                 const printed_shapes* printed) {
     // Names are read a few KiB at a time: a large buffer makes that a few
     // large reads. Pictures are read in large blocks already, straight from
     // the file.
@@ -234,7 +235,8 @@ std::vector<library_problem> check_library_files(const library_family& family,
     files.pictures = open_regular(pictures_path);
     if (!files.names || !files.pictures) return {};
     std::setvbuf(files.names, names_buffer.get(), _IOFBF, NAMES_BUFFER);
-    const library_survey survey = survey_library_for_check(family, files.names, files.pictures);
+    const library_survey survey =
+        survey_library_for_check(family, files.names, files.pictures, printed);
     return library_problems(family, survey, names_path, pictures_path);
 }
 

@@ -52,10 +52,7 @@ struct keeping {
                    0;
     }
     bool picture(const library_picture& p, long number, const library_survey& survey) const {
-        if (every || number == survey.name_count + 1) return true;
-        const int top = std::max(CELL_ROWS - p.dot_height, 0) / 2;
-        const int left = std::max(CELL_COLS - p.dot_width, 0) / 2;
-        return top + p.dot_height > CELL_ROWS || left + 8 * p.row_bytes > CELL_COLS;
+        return every || number == survey.name_count + 1 || larger_than_cell(p);
     }
 };
 
@@ -171,7 +168,7 @@ void read_shapes(std::FILE* file, long offset, bool keep_dots, keeping keep,
 }
 
 library_survey survey_keeping(const library_family& family, std::FILE* names, std::FILE* pictures,
-                              bool keep_dots, keeping keep) {
+                              bool keep_dots, keeping keep, const printed_shapes* printed) {
     library_survey survey;
     read_names(names, keep, &survey);
     survey.header_whole = skip_pictures_header(family, pictures, &survey.header_bytes);
@@ -180,15 +177,44 @@ library_survey survey_keeping(const library_family& family, std::FILE* names, st
         survey.pictures_stop.bytes = static_cast<long>(survey.header_bytes);
         return survey;
     }
-    const long offset = static_cast<long>(survey.header_bytes);
-    if (pictures_reader(family) == read_ps_picture)
+    long offset = static_cast<long>(survey.header_bytes);
+    if (pictures_reader(family) == read_ps_picture) {
         read_ps_pictures(pictures, offset, keep_dots, keep, &survey);
-    else
-        read_shapes(pictures, offset, keep_dots, keep, &survey);
+        return survey;
+    }
+    // Every shape printed came before the last name, so it is kept only for
+    // its size, as the tally keeps it.
+    if (printed && std::fseek(pictures, offset + printed->bytes, SEEK_SET) == 0) {
+        survey.picture_count = printed->count;
+        survey.pictures = printed->kept;
+        offset += printed->bytes;
+    }
+    read_shapes(pictures, offset, keep_dots, keep, &survey);
     return survey;
 }
 
 }  // namespace
+
+bool larger_than_cell(const library_picture& p) {
+    const int top = std::max(CELL_ROWS - p.dot_height, 0) / 2;
+    const int left = std::max(CELL_COLS - p.dot_width, 0) / 2;
+    return top + p.dot_height > CELL_ROWS || left + 8 * p.row_bytes > CELL_COLS;
+}
+
+void printed_shapes::add_row(int row_count, pic_cell* const* cells) {
+    for (int i = 0; i < row_count; ++i) {
+        library_picture shape;
+        shape.offset = bytes;
+        shape.number = ++count;
+        shape.row_bytes = cells[i]->row_bytes;
+        shape.dot_width = cells[i]->dot_width;
+        shape.dot_height = cells[i]->dot_height;
+        if (larger_than_cell(shape)) kept.push_back(shape);
+        // A whole shape's body and trailing byte, as its 16-bit count gives them.
+        bytes += SHAPE_HEADER_BYTES +
+                 static_cast<int16_t>(shape.row_bytes * shape.dot_height + SHAPE_TRAILER_BYTES);
+    }
+}
 
 size_t library_survey::printed() const {
     return static_cast<size_t>(std::min(name_count, picture_count));
@@ -200,10 +226,10 @@ picture_reader pictures_reader(const library_family& family) {
 
 library_survey survey_library(const library_family& family, std::FILE* names, std::FILE* pictures,
                               bool keep_dots) {
-    return survey_keeping(family, names, pictures, keep_dots, {true});
+    return survey_keeping(family, names, pictures, keep_dots, {true}, nullptr);
 }
 
 library_survey survey_library_for_check(const library_family& family, std::FILE* names,
-                                        std::FILE* pictures) {
-    return survey_keeping(family, names, pictures, false, {false});
+                                        std::FILE* pictures, const printed_shapes* printed) {
+    return survey_keeping(family, names, pictures, false, {false}, printed);
 }

@@ -54,12 +54,29 @@ struct library_survey {
 library_survey survey_library(const library_family& family, std::FILE* names, std::FILE* pictures,
                               bool keep_dots);
 
+// The whole shapes a catalogue has printed, from the start of the shapes
+// file, tallied from the cells of each printed row as a check keeps them:
+// so that the check of a library just printed goes on from there rather
+// than read its shapes a second time.
+struct printed_shapes {
+    long count = 0;                     // the file's first whole shapes
+    long bytes = 0;                     // that they take: where the next one starts
+    std::vector<library_picture> kept;  // those larger than their cell
+    // The row's count cells, as a row reader filled them.
+    void add_row(int count, pic_cell* const* cells);
+};
+
+// Whether a picture of this geometry reaches past its cell once centred.
+bool larger_than_cell(const library_picture& picture);
+
 // The same reading, keeping only the records a check reports on: the names
 // that hold a control byte, the shapes larger than a cell and the picture
 // after the last name; so that it takes as little memory for a library of
-// 100,000 pictures as for one of ten.
+// 100,000 pictures as for one of ten. With printed, the shapes it tallies
+// are taken as read and the file read from behind them.
 library_survey survey_library_for_check(const library_family& family, std::FILE* names,
-                                        std::FILE* pictures);
+                                        std::FILE* pictures,
+                                        const printed_shapes* printed = nullptr);
 
 // The record reader of a family's pictures.
 picture_reader pictures_reader(const library_family& family);

@@ -171,19 +171,31 @@ std::vector<Damage> damages() {
           {true, 0, "shape 1 announces 255 x 255 = 65025 body bytes, more than the 32766"}},
          0},
         {"empty files", &family_printshop, {}, {}, {{false, 0, "prints no picture"}}, 0},
+        {"shapes larger than the cell printed and beyond the names",
+         &family_printmaster,
+         names(3),
+         oversized + shapes(1) + encode_shape(drawn(72, 100)) + shapes(1) + oversized,
+         {{false, 48, "3 names for 5 shapes: shapes 4 to 5 (from byte 2835 of LIB.SHP)"},
+          {true, 0, "shape 1 is 160 x 80 dots"},
+          {true, 1930, "shape 3 is 72 x 100 dots"},
+          {true, 3160, "shape 5 is 160 x 80 dots"}},
+         3},
     };
 }
 
-// The names the catalogue core prints of the library, in order.
+// The names the catalogue core prints of the library, in order, and its
+// shapes tallied.
 class NameRecorder : public CatalogObserver {
   public:
     void row_listed(int count, pic_cell* const* cells, int) override {
         for (int i = 0; i < count; ++i) printed.emplace_back(cells[i]->pic_name);
+        shapes.add_row(count, cells);
     }
     std::vector<std::string> printed;
+    printed_shapes shapes;
 };
 
-std::vector<std::string> catalogue_names(const Damage& d) {
+NameRecorder print_catalogue(const Damage& d) {
     TempDir dir;
     PrinterCapture capture(dir);
     init_picptr();
@@ -192,7 +204,16 @@ std::vector<std::string> catalogue_names(const Damage& d) {
     files.pictures = memory_file(d.pictures);
     NameRecorder recorder;
     run_catalog(ConfiguredJob(recorder), *d.family, "LIB", files);
-    return recorder.printed;
+    return recorder;
+}
+
+std::vector<std::string> problem_lines(const library_family& family, const library_survey& survey) {
+    std::vector<std::string> lines;
+    for (const library_problem& f :
+         library_problems(family, survey, std::string("LIB") + family.names_ext,
+                          std::string("LIB") + family.pictures_ext))
+        lines.push_back(problem_line(f));
+    return lines;
 }
 
 TEST(LibraryCheck, NamesEveryDamageWithItsFileAndByte) {
@@ -218,22 +239,25 @@ TEST(LibraryCheck, NamesEveryDamageWithItsFileAndByte) {
             EXPECT_NE(found[i].text.find(e.says), std::string::npos) << found[i].text;
         }
 
-        // The survey that keeps only what a check reports on finds the same.
-        n = memory_file(d.names);
-        p = memory_file(d.pictures);
-        const library_survey kept = survey_library_for_check(*d.family, n, p);
-        std::fclose(n), std::fclose(p);
-        std::vector<std::string> lines, kept_lines;
+        // The survey that keeps only what a check reports on finds the same,
+        // also when it goes on from the shapes the catalogue printed.
+        const NameRecorder catalogue = print_catalogue(d);
+        std::vector<std::string> lines;
         for (const library_problem& f : found) lines.push_back(problem_line(f));
-        for (const library_problem& f :
-             library_problems(*d.family, kept, names_file, pictures_file))
-            kept_lines.push_back(problem_line(f));
-        EXPECT_EQ(kept_lines, lines);
-        EXPECT_EQ(kept.printed(), d.printed);
+        for (const printed_shapes* tally :
+             {static_cast<const printed_shapes*>(nullptr), &catalogue.shapes}) {
+            SCOPED_TRACE(tally ? "after the catalogue" : "alone");
+            n = memory_file(d.names);
+            p = memory_file(d.pictures);
+            const library_survey kept = survey_library_for_check(*d.family, n, p, tally);
+            std::fclose(n), std::fclose(p);
+            EXPECT_EQ(problem_lines(*d.family, kept), lines);
+            EXPECT_EQ(kept.printed(), d.printed);
+        }
 
         // What the survey says is printed is what the catalogue prints.
         EXPECT_EQ(survey.printed(), d.printed);
-        const std::vector<std::string> printed = catalogue_names(d);
+        const std::vector<std::string>& printed = catalogue.printed;
         ASSERT_EQ(printed.size(), survey.printed());
         for (size_t i = 0; i < printed.size(); ++i) EXPECT_EQ(printed[i], survey.names[i].record);
     }

@@ -32,10 +32,11 @@ void request_stop(int sig) {
 // how far the run is.
 class Progress : public CatalogObserver {
   public:
-    Progress(std::string library, int16_t& stop)
-        : library_(std::move(library)), stop_(stop), shown_(isatty(2)) {}
-    void row_listed(int count, pic_cell* const*, int) override {
+    Progress(std::string library, int16_t& stop, printed_shapes* shapes)
+        : library_(std::move(library)), stop_(stop), shapes_(shapes), shown_(isatty(2)) {}
+    void row_listed(int count, pic_cell* const* cells, int) override {
         pictures_ += count;
+        if (shapes_) shapes_->add_row(count, cells);
         if (!shown_) return;  // no clock to read for a progress not shown
         const auto now = std::chrono::steady_clock::now();
         if (now - shown_at_ >= std::chrono::milliseconds(100)) {
@@ -66,6 +67,7 @@ class Progress : public CatalogObserver {
   private:
     std::string library_;
     int16_t& stop_;
+    printed_shapes* shapes_;
     bool shown_;
     long pictures_ = 0;
     unsigned polls_ = 0;
@@ -99,12 +101,13 @@ void report_port_failures(void (*say)(const std::string&)) {
 
 RunOutcome print_catalog_to(const CatalogPrinter& printer, const std::string& target,
                             const library_family& family, const std::string& header_path,
-                            LibraryFiles& files) {
+                            LibraryFiles& files, printed_shapes* shapes) {
     constexpr int PORT = 0;
     lpt_set_target(PORT, target);
     port_failed = false;
     int16_t stop = 0;
-    Progress progress(header_path, stop);
+    Progress progress(header_path, stop,
+                      pictures_reader(family) == read_nm_shape ? shapes : nullptr);
     const long printed =
         run_catalog(CatalogJob{printer, PORT, stop, progress}, family, header_path.c_str(), files);
     const bool stopped = stop != 0;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "library/survey.h"
 #include "print/catalog.h"
 
 // From now on Ctrl-C and SIGTERM ask the run to stop (a request made before
@@ -18,6 +19,7 @@ enum class RunOutcome { printed, output_failed, interrupted };
 // standard error. Called at start-up.
 void report_port_failures(void (*say)(const std::string&));
 
+// The shapes printed are tallied into shapes, for the check that follows.
 RunOutcome print_catalog_to(const CatalogPrinter& printer, const std::string& target,
                             const library_family& family, const std::string& header_path,
-                            LibraryFiles& files);
+                            LibraryFiles& files, printed_shapes* shapes);

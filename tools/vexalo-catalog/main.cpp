@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "config/config_rec.h"
+#include "library/check.h"
 #include "library/library_open.h"
 #include "platform/std_descriptors.h"
 #include "platform/user_message.h"
 #include "print/catalog.h"
-#include "tools/vexalo-catalog/background_check.h"
 #include "tools/vexalo-catalog/catalog_run.h"
 #include "tools/vexalo-catalog/options.h"
 #include "tools/vexalo-catalog/printer_choice.h"
@@ -88,12 +88,14 @@ int main(int argc, char** argv) {
         return EXIT_NO_LIBRARY;
     }
     // What is wrong with the library, which the catalogue itself passes
-    // over, is said after it: after what the output said, before a stop.
-    BackgroundCheck check(*options.family, opened.names_file, opened.pictures_file);
+    // over, is said after it (after what the output said, before a stop):
+    // the check goes on from the shapes the catalogue has read.
+    printed_shapes shapes;
     const RunOutcome outcome =
         print_catalog_to(CatalogPrinter(vexalo_cfg.printer, vexalo_cfg.rows_per_page), target,
-                         *options.family, opened.header_path, files);
-    for (const library_problem& problem : check.problems())
+                         *options.family, opened.header_path, files, &shapes);
+    for (const library_problem& problem :
+         check_library_files(*options.family, opened.names_file, opened.pictures_file, &shapes))
         say("warning: " + problem_line(problem));
     switch (outcome) {
         case RunOutcome::printed:
