@@ -119,7 +119,7 @@ bool count_ps_pictures(std::FILE* file, long offset, library_survey* survey) {
 void read_ps_pictures(std::FILE* file, long offset, bool keep_dots, keeping keep,
                       library_survey* survey) {
     if (!keep.every && count_ps_pictures(file, offset, survey)) return;
-    // A block of each survey's own: surveys may run on several threads.
+    // A block of each survey's own, shared with no other.
     const std::unique_ptr<uint8_t[]> block(new uint8_t[PICTURES_A_BLOCK * PS_PICTURE_BYTES]);
     for (;;) {
         record_read stop{};
