@@ -181,7 +181,7 @@ class Checker {
             const int top = std::max(CELL_ROWS - shape.dot_height, 0) / 2;
             const int left = std::max(CELL_COLS - shape.dot_width, 0) / 2;
             const int row_dots = 8 * shape.row_bytes;
-            if (!larger_than_cell(shape)) continue;
+            if (!larger_than_cell(shape.row_bytes, shape.dot_width, shape.dot_height)) continue;
             const int shown_w = std::min(row_dots, CELL_COLS - left);
             const int shown_h = std::min(shape.dot_height, CELL_ROWS - top);
             pictures(shape.offset,

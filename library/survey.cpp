@@ -52,7 +52,8 @@ struct keeping {
                    0;
     }
     bool picture(const library_picture& p, long number, const library_survey& survey) const {
-        return every || number == survey.name_count + 1 || larger_than_cell(p);
+        return every || number == survey.name_count + 1 ||
+               larger_than_cell(p.row_bytes, p.dot_width, p.dot_height);
     }
 };
 
@@ -195,24 +196,28 @@ library_survey survey_keeping(const library_family& family, std::FILE* names, st
 
 }  // namespace
 
-bool larger_than_cell(const library_picture& p) {
-    const int top = std::max(CELL_ROWS - p.dot_height, 0) / 2;
-    const int left = std::max(CELL_COLS - p.dot_width, 0) / 2;
-    return top + p.dot_height > CELL_ROWS || left + 8 * p.row_bytes > CELL_COLS;
+bool larger_than_cell(int row_bytes, int dot_width, int dot_height) {
+    const int top = std::max(CELL_ROWS - dot_height, 0) / 2;
+    const int left = std::max(CELL_COLS - dot_width, 0) / 2;
+    return top + dot_height > CELL_ROWS || left + 8 * row_bytes > CELL_COLS;
 }
 
 void printed_shapes::add_row(int row_count, pic_cell* const* cells) {
     for (int i = 0; i < row_count; ++i) {
-        library_picture shape;
-        shape.offset = bytes;
-        shape.number = ++count;
-        shape.row_bytes = cells[i]->row_bytes;
-        shape.dot_width = cells[i]->dot_width;
-        shape.dot_height = cells[i]->dot_height;
-        if (larger_than_cell(shape)) kept.push_back(shape);
+        const pic_cell& cell = *cells[i];
+        ++count;
+        if (larger_than_cell(cell.row_bytes, cell.dot_width, cell.dot_height)) {
+            library_picture shape;
+            shape.offset = bytes;
+            shape.number = count;
+            shape.row_bytes = cell.row_bytes;
+            shape.dot_width = cell.dot_width;
+            shape.dot_height = cell.dot_height;
+            kept.push_back(shape);
+        }
         // A whole shape's body and trailing byte, as its 16-bit count gives them.
         bytes += SHAPE_HEADER_BYTES +
-                 static_cast<int16_t>(shape.row_bytes * shape.dot_height + SHAPE_TRAILER_BYTES);
+                 static_cast<int16_t>(cell.row_bytes * cell.dot_height + SHAPE_TRAILER_BYTES);
     }
 }
 

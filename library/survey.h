@@ -67,7 +67,7 @@ struct printed_shapes {
 };
 
 // Whether a picture of this geometry reaches past its cell once centred.
-bool larger_than_cell(const library_picture& picture);
+bool larger_than_cell(int row_bytes, int dot_width, int dot_height);
 
 // The same reading, keeping only the records a check reports on: the names
 // that hold a control byte, the shapes larger than a cell and the picture
