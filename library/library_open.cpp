@@ -49,7 +49,7 @@ std::FILE* open_one(const std::string& library, const char* ext, OpenedLibrary* 
         return nullptr;
     }
     opened->failed_file = *host;
-    std::FILE* file = std::fopen(host->c_str(), "rb");
+    std::FILE* file = std::fopen(host->c_str(), "rbe");
     if (!file) opened->reason = std::strerror(errno);
     return file;
 }

@@ -78,6 +78,7 @@ bool open_path(LptTarget* t, const std::string& path, std::string* reason) {
     dup2(in_fd, STDIN_FILENO);
     int null_fd = open("/dev/null", O_WRONLY);
     if (null_fd >= 0) dup2(null_fd, STDOUT_FILENO);
+    if (null_fd > STDERR_FILENO) close(null_fd);
     dup2(err_fd, STDERR_FILENO);
     for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP, SIGXFSZ})
         signal(sig, SIG_DFL);

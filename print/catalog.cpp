@@ -33,7 +33,7 @@ LibraryFiles::~LibraryFiles() {
 
 static std::FILE* open_raw(const std::string& dos_path) {
     const std::optional<std::string> host = dos_resolve(dos_path);
-    return host ? std::fopen(host->c_str(), "rb") : nullptr;
+    return host ? std::fopen(host->c_str(), "rbe") : nullptr;
 }
 
 std::optional<std::string> open_library(const library_family& family, const char* library_path,

@@ -288,6 +288,21 @@ TEST_F(CatalogTool, InterruptEndsTheCatalogueAsStopDoes) {
               (std::vector<std::string>{"text_spacing", "graphics_cmd[0]"}));
 }
 
+// A command the output goes to gets no descriptor of the library's files.
+TEST_F(CatalogTool, TheOutputCommandInheritsNoLibraryFile) {
+    write_library(LibraryKind::print_master, 20);
+    const std::string fds = dir_.file("FDS.TXT");
+    const ToolResult r =
+        run_tool("vexalo-catalog",
+                 {"-f", "printmaster", "SMALL", "-o", "|ls -l /proc/self/fd/ > " + fds + "; cat"},
+                 dir_.path(), "");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::vector<uint8_t> listed = read_file_bytes(fds);
+    const std::string open(listed.begin(), listed.end());
+    EXPECT_NE(open.find("FDS.TXT"), std::string::npos) << open;
+    EXPECT_EQ(open.find("SMALL."), std::string::npos) << open;
+}
+
 // The check's warnings come once the catalogue has ended: after what the
 // output said of a failing command, and before the line of a stop.
 TEST_F(CatalogTool, WarningsFollowTheCatalogueAndPrecedeAStop) {
