@@ -79,18 +79,9 @@ int read_row_names(LibraryStream& names, int wanted, pic_cell* const* cells) {
     return whole;
 }
 
-}  // namespace
-
-record_read read_ps_picture(LibraryStream& pictures, picture_sink& sink) {
-    sink.geometry(PS_ROW_BYTES, PS_DOT_WIDTH, PS_DOT_HEIGHT);
-    const record_read got = take_record(pictures, PS_PICTURE_BYTES);
-    if (got.end != record_end::whole) return got;
-    sink.dots(0, PS_PICTURE_BYTES, pictures.data());
-    pictures.skip(PS_PICTURE_BYTES);
-    return got;
-}
-
-record_read read_nm_shape(LibraryStream& shapes, picture_sink& sink) {
+// One shape for any sink: the row reader's own is called directly.
+template <class Sink>
+record_read read_shape(LibraryStream& shapes, Sink& sink) {
     const record_read head = take_record(shapes, SHAPE_HEADER_BYTES);
     if (head.end != record_end::whole) return head;
     const uint8_t* header = shapes.data();
@@ -104,6 +95,21 @@ record_read read_nm_shape(LibraryStream& shapes, picture_sink& sink) {
     sink.dots(0, size - SHAPE_TRAILER_BYTES, shapes.data() + SHAPE_HEADER_BYTES);
     shapes.skip(record);
     return got;
+}
+
+}  // namespace
+
+record_read read_ps_picture(LibraryStream& pictures, picture_sink& sink) {
+    sink.geometry(PS_ROW_BYTES, PS_DOT_WIDTH, PS_DOT_HEIGHT);
+    const record_read got = take_record(pictures, PS_PICTURE_BYTES);
+    if (got.end != record_end::whole) return got;
+    sink.dots(0, PS_PICTURE_BYTES, pictures.data());
+    pictures.skip(PS_PICTURE_BYTES);
+    return got;
+}
+
+record_read read_nm_shape(LibraryStream& shapes, picture_sink& sink) {
+    return read_shape(shapes, sink);
 }
 
 // A row reads its names at once, then only as many pictures as it has names
@@ -133,7 +139,7 @@ int getpixrownm(const CatalogPrinter& printer, LibraryStream& names, LibraryStre
     const int named = read_row_names(names, wanted, cells);
     for (*count = 0; *count < named; ++*count) {
         cell_sink sink(printer.geometry(), cells[*count]);
-        const bool whole = read_nm_shape(shapes, sink).end == record_end::whole;
+        const bool whole = read_shape(shapes, sink).end == record_end::whole;
         sink.end();
         if (!whole) {
             clear_cells_from(*count + 1, cells);
