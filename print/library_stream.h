@@ -4,7 +4,8 @@
 // the system's reads from where its stream stands, which is set behind what
 // was read when this goes away; any other stream (a pipe, a stream in
 // memory) through the stream itself. It reads ahead of what it hands out,
-// so while it is in use nothing else reads the file.
+// so while it is in use nothing else reads the file; and it goes before the
+// file is closed.
 #pragma once
 
 #include <cstddef>

@@ -78,19 +78,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::fread(header, 1, sizeof header, pictures) != sizeof header) {
         }
     }
-    LibraryStream names_in(names), pictures_in(pictures);
-    const int wanted = printer.pics_per_row();
-    if (wanted != bounded_pics_per_row(vexalo_cfg.printer)) std::abort();
-    // Every row but the last takes at least a name record per picture.
-    const size_t rows_max = names_size / NAME_RECORD_BYTES + 1;
-    int end = 0;
-    for (size_t rows = 0; !end; ++rows) {
-        if (rows > rows_max) std::abort();  // a reader that never ends
-        int count = -1;
-        end = reader(printer, names_in, pictures_in, &count, cells);
-        if (count < 0 || count > wanted || (!end && count != wanted)) std::abort();
-        for (int i = 0; i < count; ++i)
-            if (!std::memchr(cells[i]->pic_name, 0, sizeof cells[i]->pic_name)) std::abort();
+    {
+        // The streams go before their files.
+        LibraryStream names_in(names), pictures_in(pictures);
+        const int wanted = printer.pics_per_row();
+        if (wanted != bounded_pics_per_row(vexalo_cfg.printer)) std::abort();
+        // Every row but the last takes at least a name record per picture.
+        const size_t rows_max = names_size / NAME_RECORD_BYTES + 1;
+        int end = 0;
+        for (size_t rows = 0; !end; ++rows) {
+            if (rows > rows_max) std::abort();  // a reader that never ends
+            int count = -1;
+            end = reader(printer, names_in, pictures_in, &count, cells);
+            if (count < 0 || count > wanted || (!end && count != wanted)) std::abort();
+            for (int i = 0; i < count; ++i)
+                if (!std::memchr(cells[i]->pic_name, 0, sizeof cells[i]->pic_name)) std::abort();
+        }
     }
     std::fclose(names);
     std::fclose(pictures);
