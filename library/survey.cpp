@@ -206,15 +206,8 @@ void printed_shapes::add_row(int row_count, pic_cell* const* cells) {
     for (int i = 0; i < row_count; ++i) {
         const pic_cell& cell = *cells[i];
         ++count;
-        if (larger_than_cell(cell.row_bytes, cell.dot_width, cell.dot_height)) {
-            library_picture shape;
-            shape.offset = bytes;
-            shape.number = count;
-            shape.row_bytes = cell.row_bytes;
-            shape.dot_width = cell.dot_width;
-            shape.dot_height = cell.dot_height;
-            kept.push_back(shape);
-        }
+        if (larger_than_cell(cell.row_bytes, cell.dot_width, cell.dot_height))
+            kept.push_back({bytes, count, cell.row_bytes, cell.dot_width, cell.dot_height, {}});
         // A whole shape's body and trailing byte, as its 16-bit count gives them.
         bytes += SHAPE_HEADER_BYTES +
                  static_cast<int16_t>(cell.row_bytes * cell.dot_height + SHAPE_TRAILER_BYTES);
