@@ -150,7 +150,7 @@ class Checker {
         }
         if (stop.shape) {
             const long needs =
-                SHAPE_HEADER_BYTES + long(stop.cut.row_bytes) * stop.cut.dot_height + 1;
+                SHAPE_HEADER_BYTES + shape_body_count(stop.cut.row_bytes, stop.cut.dot_height);
             pictures(stop.offset, format("shape %ld is cut short: its header announces %ld bytes, "
                                          "the file holds %ld: ignored",
                                          number, needs, stop.bytes));

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "library/picture_names.h"
 #include "print/pictable.h"
@@ -57,27 +56,22 @@ struct keeping {
     }
 };
 
-// The files are read a block of records at a time, as the catalogue reads
-// its rows, with the same records and the same end as one at a time.
-constexpr int NAMES_A_BLOCK = 256;
-constexpr int PICTURES_A_BLOCK = 32;
-
+// Names, as the catalogue takes them: 16-byte records in place in the
+// blocks of a library stream.
 void read_names(std::FILE* file, keeping keep, library_survey* survey) {
-    long offset = 0;
-    for (;;) {
-        char block[NAMES_A_BLOCK][NAME_RECORD_BYTES];
-        record_read stop{};
-        const int got = read_fixed_records(file, block, NAME_RECORD_BYTES, NAMES_A_BLOCK, &stop);
-        for (int i = 0; i < got; ++i, offset += NAME_RECORD_BYTES) {
-            const long number = ++survey->name_count;
-            if (keep.name(block[i]))
-                survey->names.push_back(
-                    {std::string(block[i], strnlen(block[i], NAME_RECORD_BYTES)), offset, number});
-        }
-        if (got < NAMES_A_BLOCK) {
-            survey->names_stop = {offset, stop.end, stop.bytes, false, {}};
+    LibraryStream in(file);
+    for (long offset = 0;; offset += NAME_RECORD_BYTES) {
+        const record_read got = take_record(in, NAME_RECORD_BYTES);
+        if (got.end != record_end::whole) {
+            survey->names_stop = {offset, got.end, got.bytes, false, {}};
             return;
         }
+        const char* record = reinterpret_cast<const char*>(in.data());
+        const long number = ++survey->name_count;
+        if (keep.name(record))
+            survey->names.push_back(
+                {std::string(record, strnlen(record, NAME_RECORD_BYTES)), offset, number});
+        in.skip(NAME_RECORD_BYTES);
     }
 }
 
@@ -117,48 +111,21 @@ bool count_ps_pictures(std::FILE* file, long offset, library_survey* survey) {
     return true;
 }
 
-void read_ps_pictures(std::FILE* file, long offset, bool keep_dots, keeping keep,
-                      library_survey* survey) {
-    if (!keep.every && count_ps_pictures(file, offset, survey)) return;
-    // A block of each survey's own, shared with no other.
-    const std::unique_ptr<uint8_t[]> block(new uint8_t[PICTURES_A_BLOCK * PS_PICTURE_BYTES]);
-    for (;;) {
-        record_read stop{};
-        const int got =
-            read_fixed_records(file, block.get(), PS_PICTURE_BYTES, PICTURES_A_BLOCK, &stop);
-        for (int i = 0; i <= got && i < PICTURES_A_BLOCK; ++i) {
-            library_picture picture;
-            picture.offset = offset;
-            picture_keeper keeper(&picture, keep_dots && i < got);
-            keeper.geometry(PS_ROW_BYTES, PS_DOT_WIDTH, PS_DOT_HEIGHT);
-            if (i == got) {
-                survey->pictures_stop = {offset, stop.end, stop.bytes, false, picture};
-                return;
-            }
-            keeper.dots(0, PS_PICTURE_BYTES, block.get() + PS_PICTURE_BYTES * i);
-            picture.number = ++survey->picture_count;
-            if (keep.picture(picture, picture.number, *survey))
-                survey->pictures.push_back(std::move(picture));
-            offset += PS_PICTURE_BYTES;
-        }
-    }
-}
-
-// Shapes, each carrying its size, through the catalogue's own shape reader:
-// the same records, and the same end.
-void read_shapes(std::FILE* file, long offset, bool keep_dots, keeping keep,
-                 library_survey* survey) {
+// Pictures through the catalogue's own record reader of the family: the
+// same records, and the same end.
+void read_pictures(picture_reader reader, std::FILE* file, long offset, bool keep_dots,
+                   keeping keep, library_survey* survey) {
     LibraryStream in(file);
     for (;;) {
         library_picture picture;
         picture.offset = offset;
         picture_keeper keeper(&picture, keep_dots);
-        const record_read got = read_nm_shape(in, keeper);
+        const record_read got = reader(in, keeper);
         if (got.end != record_end::whole) {
-            // Past a whole header, its geometry is the cut record's.
+            // Past a whole shape header, its geometry is the cut record's.
             picture.dots.clear();
-            survey->pictures_stop = {offset, got.end, got.bytes, got.bytes >= SHAPE_HEADER_BYTES,
-                                     picture};
+            const bool shape = reader == read_nm_shape && got.bytes >= SHAPE_HEADER_BYTES;
+            survey->pictures_stop = {offset, got.end, got.bytes, shape, picture};
             return;
         }
         picture.number = ++survey->picture_count;
@@ -179,18 +146,17 @@ library_survey survey_keeping(const library_family& family, std::FILE* names, st
         return survey;
     }
     long offset = static_cast<long>(survey.header_bytes);
-    if (pictures_reader(family) == read_ps_picture) {
-        read_ps_pictures(pictures, offset, keep_dots, keep, &survey);
-        return survey;
-    }
-    // Every shape printed came before the last name, so it is kept only for
-    // its size, as the tally keeps it.
-    if (printed && std::fseek(pictures, offset + printed->bytes, SEEK_SET) == 0) {
+    const picture_reader reader = pictures_reader(family);
+    if (reader == read_ps_picture) {
+        if (!keep.every && count_ps_pictures(pictures, offset, &survey)) return survey;
+    } else if (printed && std::fseek(pictures, offset + printed->bytes, SEEK_SET) == 0) {
+        // Every shape printed came before the last name, so it is kept only
+        // for its size, as the tally keeps it.
         survey.picture_count = printed->count;
         survey.pictures = printed->kept;
         offset += printed->bytes;
     }
-    read_shapes(pictures, offset, keep_dots, keep, &survey);
+    read_pictures(reader, pictures, offset, keep_dots, keep, &survey);
     return survey;
 }
 
@@ -208,9 +174,7 @@ void printed_shapes::add_row(int row_count, pic_cell* const* cells) {
         ++count;
         if (larger_than_cell(cell.row_bytes, cell.dot_width, cell.dot_height))
             kept.push_back({bytes, count, cell.row_bytes, cell.dot_width, cell.dot_height, {}});
-        // A whole shape's body and trailing byte, as its 16-bit count gives them.
-        bytes += SHAPE_HEADER_BYTES +
-                 static_cast<int16_t>(cell.row_bytes * cell.dot_height + SHAPE_TRAILER_BYTES);
+        bytes += SHAPE_HEADER_BYTES + shape_body_count(cell.row_bytes, cell.dot_height);
     }
 }
 

@@ -282,6 +282,14 @@ size_t run_bytes(const Port& p) {
     return p.slow ? limits.queue_bytes : std::max(limits.queue_bytes, p.fast_run);
 }
 
+// A full run is offered to the target, and what the target leaves over the
+// bound is waited for; unsent is what the caller has not queued yet, counted
+// if the job is given up.
+int offer_run(Port& p, size_t unsent) {
+    if (!drain(p)) return LPT_STATUS_IO_ERROR;
+    return wait_below_bound(p, unsent);
+}
+
 // Queues bytes for an open port in pieces, never past its run: each full run
 // is offered to the target, and what the target leaves over the bound is
 // waited for. When the wait ends for waiting input, the rest of the call is
@@ -299,8 +307,7 @@ int queue_bytes(Port& p, const char* bytes, size_t n) {
         bytes += piece;
         n -= piece;
         if (p.pending() < run) continue;
-        if (!drain(p)) break;
-        const int status = wait_below_bound(p, n);
+        const int status = offer_run(p, n);
         if (status == LPT_STATUS_IO_ERROR) return status;  // n counted if given up
         if (status == LPT_STATUS_TIMEOUT) {
             p.queue.append(bytes, n);
@@ -363,11 +370,8 @@ int lpt_commit(int port, size_t k) {
         if (p.given_up) p.unprinted += k;
         return LPT_STATUS_IO_ERROR;
     }
-    // As in queue_bytes: a full run is offered to the target, and what it
-    // leaves over the bound is waited for.
     if (p.pending() < run_bytes(p)) return LPT_STATUS_READY;
-    if (!drain(p)) return LPT_STATUS_IO_ERROR;
-    const int status = wait_below_bound(p, 0);
+    const int status = offer_run(p, 0);
     if (status != LPT_STATUS_READY) return status;
     return p.failed ? LPT_STATUS_IO_ERROR : LPT_STATUS_READY;
 }

@@ -6,24 +6,6 @@
 
 #include "print/catalog_job.h"
 
-int read_fixed_records(std::FILE* file, void* into, size_t record_bytes, int wanted,
-                       record_read* stop) {
-    const size_t got = fread_unlocked(into, 1, record_bytes * static_cast<size_t>(wanted), file);
-    const int whole = static_cast<int>(got / record_bytes);
-    if (stop && whole < wanted) {
-        const long bytes = static_cast<long>(got % record_bytes);
-        stop->bytes = bytes;
-        stop->end = std::ferror(file) ? record_end::read_error
-                    : bytes == 0      ? record_end::at_end
-                                      : record_end::cut_short;
-    }
-    return whole;
-}
-
-namespace {
-
-// The record of n bytes at the stream's place: whole, or how it ended with
-// the bytes that were there.
 record_read take_record(LibraryStream& stream, size_t n) {
     const size_t got = stream.ensure(n);
     const long bytes = static_cast<long>(got);
@@ -31,6 +13,8 @@ record_read take_record(LibraryStream& stream, size_t n) {
     if (stream.failed()) return {record_end::read_error, bytes};
     return {got == 0 ? record_end::at_end : record_end::cut_short, bytes};
 }
+
+namespace {
 
 // Places what a reader hands on into a cell of the row table, which may
 // still hold the picture of an earlier row: the first piece of dots writes
@@ -86,8 +70,7 @@ record_read read_shape(LibraryStream& shapes, Sink& sink) {
     if (head.end != record_end::whole) return head;
     const uint8_t* header = shapes.data();
     sink.geometry(header[0], header[2], header[1]);
-    // The body and its trailing byte, sized as the files' own 16-bit count.
-    const int16_t size = static_cast<int16_t>(header[0] * header[1] + SHAPE_TRAILER_BYTES);
+    const int16_t size = shape_body_count(header[0], header[1]);
     if (size <= 0) return {record_end::too_large, SHAPE_HEADER_BYTES};
     const size_t record = SHAPE_HEADER_BYTES + static_cast<size_t>(size);
     const record_read got = take_record(shapes, record);

@@ -9,7 +9,7 @@
 // where it lies in its block: a row takes its name records, and its Print
 // Shop pictures, at once; shapes, which carry their own sizes, one by one
 // through the record reader, which hands the picture's geometry and dots to
-// whoever asked.
+// whoever asked. The library survey reads through the same record readers.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,13 @@ constexpr int NEW_PS_HEADER_BYTES = 10;  // skipped at the start of .POG and .PN
 constexpr int SHAPE_HEADER_BYTES = 4;    // bytes per row, rows, width, unused
 constexpr int SHAPE_BODY_MAX = 32766;    // the most body bytes the shape count can hold
 constexpr int SHAPE_TRAILER_BYTES = 1;   // the unused byte after a shape's body
+
+// What a shape's header announces after it (the body and the trailing
+// byte), as the files' own 16-bit count holds it: 0 or less when that is
+// more than a shape may hold.
+inline int16_t shape_body_count(int row_bytes, int rows) {
+    return static_cast<int16_t>(row_bytes * rows + SHAPE_TRAILER_BYTES);
+}
 
 // How reading one record of a library file ended.
 enum class record_end {
@@ -62,11 +69,9 @@ record_read read_nm_shape(LibraryStream& shapes, picture_sink& sink);
 
 using picture_reader = record_read (*)(LibraryStream&, picture_sink&);
 
-// Up to wanted records of record_bytes each (names, Print Shop pictures) in
-// one read into into; how many came whole. When fewer came, *stop says how
-// the next record ended, as reading it alone would have.
-int read_fixed_records(std::FILE* file, void* into, size_t record_bytes, int wanted,
-                       record_read* stop = nullptr);
+// The record of n bytes at the stream's place, left at data(): whole, or
+// how the file ended inside it, with the bytes that were there.
+record_read take_record(LibraryStream& stream, size_t n);
 
 // Print Shop (.NAM/.DAT) and New Print Shop (.PNM with .POG/.PNG, past the header).
 int getpixrowps(const CatalogPrinter& printer, LibraryStream& names, LibraryStream& pictures,
