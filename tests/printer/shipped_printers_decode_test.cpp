@@ -13,22 +13,12 @@
 #include "print/catalog.h"
 #include "print/library_writer.h"
 #include "print/pagehead.h"
-#include "printer/cfp_source.h"
 #include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
+#include "tests/support/shipped_printers.h"
 #include "tests/support/stream_decoder.h"
 
 namespace {
-
-std::vector<printer_def> shipped_printers() {
-    const std::vector<uint8_t> file = read_file_bytes(VEXALO_BUILD_DIR "/share/vexalo/VEXALO.CFP");
-    std::vector<printer_def> printers;
-    std::string error, note;
-    EXPECT_TRUE(
-        cfp_read_image(std::string(file.begin(), file.end()), false, &printers, &error, &note))
-        << error;
-    return printers;
-}
 
 // A Print Shop picture sits 16 dots right of and 6 rows below its cell's
 // corner. These set the picture's dots so that the cell holds the byte value

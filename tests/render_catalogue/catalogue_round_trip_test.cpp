@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "printer/cfp_source.h"
 #include "render/renderer.h"
 #include "render/units.h"
 #include "tests/render/recording_sink.h"
+#include "tests/support/shipped_printers.h"
 #include "tests/support/stream_decoder.h"
 #include "tests/tools/tool_run.h"
 
@@ -22,17 +22,7 @@ namespace vexalo::render {
 namespace {
 
 const std::string kBuild = VEXALO_BUILD_DIR;
-const std::string kCfp = kBuild + "/share/vexalo/VEXALO.CFP";
-
-std::vector<printer_def> shipped_printers() {
-    const std::vector<uint8_t> file = read_file_bytes(kCfp);
-    std::vector<printer_def> printers;
-    std::string error, note;
-    EXPECT_TRUE(
-        cfp_read_image(std::string(file.begin(), file.end()), false, &printers, &error, &note))
-        << error;
-    return printers;
-}
+const std::string& kCfp = SHIPPED_CFP;
 
 // Where a catalogue's pictures land on the page: the first picture's top
 // left dot cell, the distance between rows and between pictures, the dots'

@@ -18,16 +18,16 @@
 #include "config/config_rec.h"
 #include "print/catalog.h"
 #include "print/library_writer.h"
-#include "printer/cfp_source.h"
 #include "printer/prn_channel.h"
 #include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
+#include "tests/support/shipped_printers.h"
 #include "tests/support/stream_decoder.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
 
-const std::string CFP = std::string(VEXALO_BUILD_DIR) + "/share/vexalo/VEXALO.CFP";
+const std::string& CFP = SHIPPED_CFP;
 const char* const PCL = "HP LaserJet/DeskJet (PCL)";
 
 // A recognisable picture: a frame and a diagonal whose slope depends on i.
@@ -36,18 +36,6 @@ Bitmap picture(int i) {
     for (int x = 0; x < 88; ++x) b.set(x, 0), b.set(x, 51);
     for (int y = 0; y < 52; ++y) b.set(0, y), b.set(87, y), b.set((y * (i + 1)) % 88, y);
     return b;
-}
-
-printer_def shipped_printer(const char* name) {
-    std::string bytes, error, note;
-    const std::vector<uint8_t> raw = read_file_bytes(CFP);
-    bytes.assign(raw.begin(), raw.end());
-    std::vector<printer_def> printers;
-    EXPECT_TRUE(cfp_read_image(bytes, false, &printers, &error, &note)) << error;
-    for (const printer_def& def : printers)
-        if (std::string(def.name) == name) return def;
-    ADD_FAILURE() << name << " is not in " << CFP;
-    return printers.at(0);
 }
 
 class InDirectory {
