@@ -31,6 +31,13 @@ unsigned lane_bits(bytes16 mask) {
 #endif
 }
 
+// The lanes of v, its control bytes (0 to 31, 127) and the lanes of also
+// made blanks.
+bytes16 blank_controls(bytes16 v, bytes16 also = bytes16{}) {
+    const bytes16 blanked = reinterpret_cast<bytes16>((v < 0x20) | (v == 0x7F)) | also;
+    return (v & ~blanked) | (blanked & ' ');
+}
+
 bool is_white(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -66,20 +73,19 @@ void OutputRun::add_long(const void* bytes, size_t n) {
 
 void OutputRun::open_room() {
     send();
-    out_ = reinterpret_cast<uint8_t*>(prn_reserve(port_, CAPACITY));
-    in_queue_ = out_ != nullptr;
-    if (!in_queue_) out_ = own_;
+    uint8_t* queued = reinterpret_cast<uint8_t*>(prn_reserve(port_, CAPACITY));
+    out_ = queued ? queued : own_;
     room_ = CAPACITY;
 }
 
+// Room in the queue is handed back even when nothing was added to it.
 void OutputRun::send() {
-    if (in_queue_)
+    if (out_ != own_)
         prn_commit(port_, used_);
     else if (used_ > 0)
         prn_write(port_, out_, used_);
     out_ = own_;
     room_ = used_ = 0;
-    in_queue_ = false;
 }
 
 // Texts from library files (picture names, folder names) reach the printer
@@ -94,8 +100,7 @@ void OutputRun::centred(const char* text, int width) {
     for (size_t i = 0; i < n; i += sizeof(bytes16)) {
         bytes16 v;
         std::memcpy(&v, out + i, sizeof v);
-        const bytes16 control = reinterpret_cast<bytes16>((v < 0x20) | (v == 0x7F));
-        v = (v & ~control) | (control & ' ');
+        v = blank_controls(v);
         std::memcpy(out + i, &v, sizeof v);
     }
     used_ += n;
@@ -124,10 +129,8 @@ void OutputRun::centred_name(const char (&name)[NAME_FIELD], int width) {
     // control bytes too) written so that lane begin lands at front.
     const bytes16 blank = bytes16{} + ' ';
     const bytes16 lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    const bytes16 outside =
-        (lane < static_cast<uint8_t>(begin)) | (lane >= static_cast<uint8_t>(end));
-    const bytes16 control = (v < 0x20) | (v == 0x7F) | outside;
-    v = (v & ~control) | (blank & control);
+    v = blank_controls(v,
+                       (lane < static_cast<uint8_t>(begin)) | (lane >= static_cast<uint8_t>(end)));
     uint8_t* out = out_ + used_;
     std::memcpy(out, &blank, sizeof blank);
     std::memcpy(out + LANES, &blank, sizeof blank);

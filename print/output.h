@@ -116,6 +116,5 @@ class OutputRun {
     uint8_t* out_ = own_;  // where the run is built: in the port's queue, or own_
     size_t room_ = 0;      // bytes out_ holds; none until the first byte comes
     size_t used_ = 0;
-    bool in_queue_ = false;
     uint8_t own_[CAPACITY];
 };
