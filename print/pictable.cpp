@@ -323,9 +323,11 @@ template <int N, bool STANDARD>
 constexpr int FIXED_R = 11, FIXED_H = 52, FIXED_TOP = 6, FIXED_LEFT = 16;
 constexpr int FIXED_BYTES = FIXED_R * FIXED_H;
 
-bool is_fixed_picture(long first_row, long end_row, const pic_cell* cell) {
-    return first_row == 0 && end_row == FIXED_H && cell->row_bytes == FIXED_R &&
-           cell->top_margin == FIXED_TOP && cell->left_margin == FIXED_LEFT;
+// Whether the cell is placed as that picture (whose FIXED_BYTES then give
+// its rows).
+bool is_fixed_picture(const pic_cell* cell) {
+    return cell->row_bytes == FIXED_R && cell->top_margin == FIXED_TOP &&
+           cell->left_margin == FIXED_LEFT;
 }
 
 // Cell row y of the fixed picture: its 11 bytes in lanes 0 to 10, the next
@@ -354,11 +356,11 @@ template <typename V>
                                   16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
 }
 
-// Adds the 88 column bytes of the pass in half H: five whole vectors, and
-// the first 8 bytes of the sixth. OVER: stores them instead, and blanks the
-// pass's 16 bytes either side of them (its margins), so that the pass holds
-// the picture alone whatever it held before.
-template <int H, bool OVER, typename V>
+// Stores the 88 column bytes of the pass in half H (five whole vectors, and
+// the first 8 bytes of the sixth) and blanks the pass's 16 bytes either
+// side of them (its margins), so that the pass holds the picture alone
+// whatever it held before.
+template <int H, typename V>
 [[gnu::always_inline]] inline void put_fixed_pass(const V columns[8], uint8_t* out) {
     static_assert(8 * FIXED_R == 5 * dt::LANES + 8);
     static_assert(FIXED_LEFT == dt::LANES && CELL_COLS - FIXED_LEFT - 8 * FIXED_R == dt::LANES);
@@ -366,22 +368,17 @@ template <int H, bool OVER, typename V>
 #pragma GCC unroll 6
     for (int m = 0; m < 6; ++m) {
         const dt::bytes16 c = m < 5 ? half_of<H>(columns[m]) : half_of<H>(columns[m]) & first8;
-        dt::bytes16 o{};
-        if constexpr (!OVER) std::memcpy(&o, out + dt::LANES * m, dt::LANES);
-        o += c;
-        std::memcpy(out + dt::LANES * m, &o, dt::LANES);
+        std::memcpy(out + dt::LANES * m, &c, dt::LANES);
     }
-    if constexpr (OVER) {
-        blank_bytes<dt::LANES, dt::LANES>(out - FIXED_LEFT);
-        blank_bytes<dt::LANES, dt::LANES>(out + 8 * FIXED_R);
-    }
+    blank_bytes<dt::LANES, dt::LANES>(out - FIXED_LEFT);
+    blank_bytes<dt::LANES, dt::LANES>(out + 8 * FIXED_R);
 }
 
-// The fixed picture, pass by pass. OVER: written over the printed part,
-// which then holds nothing else: the passes as above, and the rest of the
-// part (below the cell's eight passes) blanked.
-template <int N, bool OVER>
-[[gnu::always_inline]] inline void place_fixed_picture(const uint8_t* rows, pic_cell* cell) {
+// The fixed picture, pass by pass, written over the printed part, which
+// then holds nothing else: the passes as above, and the rest of the part
+// (below the cell's eight passes) blanked.
+template <int N>
+[[gnu::always_inline]] inline void write_fixed_picture(const uint8_t* rows, pic_cell* cell) {
     using V = typename dt::vec<N>::bytes;
     constexpr int K = N / dt::LANES;  // passes a vector holds
     constexpr int PASSES = CELL_ROWS / 8;
@@ -401,22 +398,18 @@ template <int N, bool OVER>
         }
         V columns[8];
         dt::transpose<N>(pass, columns);
-        put_fixed_pass<0, OVER>(columns, cell->cell_bits + CELL_COLS * p + FIXED_LEFT);
-        if (K == 2)
-            put_fixed_pass<1, OVER>(columns, cell->cell_bits + CELL_COLS * (p + 1) + FIXED_LEFT);
+        put_fixed_pass<0>(columns, cell->cell_bits + CELL_COLS * p + FIXED_LEFT);
+        if (K == 2) put_fixed_pass<1>(columns, cell->cell_bits + CELL_COLS * (p + 1) + FIXED_LEFT);
     }
-    if constexpr (OVER)
-        blank_bytes<N, CELL_PRINTED - CELL_COLS * PASSES>(cell->cell_bits + CELL_COLS * PASSES);
+    blank_bytes<N, CELL_PRINTED - CELL_COLS * PASSES>(cell->cell_bits + CELL_COLS * PASSES);
 }
 
-// The fixed picture, the usual definition, or any other.
+// The usual definition, or any other.
 template <int N>
 [[gnu::always_inline]] inline void place_column_rows_in(const placement_geometry& geo,
                                                         const uint8_t* rows, long first_row,
                                                         long end_row, pic_cell* cell) {
-    if (geo.standard_columns && is_fixed_picture(first_row, end_row, cell))
-        place_fixed_picture<N, false>(rows, cell);
-    else if (geo.standard_columns)
+    if (geo.standard_columns)
         place_column_passes<N, true>(geo, rows, first_row, end_row, cell);
     else
         place_column_passes<N, false>(geo, rows, first_row, end_row, cell);
@@ -444,12 +437,12 @@ void place_column_rows(const placement_geometry& geo, const uint8_t* rows, long 
 }
 
 void write_fixed_columns_portable(const uint8_t* rows, pic_cell* cell) {
-    place_fixed_picture<16, true>(rows, cell);
+    write_fixed_picture<16>(rows, cell);
 }
 
 #if VEXALO_WIDE_TRANSPOSE
 [[gnu::target("avx2")]] void write_fixed_columns_wide(const uint8_t* rows, pic_cell* cell) {
-    place_fixed_picture<32, true>(rows, cell);
+    write_fixed_picture<32>(rows, cell);
 }
 #endif
 
@@ -516,27 +509,9 @@ void place_raster_rows_as_is(const uint8_t* rows, long first_row, long end_row, 
         }
 }
 
-// The fixed picture in raster graphics with the masks 128, 64, ... 1: its
-// 16-dot margin is two whole printer bytes, so each of its rows is added as
-// it stands (its first 11 bytes; the lanes after them cleared), at fixed
-// places, even rows before odd ones as above.
-void place_fixed_raster_picture(const uint8_t* rows, pic_cell* cell) {
-    static_assert(FIXED_LEFT % 8 == 0 && FIXED_R <= dt::LANES);
-    const dt::bytes16 lanes = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-#pragma GCC unroll 26
-    for (int parity = 0; parity < 2; ++parity)
-#pragma GCC unroll 26
-        for (int s = parity; s < FIXED_H; s += 2) {
-            const dt::bytes16 add = fixed_row(rows, FIXED_TOP + s) & lanes;
-            uint8_t* at = cell->cell_bits + RASTER_ROW_BYTES * (FIXED_TOP + s) + FIXED_LEFT / 8;
-            dt::bytes16 o;
-            std::memcpy(&o, at, dt::LANES);
-            o += add;
-            std::memcpy(at, &o, dt::LANES);
-        }
-}
-
-// The same written over the printed part, whatever it held: each dot row
+// The fixed picture in raster graphics with the masks 128, 64, ... 1, its
+// 16-dot margin two whole printer bytes, written over the printed part
+// whatever it held: each dot row
 // of the picture is stored as the 16 bytes from the start of its cell row
 // (2 blank bytes, the picture's 11, 2 blank, and the next cell row's first
 // byte, which is blank in every row), and the rows above and below it, and
@@ -565,8 +540,6 @@ void place_whole_rows(const placement_geometry& geo, const uint8_t* rows, long f
                       long end_row, pic_cell* cell) {
     if (geo.column) {
         place_column_rows(geo, rows, first_row, end_row, cell);
-    } else if (geo.raster_as_is && is_fixed_picture(first_row, end_row, cell)) {
-        place_fixed_raster_picture(rows, cell);
     } else if (geo.raster_as_is) {
         place_raster_rows_as_is(rows, first_row, end_row, cell);
     } else if (geo.raster_bytes) {
@@ -636,7 +609,7 @@ void place_dots(const placement_geometry& geo, long first, int n, const uint8_t*
 
 void place_picture_over(const placement_geometry& geo, int n, const uint8_t* bytes,
                         pic_cell* cell) {
-    if (n == FIXED_BYTES && is_fixed_picture(0, FIXED_H, cell)) {
+    if (n == FIXED_BYTES && is_fixed_picture(cell)) {
         if (geo.column && geo.standard_columns) {
 #if VEXALO_WIDE_TRANSPOSE
             if (geo.wide) return write_fixed_columns_wide(bytes, cell);
