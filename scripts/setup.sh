@@ -7,11 +7,18 @@ set -eu
 # Tests and benchmarks: the PDF and image readers that check our output
 # (poppler-utils, qpdf, Netpbm, ImageMagick), valgrind for instruction
 # counts, mandoc for the manual pages, dpkg-dev and lintian for the package.
+# Collections: libarchive and SQLite for archives and the index, libdeflate
+# for the PDF's streams; the archivers that make the tests' archives and
+# images; Chromium with its driver for the gallery's browser tests; dialog
+# as the start-up benchmark's rival.
 packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libvterm-dev clang libclang-rt-14-dev
-          libcairo2-dev libpng-dev fontconfig fonts-dejavu-core
+          libvterm-dev clang libclang-rt-14-dev clang-format
+          libcairo2-dev libpng-dev libdeflate-dev fontconfig fonts-dejavu-core
+          libarchive-dev libsqlite3-dev
           poppler-utils qpdf netpbm imagemagick valgrind
-          mandoc dpkg-dev file lintian)
+          mandoc dpkg-dev file lintian
+          zip unzip jlha-utils p7zip-full gcab xorriso libarchive-tools sqlite3
+          chromium chromium-driver python3 python3-selenium dialog)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
