@@ -58,10 +58,11 @@ int read_config(DosFile& file, config_rec* cfg, const char** why) {
 }
 
 // The file is replaced only once header and record are both written, so a
-// failed save leaves the previous one whole.
+// failed save leaves the previous one whole. A VEXALO.CFG that is a link is
+// the user's own way to keep it elsewhere: the file it points to is saved.
 const char* write_config(const config_rec* cfg) {
     const unsigned char header[2] = {MARK, VERSION};
-    SafeReplace out;
+    SafeReplace out(SafeReplace::links::follow);
     if (!out.create(CONFIG_NAME)) return MSG_OPEN;
     if (!out.write(header, sizeof header)) return MSG_WRITE_VERSION;
     if (!out.write(cfg, sizeof *cfg) || !out.commit()) return MSG_WRITE;

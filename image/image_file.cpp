@@ -71,7 +71,7 @@ bool read_png(std::string_view bytes, Bitmap* dots, std::string* error) {
 
 // libpng's output into the temporary file; a failed write is kept for the end.
 struct PngOut {
-    SafeReplace file;
+    SafeReplace& file;
     bool failed = false;
 };
 
@@ -150,16 +150,27 @@ Bitmap dots_of_blocks(const Bitmap& pixels, int scale_x, int scale_y) {
     return dots;
 }
 
+bool write_png(SafeReplace& file, const Bitmap& dots, const PngLayout& layout) {
+    if (dots.width < 1 || dots.height < 1) {
+        errno = EINVAL;
+        return false;
+    }
+    PngOut out{file};
+    if (encode_png(out, dots, layout)) return true;
+    if (!errno) errno = EIO;
+    return false;
+}
+
 bool write_png(const std::string& path, const Bitmap& dots, const PngLayout& layout,
                std::string* error) {
-    PngOut out;
     if (dots.width < 1 || dots.height < 1) {
         *error = "an image needs at least one pixel";
         return false;
     }
-    if (!out.file.create_host(path) || !encode_png(out, dots, layout) || !out.file.commit()) {
+    SafeReplace file;
+    errno = 0;
+    if (!file.create_host(path) || !write_png(file, dots, layout) || !file.commit()) {
         *error = std::strerror(errno ? errno : EIO);
-        out.file.abandon();
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/safe_replace.h"
 #include "print/library_writer.h"
 
 // The most pixels an image may have across or down.
@@ -31,3 +32,7 @@ struct PngLayout {
 // with *error set when it cannot be written (nothing is left then).
 bool write_png(const std::string& path, const Bitmap& dots, const PngLayout& layout,
                std::string* error);
+
+// The same image written into a temporary file already created, which the
+// caller commits; false with errno set when it cannot be written.
+bool write_png(SafeReplace& file, const Bitmap& dots, const PngLayout& layout);

@@ -12,12 +12,14 @@
 
 namespace {
 
-// The permissions a new file gets: those of the file it replaces, else the
-// usual 0666 less the umask; always readable and writable by its owner, so
-// that what was saved can be read back and saved again.
+// The permissions a new file gets: those of the regular file it replaces,
+// else the usual 0666 less the umask; always readable and writable by its
+// owner, so that what was saved can be read back and saved again. A link at
+// the name lends nothing: what it points to is no business of this file.
 mode_t replacement_mode(const std::string& target) {
     struct stat st;
-    if (stat(target.c_str(), &st) == 0) return (st.st_mode & 07777) | S_IRUSR | S_IWUSR;
+    if (lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return (st.st_mode & 07777) | S_IRUSR | S_IWUSR;
     mode_t mask = umask(0);
     umask(mask);
     return (0666 & ~mask) | S_IRUSR | S_IWUSR;
@@ -74,8 +76,10 @@ bool SafeReplace::create(std::string_view dos_path) {
 
 bool SafeReplace::create_host(const std::string& host_path) {
     abandon();
-    const std::string target = final_target(host_path);
+    const std::string target = at_link_ == links::follow ? final_target(host_path) : host_path;
     if (target.empty()) return false;
+    struct stat st;
+    replaces_ = lstat(target.c_str(), &st) == 0;
     std::string temp = directory_of(target) + "." + name_of(target) + ".XXXXXX";
     std::vector<char> buf(temp.begin(), temp.end());
     buf.push_back('\0');
@@ -107,8 +111,16 @@ bool SafeReplace::write(const void* data, size_t n) {
 }
 
 bool SafeReplace::commit() {
+    return finish(true);
+}
+
+bool SafeReplace::commit_unsynced() {
+    return finish(false);
+}
+
+bool SafeReplace::finish(bool sync) {
     if (fd_ < 0) return false;
-    bool ok = fsync(fd_) == 0;
+    bool ok = !sync || fsync(fd_) == 0;
     int err = errno;
     if (::close(fd_) != 0 && ok) {
         ok = false;
@@ -125,7 +137,7 @@ bool SafeReplace::commit() {
         return false;
     }
     temp_.clear();
-    sync_directory(directory_of(target_));
+    if (sync) sync_directory(directory_of(target_));
     return true;
 }
 
@@ -134,4 +146,14 @@ void SafeReplace::abandon() {
     fd_ = -1;
     if (!temp_.empty()) unlink(temp_.c_str());
     temp_.clear();
+}
+
+bool sync_folder(const std::string& folder) {
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = syncfs(fd) == 0;
+    const int err = errno;
+    close(fd);
+    errno = err;
+    return ok;
 }

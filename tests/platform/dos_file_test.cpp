@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "platform/safe_replace.h"
 #include "scratch_dir.h"
@@ -127,6 +128,63 @@ TEST_F(SafeReplaceTest, AbandonedOrFailedWritesLeaveTheOldFileWhole) {
     EXPECT_EQ(read_file("VEXALO.CFG"), "old");
     EXPECT_EQ(stray_files(root_), 0);
     EXPECT_FALSE(out.commit());
+}
+
+// A link at the name, whether to a file, to nothing or to itself, is
+// replaced by the new file; what it pointed to stays as it was, and lends
+// the new file none of its permissions.
+TEST_F(SafeReplaceTest, ALinkAtTheNameIsReplacedNeverFollowed) {
+    namespace fs = std::filesystem;
+    make_file("victim.txt", "secret", 0600);
+    const struct {
+        const char* name;
+        const char* points_to;
+    } cases[] = {
+        {"out/to-file.png", "../victim.txt"},
+        {"out/dangling.png", "../not-there.txt"},
+        {"out/loop.png", "loop.png"},
+    };
+    make_dir("out");
+    SafeReplace plain;
+    ASSERT_TRUE(plain.create_host(path("out/plain.png")));
+    EXPECT_FALSE(plain.replaces());
+    ASSERT_TRUE(plain.commit());
+    const fs::perms fresh = fs::status(root_ / "out/plain.png").permissions();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_symlink(c.points_to, root_ / c.name);
+        SafeReplace out;
+        ASSERT_TRUE(out.create_host(path(c.name)));
+        EXPECT_TRUE(out.replaces());
+        ASSERT_TRUE(out.write("new", 3));
+        ASSERT_TRUE(out.commit());
+        EXPECT_FALSE(fs::is_symlink(root_ / c.name));
+        EXPECT_EQ(read_file(c.name), "new");
+        EXPECT_EQ(fs::status(root_ / c.name).permissions(), fresh);
+    }
+    EXPECT_EQ(read_file("victim.txt"), "secret");
+    EXPECT_FALSE(fs::exists(root_ / "not-there.txt"));
+    EXPECT_EQ(stray_files(root_ / "out"), 0);
+}
+
+// Files renamed without a sync of each, then one sync of the folder; a name
+// that held nothing says so.
+TEST_F(SafeReplaceTest, UnsyncedCommitsAreWholeAndTheFolderSyncsOnce) {
+    make_dir("many");
+    make_file("many/0.png", "old");
+    for (int i = 0; i < 3; ++i) {
+        SafeReplace out;
+        ASSERT_TRUE(out.create_host(path("many/" + std::to_string(i) + ".png")));
+        EXPECT_EQ(out.replaces(), i == 0);
+        ASSERT_GE(out.fd(), 0);
+        ASSERT_EQ(::write(out.fd(), "png", 3), 3);
+        ASSERT_TRUE(out.commit_unsynced());
+        EXPECT_EQ(out.fd(), -1);
+    }
+    EXPECT_TRUE(sync_folder(path("many")));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(read_file("many/" + std::to_string(i) + ".png"), "png");
+    EXPECT_EQ(stray_files(root_ / "many"), 0);
+    EXPECT_FALSE(sync_folder(path("no-such-folder")));
 }
 
 TEST_F(SafeReplaceTest, CreateFailsWhenTheDirectoryIsMissing) {

@@ -505,6 +505,41 @@ TEST_F(LibraryTool, ExportRecordsTheResolutionOfItsScale) {
     EXPECT_EQ(one.per_metre_y, 2835u);  // 72
 }
 
+// Links planted in the output folder under the names export writes are
+// replaced by the files, and the files they point to stay as they were;
+// a file export does not write stays, and export says how many it replaced.
+TEST_F(LibraryTool, ExportReplacesPlantedLinksAndKeepsOtherFiles) {
+    namespace fs = std::filesystem;
+    write_library("SHAPES", LibraryKind::print_shop, 3);
+    ASSERT_EQ(lib({"export", "SHAPES", "-o", "clean"}).exit_code, 0);
+    const std::vector<std::string> names = files_in(dir_.file("clean"));
+    ASSERT_EQ(names.size(), 4u);
+    for (const char* victim : {"victim1.txt", "victim2.txt"}) {
+        std::FILE* f = std::fopen(dir_.file(victim).c_str(), "wb");
+        std::fputs("secret", f);
+        std::fclose(f);
+    }
+    fs::create_directories(dir_.file("out"));
+    fs::create_symlink("../victim1.txt", dir_.file("out/" + names[0]));
+    fs::create_symlink("../victim2.txt", dir_.file("out/names.txt"));
+    std::FILE* keep = std::fopen(dir_.file("out/keep.txt").c_str(), "wb");
+    std::fclose(keep);
+
+    const ToolResult r = lib({"export", "SHAPES", "-o", "out"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "vexalo-lib: out: 2 files that stood there were replaced\n");
+    EXPECT_EQ(text_of(dir_.file("victim1.txt")), "secret");
+    EXPECT_EQ(text_of(dir_.file("victim2.txt")), "secret");
+    for (const std::string& name : names) {
+        EXPECT_FALSE(fs::is_symlink(dir_.file("out/" + name))) << name;
+        EXPECT_EQ(text_of(dir_.file("out/" + name)), text_of(dir_.file("clean/" + name))) << name;
+    }
+    std::vector<std::string> expected = names;
+    expected.push_back("keep.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files_in(dir_.file("out")), expected);  // no temporary file left either
+}
+
 // A shape of 120 x 64 dots, all set, and one of a single dot: each drawn in
 // the proportions it has on paper (120 dots across are 72 down), under its
 // number and name, in every style.

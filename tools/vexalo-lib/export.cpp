@@ -1,5 +1,9 @@
 // export: each picture the catalogue prints as a 1-bit PNG image, and the
-// names in a text file, so that build can make the library again.
+// names in a text file, so that build can make the library again. The
+// folder is made safe as a whole: every image is renamed into place as it
+// is whole, then the folder is synced once, and names.txt, its index, is
+// written last. Whatever stood at a name written (a link included) is
+// replaced, never written through.
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -7,7 +11,7 @@
 
 #include "image/image_file.h"
 #include "library/picture_names.h"
-#include "platform/host_file.h"
+#include "platform/safe_replace.h"
 #include "tools/vexalo-lib/commands.h"
 #include "tools/vexalo-lib/picture_dots.h"
 
@@ -42,13 +46,30 @@ std::string picture_file_name(size_t number, size_t count, const std::string& re
     return text + (safe.empty() ? "" : "-" + safe) + ".png";
 }
 
-bool write_names(const std::string& path, const library_survey& survey, std::string* error) {
-    std::string text;
-    for (size_t i = 0; i < survey.printed(); ++i)
-        text += shown_name(survey.names[i].record, true) + "\n";
-    if (replace_host_file(path, text)) return true;
-    *error = std::strerror(errno);
-    return false;
+// The files written and those of them that replaced what stood there.
+struct Written {
+    size_t replaced = 0;
+};
+
+bool write_picture(const std::string& path, const Bitmap& dots, const PngLayout& layout,
+                   Written* written) {
+    SafeReplace file;
+    if (!file.create_host(path) || !write_png(file, dots, layout) || !file.commit_unsynced()) {
+        say(path + ": cannot be written: " + std::strerror(errno));
+        return false;
+    }
+    written->replaced += file.replaces();
+    return true;
+}
+
+bool write_names(const std::string& path, const std::string& text, Written* written) {
+    SafeReplace file;
+    if (!file.create_host(path) || !file.write(text.data(), text.size()) || !file.commit()) {
+        say(path + ": cannot be written: " + std::strerror(errno));
+        return false;
+    }
+    written->replaced += file.replaces();
+    return true;
 }
 
 }  // namespace
@@ -67,7 +88,8 @@ int run_export(const LibOptions& options) {
     }
     const PngLayout layout = layout_of(options);
     const size_t count = lib.survey.printed();
-    std::string error;
+    Written written;
+    std::string names_text;
     for (size_t i = 0; i < count; ++i) {
         const std::string& record = lib.survey.names[i].record;
         const Bitmap dots = picture_bitmap(lib.survey.pictures[i]);
@@ -78,15 +100,20 @@ int run_export(const LibOptions& options) {
             continue;
         }
         const std::string path = (folder / picture_file_name(i + 1, count, record)).string();
-        if (!write_png(path, dots, layout, &error)) {
-            say(path + ": cannot be written: " + error);
-            return EXIT_OUTPUT_FAILED;
-        }
+        if (!write_picture(path, dots, layout, &written)) return EXIT_OUTPUT_FAILED;
     }
-    const std::string names = (folder / "names.txt").string();
-    if (!write_names(names, lib.survey, &error)) {
-        say(names + ": cannot be written: " + error);
+    for (size_t i = 0; i < count; ++i)
+        names_text += shown_name(lib.survey.names[i].record, true) + "\n";
+    if (!sync_folder(options.output)) {
+        say(options.output + ": cannot be synced: " + std::strerror(errno));
         return EXIT_OUTPUT_FAILED;
     }
+    if (!write_names((folder / "names.txt").string(), names_text, &written))
+        return EXIT_OUTPUT_FAILED;
+    if (written.replaced)
+        say(options.output + ": " + std::to_string(written.replaced) +
+            (written.replaced == 1 ? " file that stood there was"
+                                   : " files that stood there were") +
+            " replaced");
     return EXIT_DONE;
 }
