@@ -4,6 +4,7 @@
 // the mouse mode has MS_KEYS.
 #include "kit/keys.h"
 
+#include <algorithm>
 #include <cctype>
 #include <deque>
 
@@ -19,6 +20,12 @@ namespace {
 
 std::deque<int> queue;              // kbput
 std::deque<InputEvent> look_ahead;  // input kbmhit has seen
+// Held back by a TypeAheadHold, the kit's queue and the look-ahead apart.
+std::deque<int> held_queue;
+std::deque<InputEvent> held_look_ahead;
+bool holding = false;
+// Keys a hold reads ahead at most: a key held down meanwhile cannot grow it.
+constexpr size_t LOOK_AHEAD_MAX = 64;
 bool esc_checking = true;
 bool last_was_click = false;
 MouseClick last_click{0, 0, 0};
@@ -42,12 +49,29 @@ InputEvent next_event() {
     return backend->read_input(-1);
 }
 
+// The key a usable event reads as.
+int reads_as(const InputEvent& event) {
+    if (event.kind == InputEvent::KEY) return event.key;
+    return event.button == 1 ? KEY_ENTER : KEY_ESC;
+}
+
+// Moves the input waiting now into the look-ahead, up to its bound.
+void read_ahead() {
+    Backend* backend = kit_backend();
+    if (!backend) return;
+    screen_present_if_dirty();
+    while (look_ahead.size() < LOOK_AHEAD_MAX) {
+        const InputEvent event = backend->read_input(0);
+        if (event.kind == InputEvent::NONE) return;
+        if (usable(event)) look_ahead.push_back(event);
+    }
+}
+
 // The key an event reads as, noting where it came from.
 int key_of(const InputEvent& event) {
     last_was_click = event.kind == InputEvent::CLICK;
-    if (!last_was_click) return event.key;
-    last_click = {event.row, event.col, event.button};
-    return event.button == 1 ? KEY_ENTER : KEY_ESC;
+    if (last_was_click) last_click = {event.row, event.col, event.button};
+    return reads_as(event);
 }
 
 // Runs a hot key's function as if nothing had moved the cursor meanwhile.
@@ -105,6 +129,30 @@ int waitkey() {
     return getxch();
 }
 
+TypeAheadHold::TypeAheadHold(const int* wanted, int count) {
+    if (holding) return;
+    read_ahead();
+    for (auto it = look_ahead.begin(); it != look_ahead.end(); ++it) {
+        if (std::find(wanted, wanted + count, reads_as(*it)) == wanted + count) continue;
+        const InputEvent event = *it;
+        look_ahead.erase(it);
+        held_look_ahead.swap(look_ahead);
+        held_queue.swap(queue);
+        look_ahead.push_back(event);
+        found_ = holding = true;
+        return;
+    }
+}
+
+TypeAheadHold::~TypeAheadHold() {
+    if (!found_) return;
+    look_ahead.insert(look_ahead.begin(), held_look_ahead.begin(), held_look_ahead.end());
+    queue.insert(queue.begin(), held_queue.begin(), held_queue.end());
+    held_look_ahead.clear();
+    held_queue.clear();
+    holding = false;
+}
+
 int wgetchf(const char* valid, int defchar) {
     if (!whandle()) {
         set_werrno(W_NOACTIVE);
@@ -145,6 +193,9 @@ bool last_key_was_click(MouseClick* click) {
 void keys_reset() {
     queue.clear();
     look_ahead.clear();
+    held_queue.clear();
+    held_look_ahead.clear();
+    holding = false;
     esc_checking = true;
     last_was_click = false;
 }

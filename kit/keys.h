@@ -55,6 +55,23 @@ void kbclear();           // empties the queue and the type-ahead
 // Discards type-ahead (the kit's own queue stays: those keys were put there on
 // purpose), then waits for a key and returns it.
 int waitkey();
+
+// Looks through the keys waiting now, without waiting, for the first that
+// reads as one of wanted (a click reads as Enter or Esc). Found, it alone
+// waits while the hold lasts: the other keys are held back and, once the
+// hold ends, wait again in their order ahead of anything typed meanwhile.
+// Not found, nothing is held and every key stays waiting.
+class TypeAheadHold {
+  public:
+    TypeAheadHold(const int* wanted, int count);
+    ~TypeAheadHold();
+    TypeAheadHold(const TypeAheadHold&) = delete;
+    TypeAheadHold& operator=(const TypeAheadHold&) = delete;
+    bool found() const { return found_; }
+
+  private:
+    bool found_ = false;
+};
 // Reads one of the letters in valid (either case), Enter giving defchar;
 // other keys are ignored. The upper-case letter is echoed at the cursor of
 // the active window and returned. 0 with W_ESCPRESS for Esc while Esc

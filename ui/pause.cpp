@@ -81,8 +81,14 @@ bool key_waiting() {
     return kbmhit() != 0;
 }
 
+// Only the keys that give the job up are taken from those waiting: Esc, and
+// Alt-X while a catalogue prints (elsewhere its quit waits for the menu).
+// Any other key stays for whatever reads the keyboard next, as one typed
+// during a form feed does.
 void keyboard_while_job_ends() {
-    if (kbmhit()) confirm_abort_print();
+    static const int give_up[] = {KEY_ESC, KEY_ALT_X};
+    const TypeAheadHold others(give_up, catalogue_in_print ? 2 : 1);
+    if (others.found()) confirm_abort_print();
 }
 
 class KeyboardPoll : public PrintPoll {

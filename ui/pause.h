@@ -16,8 +16,9 @@ extern int16_t abortprint;
 void confirm_abort_print();
 
 // Gives the ports the keyboard: a write that waits for a slow printer gives
-// way to a waiting key, and while the end of a job waits for the printer the
-// keys work as while printing (Esc, S gives the job up). Called at start-up.
+// way to a waiting key, and while the end of a job waits for the printer Esc,
+// S gives the job up (and Alt-X quits, in a catalogue) while any other key
+// stays waiting, in order. Called at start-up.
 void install_print_keyboard();
 
 // Marks the printing of one catalogue, its job's end included. Quitting

@@ -222,6 +222,29 @@ TEST_F(Keys, WaitkeyDiscardsTypeAheadButKeepsTheKitsQueue) {
     EXPECT_EQ(getxch(), 'g');
 }
 
+TEST_F(Keys, AHoldLeavesTheWantedKeyAloneAndGivesTheOthersBackInOrder) {
+    const int wanted[] = {KEY_ESC, KEY_ALT_X};
+    kbput('q');
+    for (const int key : {int('a'), KEY_ALT_X, int('b'), KEY_ESC}) keys().typeahead(key);
+    {
+        const TypeAheadHold hold(wanted, 2);
+        ASSERT_TRUE(hold.found());
+        EXPECT_EQ(getxch(), KEY_ALT_X) << "the first wanted key, alone";
+        EXPECT_EQ(kbmhit(), 0);
+        keys().typeahead('c');  // typed meanwhile
+    }
+    for (const int key : {int('q'), int('a'), int('b'), KEY_ESC, int('c')})
+        EXPECT_EQ(getxch(), key);
+
+    keys().typeahead('d');
+    {
+        const TypeAheadHold hold(wanted, 2);
+        EXPECT_FALSE(hold.found());
+    }
+    EXPECT_EQ(getxch(), 'd') << "nothing wanted: every key stays";
+    EXPECT_EQ(keys().overruns(), 0);
+}
+
 TEST_F(Keys, ClicksReadAsEnterAndEscWhileTheMouseActsAsKeys) {
     keys().click(3, 4, 1);
     keys().key('a');
