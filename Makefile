@@ -1,4 +1,5 @@
-# The two commands of the README: `make run` and `make test`; beside them
+# The two commands of the README: `make run` (the demo) and `make test`
+# (everything, and every test); beside them
 # `make install` (DESTDIR and PREFIX as packagers pass them) and
 # `make package`, the Debian package.
 BUILD   ?= build
@@ -21,7 +22,10 @@ configure: setup
 # messages go to vexalo-render.log). A VEXALO_LPT1 set by the caller wins.
 DEMO_PORT = |tee -p -a LPT1.PRN | $(abspath $(BUILD))/bin/vexalo-render -o catalog-%n.pdf 2>>vexalo-render.log
 
-run: all
+# Only what the demo runs is built: the program, the renderer of its port and
+# the demo folder (with the tools that make its libraries); `make test`
+# builds the rest.
+run: configure
 	cmake --build $(BUILD) --target demo -j $(JOBS)
 	cd $(BUILD)/demo && VEXALO_LPT1="$${VEXALO_LPT1-$(DEMO_PORT)}" exec ../bin/vexalo
 
