@@ -2,6 +2,8 @@
 // captions.
 #pragma once
 
+#include <string>
+
 #include "print/catalog_job.h"
 
 constexpr const char* VERSION_LINE = "Vexalo Version 2.7 by TULMA Technologies";
@@ -13,6 +15,11 @@ constexpr int CENTERSTR_MAX = 150;
 // buffer, overwritten by the next call; a text longer than 150 characters is
 // cut there.
 const char* centerstr(const char* text, int width);
+
+// "For Library " and the path; a line longer than the header's width keeps
+// the path's end after "...": the library's name and as many of the folders
+// before it as fit.
+std::string library_line(const std::string& library_path);
 
 // The three header lines: the version line, the title, "For Library " + path.
 void printpagehead(const CatalogJob& job, const char* title, const char* library_path);

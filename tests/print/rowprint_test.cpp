@@ -204,6 +204,48 @@ TEST_F(RowPrint, ControlBytesInTheLibraryPathGoToThePrinterAsBlanks) {
               expected_end);
 }
 
+// A path too long for the header keeps its end: the library's name and the
+// folders nearest it, whole, after "..."; a path that fits is left alone.
+TEST(LibraryLine, ALongPathKeepsTheLibrarysNameAndTheFoldersBeforeIt) {
+    const std::string dos58 = "C:\\" + std::string(48, 'D') + "\\SHAPES";  // line of 70
+    const std::string long_name(60, 'N');
+    const struct {
+        std::string path, line;
+    } cases[] = {
+        {"C:\\PS\\ANIMALS", "For Library C:\\PS\\ANIMALS"},
+        {dos58, "For Library " + dos58},
+        {"C:\\" + std::string(49, 'D') + "\\SHAPES", "For Library ...\\SHAPES"},
+        {"/home/me/a_really_long_folder_name/clip_art_collection/another_level_of_nesting_here/"
+         "ARROWS",
+         "For Library .../another_level_of_nesting_here/ARROWS"},
+        {"D:\\ART\\" + std::string(23, 'A') + "\\" + std::string(15, 'B') + "\\" +
+             std::string(8, 'C') + "\\CLIPS",
+         "For Library ...\\" + std::string(23, 'A') + "\\" + std::string(15, 'B') + "\\" +
+             std::string(8, 'C') + "\\CLIPS"},
+        {"/x/" + long_name, "For Library ..." + long_name.substr(5)},
+        {"/x/" + long_name + "/", "For Library ..." + long_name.substr(6) + "/"},
+    };
+    for (const auto& c : cases) {
+        const std::string line = library_line(c.path);
+        EXPECT_EQ(line, c.line) << c.path;
+        EXPECT_LE(line.size(), static_cast<size_t>(HEADER_WIDTH)) << c.path;
+    }
+}
+
+TEST_F(RowPrint, ALongLibraryPathIsCentredInTheHeaderWithItsEnd) {
+    const std::vector<uint8_t> out = printed([] {
+        printpagehead(ConfiguredJob(), "Print Shop(tm) Graphics Catalog",
+                      "/home/me/a_really_long_folder_name/clip_art_collection/"
+                      "another_level_of_nesting_here/ARROWS");
+    });
+    const std::string line = "For Library .../another_level_of_nesting_here/ARROWS";
+    const std::string expected_end =
+        "\x0F" + blanks(11) + "\x12" + blanks(9) + line + blanks(9) + "\r\n\r\n";
+    ASSERT_GE(out.size(), expected_end.size());
+    EXPECT_EQ(std::string(out.end() - static_cast<long>(expected_end.size()), out.end()),
+              expected_end);
+}
+
 class StopAtPoll : public CatalogObserver {
   public:
     explicit StopAtPoll(int n) : n_(n) {}
