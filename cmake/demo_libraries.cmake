@@ -27,7 +27,9 @@ add_custom_command(
   DEPENDS draw_demo_pictures vexalo-lib
           ${CMAKE_SOURCE_DIR}/data/demo/build_demo_libraries.cmake
   COMMENT "Building the demo libraries in ${CMAKE_BINARY_DIR}/demo with vexalo-lib")
-add_custom_target(demo_libraries DEPENDS ${vexalo_demo_library_files})
+add_custom_target(demo_libraries ALL DEPENDS ${vexalo_demo_library_files})
+# Installed as the package's examples, for a new user to try.
+install(FILES ${vexalo_demo_library_files} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # The tools' tests print the demo libraries (tools.cmake makes the suite).
 cmake_language(DEFER CALL add_dependencies tools_tests demo_libraries)

@@ -1,6 +1,6 @@
 // The Debian package as someone who is handed it would take it: unpacked into
-// a scratch root, every program runs from there and prints a catalogue with
-// the package's own data; its dependencies cover the libraries the programs
+// a scratch root, every program runs from there and prints a catalogue of
+// the package's own examples with its own data; its dependencies cover the libraries the programs
 // link, and lintian finds no error in it.
 #include <gtest/gtest.h>
 
@@ -105,10 +105,28 @@ TEST(Package, UnpackedEveryProgramRunsWithItsDataAndLintianFindsNoError) {
     }
     EXPECT_GE(programs, 4);
 
+    // The demo libraries come as examples, named in the program's manual
+    // page; the catalogue below prints one of them as a new user would.
+    const fs::path examples = root / "usr/share/doc/vexalo/examples";
+    const ProgramRun page =
+        run_program("/bin/gzip", {"-dc", (root / "usr/share/man/man1/vexalo.1.gz").string()});
+    ASSERT_EQ(page.exit_code, 0) << page.err;
+    EXPECT_NE(page.out.find("share/doc/vexalo/examples/"), std::string::npos);
+    for (const char* library : {"SHAPES", "ARROWS", "FIGURES", "PMSHAPES", "NMSIGNS", "BROKEN"})
+        EXPECT_NE(page.out.find(library), std::string::npos) << library;
+    for (const char* file : {"SHAPES.NAM", "SHAPES.DAT", "ARROWS.NAM", "ARROWS.DAT", "FIGURES.PNM",
+                             "FIGURES.POG", "FIGURES.PNG", "PMSHAPES.SDR", "PMSHAPES.SHP",
+                             "NMSIGNS.SDR", "NMSIGNS.SHP", "BROKEN.SDR", "BROKEN.SHP"}) {
+        const std::string shipped = file_bytes((examples / file).string());
+        EXPECT_FALSE(shipped.empty()) << file;
+        EXPECT_EQ(shipped, file_bytes(kBuild + "/demo/" + file)) << file;
+    }
+
     const fs::path work = scratch.path() / "work";
     fs::create_directory(work);
     for (const char* ext : {".NAM", ".DAT"})
-        fs::copy_file(kBuild + "/demo/SHAPES" + ext, work / (std::string("SHAPES") + ext));
+        fs::copy_file(examples / (std::string("SHAPES") + ext),
+                      work / (std::string("SHAPES") + ext));
     const std::vector<EnvChange> plain = {{"VEXALO_DATA_DIR", std::nullopt}};
     const std::vector<std::string> args = {"--family", "printshop", "SHAPES", "--printer",
                                            "Epson LX-800/LX-810"};
