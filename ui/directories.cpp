@@ -79,6 +79,8 @@ void edit_directories(const char* title, int bottom_row, DirectoryField* fields,
         std::memcpy(fields[i].copy, fields[i].target, len);
         fields[i].copy[len] = '\0';
     }
+    // On through the form and its question, whose answer it marks.
+    showcur();
     if (run_form(fields, n)) {
         for (int i = 0; i < n; ++i) store_trimmed(fields[i].copy, fields[i].target);
         cfgchanged = 1;

@@ -159,6 +159,8 @@ void get_printer_from(DosFile& file) {
     add_shadow();
     whelpcat(HELP_PRINTER_SELECTION);
 
+    // On for the question, whose answer it marks; the list hides it meanwhile.
+    showcur();
     const int chosen = choose_printer(list, initial);
     if (chosen >= 0) {
         install_printer(&vexalo_cfg, printerlist[chosen]);
@@ -166,5 +168,6 @@ void get_printer_from(DosFile& file) {
     }
 
     wclose();
+    hidecur();
     srestore(saved);
 }
