@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 namespace {
 
@@ -68,7 +69,10 @@ TEST(PrinterSource, ShippedLineStartsAnnounceTheirData) {
                 EXPECT_EQ(cmd.bytes[2] + 256 * cmd.bytes[3], 120 * n) << "pictures " << n;
             } else {
                 const std::string text(reinterpret_cast<const char*>(cmd.bytes + 1), cmd.count - 1);
-                EXPECT_EQ(text, "*b" + std::to_string(15 * n) + "W");
+                // ESC *b, parameters of the same group (the compression),
+                // the row's byte count last
+                const std::regex row("\\*b([0-9]+[a-z])*" + std::to_string(15 * n) + "W");
+                EXPECT_TRUE(std::regex_match(text, row)) << text;
             }
         }
         const prn_command& gap = def.caption_gap;

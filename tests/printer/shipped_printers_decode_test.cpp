@@ -182,7 +182,10 @@ TEST_F(ShippedPrinters, ADefinitionThatMisframesItsDataIsNoticed) {
          },
          "graphics_cmd[2]: data the translation table leaves unclear"},
         {"a raster row short of its bytes", false,
-         [](printer_def& d) { std::memcpy(d.graphics_cmd[2].bytes, "\x1B*b29W", 6); },
+         [](printer_def& d) {
+             std::memcpy(d.graphics_cmd[2].bytes, "\x1B*b29W", 6);
+             d.graphics_cmd[2].count = 6;
+         },
          "graphics_cmd[2] announces 29 bytes for a line of 30"},
     };
     for (const Case& c : cases) {

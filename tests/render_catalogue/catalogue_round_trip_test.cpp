@@ -26,9 +26,10 @@ const std::string& kCfp = SHIPPED_CFP;
 
 // Where a catalogue's pictures land on the page: the first picture's top
 // left dot cell, the distance between rows and between pictures, the dots'
-// pitch.
+// pitch, and how many times the printer prints each dot row.
 struct Layout {
     Unit x0, y0, row_pitch, picture_width, dx, dy;
+    int repeat = 1;
 };
 
 Layout layout_of(Language language) {
@@ -45,16 +46,18 @@ Layout layout_of(Language language) {
             // The logical page starts 75/300 inch in and half an inch down,
             // the first line 3/4 of a line below that. The header's six line
             // feeds at 1/6 inch and three margins of ESC *p+30Y, the row's
-            // line feed; a row is 64 dot rows at 150 dpi, the caption line's
-            // ESC *p+30Y and the next row's line feed; ESC *p172X.
+            // line feed; a row is 64 dot rows at 150 dpi, each printed
+            // twice, the caption line's ESC *p+30Y and the next row's line
+            // feed; ESC *p382X.
             const Unit y0 =
                 kInch / 2 + kSixthInch * 3 / 4 + 7 * kSixthInch + 3 * 30 * per_inch(300);
-            return {75 * per_inch(300) + 172 * per_inch(300),
+            return {75 * per_inch(300) + 382 * per_inch(300),
                     y0,
-                    64 * per_inch(150) + 30 * per_inch(300) + kSixthInch,
+                    2 * 64 * per_inch(150) + 30 * per_inch(300) + kSixthInch,
                     120 * per_inch(150),
                     per_inch(150),
-                    per_inch(150)};
+                    per_inch(150),
+                    2};
         }
         default:  // 9-pin: ESC A 8 or ESC 3 24 of 1/216 inch, dots 1/72 inch apart
             return {margin,        first,       10 * 8 * per_inch(72), 120 * per_inch(120),
@@ -80,10 +83,11 @@ Dots expected_dots(const PrintedPage& page, const Layout& l) {
             const Bitmap& cell = page.rows[r].cells[k];
             for (int y = 0; y < cell.height; ++y)
                 for (int x = 0; x < cell.width; ++x)
-                    if (cell.get(x, y))
+                    for (int again = 0; again < l.repeat && cell.get(x, y); ++again)
                         dots.emplace(
                             l.x0 + static_cast<Unit>(k) * l.picture_width + x * l.dx + l.dx / 2,
-                            l.y0 + static_cast<Unit>(r) * l.row_pitch + y * l.dy + l.dy / 2);
+                            l.y0 + static_cast<Unit>(r) * l.row_pitch +
+                                (y * l.repeat + again) * l.dy + l.dy / 2);
         }
     return dots;
 }
@@ -95,13 +99,22 @@ void check_page(const PrintedPage& sent, const RecordedPage& got, const Layout& 
     EXPECT_EQ(rendered.size(), expected.size());
     EXPECT_TRUE(rendered == expected) << "the dots differ";
 
+    // The header centred over the grid of seven pictures, within half a
+    // character (odd and even padding) and 1/40 inch.
+    const Unit grid_centre = l.x0 + 7 * l.picture_width / 2;
     for (const std::string& line : page_text(sent)) {
-        bool found = false;
-        for (const TextRun& run : got.text) found = found || run.cp437 == line;
-        EXPECT_TRUE(found) << "header line \"" << line << "\"";
+        const TextRun* header = nullptr;
+        for (const TextRun& run : got.text)
+            if (run.cp437 == line) header = &run;
+        ASSERT_TRUE(header) << "header line \"" << line << "\"";
+        const std::string text = trimmed(line);
+        const Unit text_centre =
+            header->x + header->advance * static_cast<Unit>(line.find(text) * 2 + text.size()) / 2;
+        EXPECT_LE(std::llabs(text_centre - grid_centre), header->advance / 2 + per_inch(40))
+            << "header \"" << text << "\" at " << text_centre << ", grid centre " << grid_centre;
     }
     for (size_t r = 0; r < sent.rows.size(); ++r) {
-        const Unit bottom = l.y0 + static_cast<Unit>(r) * l.row_pitch + 64 * l.dy;
+        const Unit bottom = l.y0 + static_cast<Unit>(r) * l.row_pitch + 64 * l.repeat * l.dy;
         for (size_t k = 0; k < sent.rows[r].captions.size(); ++k) {
             const std::string caption = trimmed(sent.rows[r].captions[k]);
             const Unit centre = l.x0 + static_cast<Unit>(k) * l.picture_width + l.picture_width / 2;
