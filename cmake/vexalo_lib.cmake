@@ -1,8 +1,9 @@
 # The library module, above the engine and without curses (the libraries read record by record through the
 # catalogue's readers, and what is wrong with them), vexalo-lib, and their
 # tests. Read after tools.cmake and tests.cmake, whose targets it extends.
+pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 vexalo_module(vexalo_library library)
-target_link_libraries(vexalo_library PUBLIC vexalo_engine vexalo_cp437)
+target_link_libraries(vexalo_library PUBLIC vexalo_engine vexalo_cp437 PkgConfig::LIBARCHIVE)
 
 # Image files: PBM, PGM, PPM and PNG read as dots, PNG written.
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
@@ -31,4 +32,11 @@ if(VEXALO_FUZZ)
       target_link_libraries(${target} PRIVATE vexalo_library)
     endif()
   endforeach()
+endif()
+
+# Libraries inside archives and disc images, and the scan of a collection.
+vexalo_test_suite(collections_tests collections vexalo_library)
+if(TARGET collections_tests)
+  target_sources(collections_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/tools/tool_run.cpp)
+  add_dependencies(collections_tests vexalo-lib vexalo-catalog)
 endif()

@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "library/archive_path.h"
 #include "library/picture_names.h"
 #include "print/pictable.h"
 
@@ -215,8 +217,12 @@ namespace {
 // a command the catalogue starts meanwhile does not get it.
 std::FILE* open_regular(const std::string& path) {
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-    return std::fopen(path.c_str(), "rbe");
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return std::fopen(path.c_str(), "rbe");
+    // A member of an archive on the path, read out again.
+    MemberBytes bytes;
+    std::string error;
+    if (errno != ENOENT && errno != ENOTDIR) return nullptr;
+    return read_archive_path(path, &bytes, &error) ? bytes.take_stream() : nullptr;
 }
 
 }  // namespace

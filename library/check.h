@@ -21,9 +21,9 @@ std::vector<library_problem> library_problems(const library_family& family,
                                               const std::string& pictures_file);
 
 // The problems of the library whose two files are at these host paths, read
-// from the start (the shapes from behind those printed, when given); none
-// when either is not a regular file that can be read (whoever opens it for
-// the catalogue says why).
+// from the start (the shapes from behind those printed, when given), on
+// disk or inside archives; none when either is not a regular file that can
+// be read (whoever opens it for the catalogue says why).
 std::vector<library_problem> check_library_files(const library_family& family,
                                                  const std::string& names_path,
                                                  const std::string& pictures_path,

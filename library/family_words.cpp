@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "library/archive_path.h"
 #include "library/library_open.h"
 
 namespace {
@@ -20,8 +21,11 @@ bool has_extension(const std::string& name, const char* ext) {
 
 bool both_files_exist(const library_family& family, const std::string& library) {
     const std::string base = strip_family_extension(family, library);
-    return library_file_path(base, family.names_ext) &&
-           library_file_path(base, family.pictures_ext);
+    const auto exists = [&base](const char* ext) {
+        return library_file_path(base, ext) ||
+               (is_host_path(base) && archive_path_exists(base + ext));
+    };
+    return exists(family.names_ext) && exists(family.pictures_ext);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "library/archive_path.h"
 #include "platform/dos_names.h"
 
 namespace {
@@ -41,9 +42,26 @@ std::optional<std::string> host_file(const std::string& directory, const std::st
     return (dir / *std::min_element(matches.begin(), matches.end())).string();
 }
 
+// The file of a library inside archives, as a stream of its own.
+std::FILE* open_in_archive(const std::string& path, OpenedLibrary* opened) {
+    MemberBytes bytes;
+    std::string error;
+    if (!read_archive_path(path, &bytes, &error)) {
+        opened->reason = error.rfind(path, 0) == 0 && error.size() > path.size() + 2
+                             ? error.substr(path.size() + 2)
+                             : error;
+        return nullptr;
+    }
+    opened->failed_file = path;
+    std::FILE* file = bytes.take_stream();
+    if (!file) opened->reason = std::strerror(errno);
+    return file;
+}
+
 std::FILE* open_one(const std::string& library, const char* ext, OpenedLibrary* opened) {
     opened->failed_file = opened->header_path + ext;
     const std::optional<std::string> host = library_file_path(library, ext);
+    if (!host && is_host_path(library)) return open_in_archive(library + ext, opened);
     if (!host) {
         opened->reason = "no such file";
         return nullptr;

@@ -39,3 +39,4 @@ int run_check(const LibOptions& options);
 int run_show(const LibOptions& options);
 int run_export(const LibOptions& options);
 int run_build(const LibOptions& options);
+int run_scan(const LibOptions& options);

@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
             return run_export(options);
         case LibCommand::build:
             return run_build(options);
+        case LibCommand::scan:
+            return run_scan(options);
         case LibCommand::none:
             break;
     }

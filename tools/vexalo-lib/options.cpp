@@ -11,11 +11,10 @@ struct CommandWord {
     LibCommand command;
 };
 
-const CommandWord COMMANDS[] = {{"list", LibCommand::list},
-                                {"check", LibCommand::check},
-                                {"show", LibCommand::show},
-                                {"export", LibCommand::export_pictures},
-                                {"build", LibCommand::build}};
+const CommandWord COMMANDS[] = {
+    {"list", LibCommand::list},   {"check", LibCommand::check},
+    {"show", LibCommand::show},   {"export", LibCommand::export_pictures},
+    {"build", LibCommand::build}, {"scan", LibCommand::scan}};
 
 bool is_option(const std::string& arg, const std::string& name) {
     return arg == name || arg.rfind(name + "=", 0) == 0;
@@ -70,6 +69,8 @@ bool parse_option(const std::vector<std::string>& args, size_t* i, LibOptions* o
             *error = "--scale takes WxH, whole pixels per dot from 1 to 64 (e.g. 3x5)";
             return false;
         }
+    } else if (arg == "--json" || arg == "--problems") {
+        (arg == "--json" ? options->json : options->problems) = true;
     } else if (arg == "--braille" || arg == "--blocks" || arg == "--ascii") {
         options->style = arg == "--braille"  ? DrawStyle::braille
                          : arg == "--blocks" ? DrawStyle::blocks
@@ -96,6 +97,8 @@ bool check_fits(const LibOptions& o, std::string* error) {
         return refuse("--scale", "export and build");
     if (o.style_given && c != LibCommand::show)
         return refuse("--braille, --blocks and --ascii", "show");
+    if ((o.json || o.problems) && c != LibCommand::scan)
+        return refuse("--json and --problems", "scan");
     return true;
 }
 
@@ -103,7 +106,7 @@ bool check_operands(const LibOptions& o, std::string* error) {
     const size_t n = o.operands.size();
     switch (o.command) {
         case LibCommand::none:
-            *error = "no command (list, check, show, export or build)";
+            *error = "no command (list, check, show, export, build or scan)";
             return false;
         case LibCommand::list:
         case LibCommand::export_pictures:
@@ -114,6 +117,9 @@ bool check_operands(const LibOptions& o, std::string* error) {
         case LibCommand::check:
         case LibCommand::show:
             if (n == 0) *error = "no library given";
+            break;
+        case LibCommand::scan:
+            if (n == 0) *error = "no folder, archive or library given";
             break;
         case LibCommand::build:
             if (!o.family)
@@ -148,7 +154,8 @@ bool parse_lib_options(const std::vector<std::string>& args, LibOptions* options
             for (const CommandWord& c : COMMANDS)
                 if (arg == c.word) options->command = c.command;
             if (options->command == LibCommand::none) {
-                *error = "unknown command \"" + arg + "\" (list, check, show, export or build)";
+                *error =
+                    "unknown command \"" + arg + "\" (list, check, show, export, build or scan)";
                 return false;
             }
         } else if (arg == "--") {
@@ -169,6 +176,7 @@ std::string lib_usage_text() {
            "       vexalo-lib export [--family FAMILY] [--scale WxH] --output FOLDER LIBRARY\n"
            "       vexalo-lib build  --family FAMILY --output LIBRARY [--names FILE]\n"
            "                         [--scale WxH] IMAGE...\n"
+           "       vexalo-lib scan   [--json] [--problems] PATH...\n"
            "       vexalo-lib --help | --version\n"
            "\n"
            "Looks into, checks, exports and builds clip-art libraries, reading them as\n"
@@ -185,6 +193,10 @@ std::string lib_usage_text() {
            "           half brightness is a dot); names from --names (one a line, UTF-8)\n"
            "           or from the images' file names. Nothing is written unless every\n"
            "           image and name can be used.\n"
+           "  scan     every library in the folders, archives and disc images given (and\n"
+           "           the archives inside them), a line each: family, pictures the\n"
+           "           catalogue prints, problems as check counts them, and its path;\n"
+           "           a names file without its pictures file has family -\n"
            "\n"
            "  -f, --family FAMILY  printshop    Print Shop (.NAM, .DAT)\n"
            "                       pog          New Print Shop \"Original\" style (.PNM, .POG)\n"
@@ -195,7 +207,10 @@ std::string lib_usage_text() {
            "                       extension or from the files that exist.\n"
            "  LIBRARY              as vexalo-catalog takes it: a DOS path (ANIMALS,\n"
            "                       ART\\ANIMALS) or a host path (./animals,\n"
-           "                       /art/animals.nam), with or without an extension\n"
+           "                       /art/animals.nam), with or without an extension;\n"
+           "                       a host path may lead into archives and disc images\n"
+           "                       as into folders, their names in any case:\n"
+           "                       share.iso/CLIPART/PM-ANIML.ZIP/ANIMALS\n"
            "  -o, --output PATH    export: the folder (made when missing); build: the\n"
            "                       library, without extension\n"
            "      --scale WxH      export: pixels per dot across and down (default 3x5,\n"
@@ -206,6 +221,9 @@ std::string lib_usage_text() {
            "      --braille        show: Braille, 2 x 4 dots a character (the default)\n"
            "      --blocks         show: half blocks, 1 x 2 dots a character\n"
            "      --ascii          show: plain ASCII\n"
+           "      --json           scan: one JSON object a line (path, family, pictures,\n"
+           "                       problems; an unreadable member as path and error)\n"
+           "      --problems       scan: each library's problems, as check says them\n"
            "  -h, --help           this text\n"
            "      --version        the program's version\n"
            "\n"
@@ -214,8 +232,8 @@ std::string lib_usage_text() {
            "size, up to the 120 x 64 dots of a catalogue cell.\n"
            "\n"
            "Exit status:\n"
-           "    0  done; for check, every library is sound\n"
-           "    1  check found something wrong\n"
+           "    0  done; for check and scan, every library is sound\n"
+           "    1  check or scan found something wrong (scan: or could not read a member)\n"
            "    2  bad arguments\n"
            "    3  a file of the library is missing or cannot be read\n"
            "    4  build: an image or a name cannot be used (nothing was written)\n"

@@ -17,7 +17,7 @@ enum LibExit : int {
     EXIT_OUTPUT_FAILED = 5  // a file could not be written
 };
 
-enum class LibCommand { none, list, check, show, export_pictures, build };
+enum class LibCommand { none, list, check, show, export_pictures, build, scan };
 enum class DrawStyle { braille, blocks, ascii };
 
 struct LibOptions {
@@ -29,6 +29,8 @@ struct LibOptions {
     int scale_x = 0, scale_y = 0;            // export: pixels per dot (0: the default)
     DrawStyle style = DrawStyle::braille;
     bool style_given = false;
+    bool json = false;      // scan: one JSON object a line
+    bool problems = false;  // scan: each library's problems under it
     bool help = false;
     bool version = false;
 };

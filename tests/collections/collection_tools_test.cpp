@@ -1,0 +1,149 @@
+// The tools on a collection as a user runs them: vexalo-lib scan's table
+// and JSON, and libraries printed and shown straight from archive paths.
+#include <archive.h>
+#include <archive_entry.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "print/library_writer.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/tools/tool_run.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Bytes library_names(const std::vector<std::string>& names) {
+    Bytes out;
+    for (const std::string& n : names) {
+        const Bytes r = encode_name(n);
+        out.insert(out.end(), r.begin(), r.end());
+    }
+    return out;
+}
+
+Bytes ps_pictures(int n) {
+    Bytes out;
+    for (int i = 0; i < n; ++i) {
+        Bitmap b(88, 52);
+        for (int y = 0; y < 52; ++y) b.set((y + i) % 88, y);
+        const Bytes r = encode_ps_picture(b);
+        out.insert(out.end(), r.begin(), r.end());
+    }
+    return out;
+}
+
+// A ZIP written with libarchive: members of any name.
+void write_zip(const std::string& path, const std::vector<std::pair<std::string, Bytes>>& members) {
+    archive* w = archive_write_new();
+    archive_write_set_format_zip(w);
+    archive_write_open_filename(w, path.c_str());
+    for (const auto& [name, bytes] : members) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, name.c_str());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
+        archive_write_header(w, e);
+        archive_write_data(w, bytes.data(), bytes.size());
+        archive_entry_free(e);
+    }
+    archive_write_free(w);
+}
+
+class CollectionTools : public ::testing::Test {
+  protected:
+    ToolResult lib(const std::vector<std::string>& args, std::string* out) {
+        const std::string file = dir.file("out.txt");
+        const ToolResult r = run_tool("vexalo-lib", args, dir.path(), file);
+        *out = read_all(file);
+        return r;
+    }
+    ScratchFolder dir{"vexalo-collection-tools"};
+};
+
+TEST_F(CollectionTools, ScanSaysEachLibraryForPeopleAndScripts) {
+    // A sound library, one with five names for three pictures, a names file
+    // alone, and a name holding a control byte and a byte that is not UTF-8.
+    write_zip(dir.file("ART.ZIP"), {{"OK/CATS.NAM", library_names({"A", "B"})},
+                                    {"OK/CATS.DAT", ps_pictures(2)},
+                                    {"X/SHORT.NAM", library_names({"A", "B", "C", "D", "E"})},
+                                    {"X/SHORT.DAT", ps_pictures(3)},
+                                    {"X/LONE.SDR", library_names({"A"})},
+                                    {"X/B\x1b\xe9L.NAM", library_names({"A"})},
+                                    {"X/B\x1b\xe9L.DAT", ps_pictures(1)}});
+    std::string out;
+    ToolResult r = lib({"scan", "ART.ZIP"}, &out);
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(out,
+              "FAMILY       PICTURES PROBLEMS  LIBRARY\n"
+              "printshop           2        0  ART.ZIP/OK/CATS\n"
+              "printshop           3        1  ART.ZIP/X/SHORT\n"
+              "printshop           1        0  ART.ZIP/X/B?\xe9L\n"
+              "-                   0        1  ART.ZIP/X/LONE\n");
+
+    r = lib({"scan", "--json", "--problems", "ART.ZIP/x"}, &out);
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(
+        out,
+        "{\"path\":\"ART.ZIP/X/SHORT\",\"family\":\"printshop\",\"pictures\":3,\"problems\":1,"
+        "\"problem_lines\":[\"ART.ZIP/X/SHORT.NAM:48: 5 names for 3 pictures: names 4 to 5 "
+        "have no picture and are not printed\"]}\n"
+        "{\"path\":\"ART.ZIP/X/B\\u001b\\u00e9L\",\"family\":\"printshop\",\"pictures\":1,"
+        "\"problems\":0,\"problem_lines\":[]}\n"
+        "{\"path\":\"ART.ZIP/X/LONE\",\"family\":\"-\",\"pictures\":0,\"problems\":1,"
+        "\"problem_lines\":[\"ART.ZIP/X/LONE.SDR:0: names file without its pictures file\"]}"
+        "\n");
+
+    r = lib({"scan", "ART.ZIP/OK"}, &out);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    r = lib({"scan", "--json", "NONE.ZIP/A"}, &out);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(out, "{\"path\":\"NONE.ZIP/A\",\"error\":\"no such file or folder\"}\n");
+}
+
+TEST_F(CollectionTools, LibrariesArePrintedAndShownFromArchivePaths) {
+    // The same library loose in A_DIR and packed in A.ZIP: the two paths are
+    // as long, so the catalogues differ only in the header's path.
+    std::filesystem::create_directories(dir.file("A_DIR/CLIP"));
+    const Bytes names = library_names({"ONE", "TWO", "THREE"}), pictures = ps_pictures(3);
+    std::ofstream(dir.file("A_DIR/CLIP/CATS.NAM"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(names.data()),
+               static_cast<std::streamsize>(names.size()));
+    std::ofstream(dir.file("A_DIR/CLIP/CATS.DAT"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(pictures.data()),
+               static_cast<std::streamsize>(pictures.size()));
+    write_zip(dir.file("A.ZIP"), {{"CLIP/CATS.NAM", names}, {"CLIP/CATS.DAT", pictures}});
+
+    const ToolResult loose = run_tool("vexalo-catalog", {"-f", "printshop", "A_DIR/CLIP/CATS"},
+                                      dir.path(), dir.file("loose.prn"));
+    const ToolResult packed = run_tool("vexalo-catalog", {"-f", "printshop", "A.ZIP/clip/cats"},
+                                       dir.path(), dir.file("packed.prn"));
+    ASSERT_EQ(loose.exit_code, 0) << loose.err;
+    ASSERT_EQ(packed.exit_code, 0) << packed.err;
+    std::string want = read_all(dir.file("loose.prn"));
+    for (size_t at; (at = want.find("A_DIR/CLIP/CATS")) != std::string::npos;)
+        want.replace(at, 15, "A.ZIP/clip/cats");
+    EXPECT_EQ(read_all(dir.file("packed.prn")), want);
+
+    std::string out;
+    const ToolResult shown = lib({"show", "--ascii", "A.ZIP/CLIP/CATS", "2"}, &out);
+    EXPECT_EQ(shown.exit_code, 0) << shown.err;
+    EXPECT_NE(out.find("TWO"), std::string::npos) << out;
+    const ToolResult missing = lib({"list", "A.ZIP/CLIP/DOGS.NAM"}, &out);
+    EXPECT_EQ(missing.exit_code, 3);
+    EXPECT_NE(missing.err.find("A.ZIP/CLIP/DOGS.NAM"), std::string::npos) << missing.err;
+}
+
+}  // namespace
