@@ -1,5 +1,6 @@
 #include "library/picture_names.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -53,6 +54,23 @@ char32_t next_code_point(std::string_view text, size_t* i) {
     return u;
 }
 
+// An escape as shown_name writes it, at text[*i] (a backslash): the byte
+// it stands for, or -1 when it is none (a NUL would end the name).
+int escaped_byte(std::string_view text, size_t* i) {
+    if (text.substr(*i, 2) == "\\\\") {
+        *i += 2;
+        return '\\';
+    }
+    const std::string hex(text.substr(*i, 4));
+    if (hex.size() != 4 || hex[1] != 'x' || !std::isxdigit(static_cast<unsigned char>(hex[2])) ||
+        !std::isxdigit(static_cast<unsigned char>(hex[3])))
+        return -1;
+    const int value = static_cast<int>(std::stoul(hex.substr(2), nullptr, 16));
+    if (value == 0) return -1;
+    *i += 4;
+    return value;
+}
+
 }  // namespace
 
 std::string shown_name(std::string_view record, bool utf8) {
@@ -66,6 +84,18 @@ std::string shown_name(std::string_view record, bool utf8) {
         } else {
             append_utf8(out, cp437_to_unicode(byte));
         }
+    }
+    return out;
+}
+
+std::string shown_text(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte == 0 || is_control(byte))
+            append_escape(out, byte);
+        else
+            out += c;
     }
     return out;
 }
@@ -97,6 +127,15 @@ std::string file_safe_name(std::string_view record) {
 bool name_from_text(std::string_view utf8, std::string* record, std::string* error) {
     record->clear();
     for (size_t i = 0; i < utf8.size();) {
+        if (utf8[i] == '\\') {
+            const int byte = escaped_byte(utf8, &i);
+            if (byte < 0) {
+                *error = "a backslash that starts neither \\\\ nor \\xHH (HH not 00)";
+                return false;
+            }
+            *record += static_cast<char>(byte);
+            continue;
+        }
         const char32_t u = next_code_point(utf8, &i);
         const int byte = u < 0x80 ? static_cast<int>(u) : unicode_to_cp437(u);
         if (u == U'\uFFFD' || byte < 0) {

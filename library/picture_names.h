@@ -12,6 +12,11 @@
 // 0x7E are escaped too, so that the text is plain ASCII.
 std::string shown_name(std::string_view record, bool utf8);
 
+// Text for a message, a path or a name as the user gave it: control bytes
+// (0x01-0x1F, 0x7F, and NUL) as \xHH, every other byte as it is, so that
+// nothing in it reaches the terminal as a command.
+std::string shown_text(std::string_view text);
+
 // The index of the first control byte of the name, or -1 when it has none.
 int first_control_byte(std::string_view record);
 
@@ -20,9 +25,11 @@ int first_control_byte(std::string_view record);
 std::string file_safe_name(std::string_view record);
 
 // A name given as UTF-8 text, as the bytes of its record (at most 16 bytes
-// of code page 437). False with *error set when a character has no place in
-// code page 437 or would reach the printer as a control, or the name is
-// longer than 16.
+// of code page 437), read back the way shown_name writes it: \\ is a
+// backslash and \xHH the byte HH (any but 00, a control byte included).
+// False with *error set when a character has no place in code page 437 or
+// would reach the printer as a control without being escaped, a backslash
+// starts no escape, or the name is longer than 16.
 bool name_from_text(std::string_view utf8, std::string* record, std::string* error);
 
 // The name an image's file name gives: the file name without its directory,

@@ -37,10 +37,12 @@ class picture_keeper final : public picture_sink {
 // Which records a survey keeps: every one, or those a check reports on.
 struct keeping {
     bool every;
+    bool reported = true;  // false: none but the counts and where each file ends
     // A name record of 16 bytes; those without any control byte, even past
     // their end, are told apart 16 bytes at once.
     bool name(const char* record) const {
         if (every) return true;
+        if (!reported) return false;
         using bytes16 = uint8_t __attribute__((vector_size(16)));
         using words2 = uint64_t __attribute__((vector_size(16)));
         bytes16 v;
@@ -51,8 +53,8 @@ struct keeping {
                    0;
     }
     bool picture(const library_picture& p, long number, const library_survey& survey) const {
-        return every || number == survey.name_count + 1 ||
-               larger_than_cell(p.row_bytes, p.dot_width, p.dot_height);
+        return every || (reported && (number == survey.name_count + 1 ||
+                                      larger_than_cell(p.row_bytes, p.dot_width, p.dot_height)));
     }
 };
 
@@ -162,6 +164,44 @@ library_survey survey_keeping(const library_family& family, std::FILE* names, st
 
 }  // namespace
 
+library_records::library_records(const library_family& family, std::FILE* names,
+                                 std::FILE* pictures, bool keep_dots)
+    : reader_(pictures_reader(family)), keep_dots_(keep_dots) {
+    size_t header = 0;
+    ended_ = !skip_pictures_header(family, pictures, &header);
+    pictures_offset_ = static_cast<long>(header);
+    names_ = std::make_unique<LibraryStream>(names);
+    pictures_ = std::make_unique<LibraryStream>(pictures);
+}
+
+library_records::~library_records() = default;
+
+void library_records::keep_dots(bool keep) {
+    keep_dots_ = keep;
+}
+
+bool library_records::next(library_name* name, library_picture* picture) {
+    if (ended_) return false;
+    if (take_record(*names_, NAME_RECORD_BYTES).end != record_end::whole) {
+        ended_ = true;
+        return false;
+    }
+    const char* record = reinterpret_cast<const char*>(names_->data());
+    *name = {std::string(record, strnlen(record, NAME_RECORD_BYTES)), names_offset_, number_ + 1};
+    names_->skip(NAME_RECORD_BYTES);
+    names_offset_ += NAME_RECORD_BYTES;
+    picture->offset = pictures_offset_;
+    picture_keeper keeper(picture, keep_dots_);
+    const record_read got = reader_(*pictures_, keeper);
+    if (got.end != record_end::whole) {
+        ended_ = true;
+        return false;
+    }
+    picture->number = ++number_;
+    pictures_offset_ += got.bytes;
+    return true;
+}
+
 bool larger_than_cell(int row_bytes, int dot_width, int dot_height) {
     const int top = std::max(CELL_ROWS - dot_height, 0) / 2;
     const int left = std::max(CELL_COLS - dot_width, 0) / 2;
@@ -194,4 +234,9 @@ library_survey survey_library(const library_family& family, std::FILE* names, st
 library_survey survey_library_for_check(const library_family& family, std::FILE* names,
                                         std::FILE* pictures, const printed_shapes* printed) {
     return survey_keeping(family, names, pictures, false, {false}, printed);
+}
+
+library_survey survey_library_counts(const library_family& family, std::FILE* names,
+                                     std::FILE* pictures) {
+    return survey_keeping(family, names, pictures, false, {false, false}, nullptr);
 }

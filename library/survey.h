@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,31 @@ struct library_survey {
 library_survey survey_library(const library_family& family, std::FILE* names, std::FILE* pictures,
                               bool keep_dots);
 
+// The pairs of name and picture the catalogue prints, read one pair at a
+// time from where both files stand, so that memory stays that of one record
+// whatever the library holds. It goes before the files are closed.
+class library_records {
+  public:
+    library_records(const library_family& family, std::FILE* names, std::FILE* pictures,
+                    bool keep_dots);
+    ~library_records();
+    library_records(const library_records&) = delete;
+    library_records& operator=(const library_records&) = delete;
+
+    // The next pair (the picture's dots kept when asked); false after the
+    // last one the catalogue prints.
+    bool next(library_name* name, library_picture* picture);
+    // Whether the pictures from the next one on keep their dots.
+    void keep_dots(bool keep);
+
+  private:
+    picture_reader reader_;
+    bool keep_dots_;
+    bool ended_ = false;
+    long names_offset_ = 0, pictures_offset_ = 0, number_ = 0;
+    std::unique_ptr<LibraryStream> names_, pictures_;
+};
+
 // The whole shapes a catalogue has printed, from the start of the shapes
 // file, tallied from the cells of each printed row as a check keeps them:
 // so that the check of a library just printed goes on from there rather
@@ -77,6 +103,11 @@ bool larger_than_cell(int row_bytes, int dot_width, int dot_height);
 library_survey survey_library_for_check(const library_family& family, std::FILE* names,
                                         std::FILE* pictures,
                                         const printed_shapes* printed = nullptr);
+
+// The same reading keeping no record at all: the counts, and where and why
+// each file ends.
+library_survey survey_library_counts(const library_family& family, std::FILE* names,
+                                     std::FILE* pictures);
 
 // The record reader of a family's pictures.
 picture_reader pictures_reader(const library_family& family);

@@ -37,11 +37,31 @@ TEST(PictureNames, TextBecomesARecordOrIsRefusedWithTheReason) {
         {"TAB\tNAME", "control character"},
         {"SEVENTEEN LETTERS", "longer than 16"},
         {"BAD \xC3", "code page 437 does not have"},
+        {"ONE\\SLASH", "backslash"},
+        {"NUL \\x00", "backslash"},
+        {"CUT \\x4", "backslash"},
+        {"\\x41\\x42\\x43\\x44\\x45\\x46\\x47\\x48\\x49\\x4A\\x4B\\x4C\\x4D\\x4E\\x4F\\x50Q",
+         "longer than 16"},
     };
     for (const auto& r : refused) {
         EXPECT_FALSE(name_from_text(r.text, &record, &error)) << r.text;
         EXPECT_NE(error.find(r.why), std::string::npos) << r.text << ": " << error;
     }
+}
+
+// Every record, control bytes and backslashes included, is read back from
+// the text shown of it, in UTF-8 or in plain ASCII.
+TEST(PictureNames, ShownNamesAreReadBackAsTheSameRecord) {
+    std::string every;
+    for (int byte = 1; byte < 256; ++byte) every += static_cast<char>(byte);
+    for (const bool utf8 : {true, false})
+        for (size_t at = 0; at < every.size(); at += 16) {
+            const std::string record = every.substr(at, 16);
+            std::string back, error;
+            ASSERT_TRUE(name_from_text(shown_name(record, utf8), &back, &error))
+                << shown_name(record, utf8) << ": " << error;
+            EXPECT_EQ(back, record) << shown_name(record, utf8);
+        }
 }
 
 TEST(PictureNames, FileNamesGiveNamesOf15CharactersAtMost) {

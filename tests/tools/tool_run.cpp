@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,9 +20,11 @@ std::vector<char*> argv_of(const std::string& binary, const std::vector<std::str
     return argv;
 }
 
-int wait_exit_code(pid_t pid) {
+int wait_exit_code(pid_t pid, long* peak_rss_kib = nullptr) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    if (peak_rss_kib) *peak_rss_kib = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -30,6 +33,12 @@ int wait_exit_code(pid_t pid) {
 ToolResult run_tool(const std::string& tool, const std::vector<std::string>& args,
                     const std::string& dir, const std::string& stdout_path,
                     int interrupt_after_ms) {
+    return run_tool_limited(tool, args, dir, 0, stdout_path, interrupt_after_ms);
+}
+
+ToolResult run_tool_limited(const std::string& tool, const std::vector<std::string>& args,
+                            const std::string& dir, size_t address_space,
+                            const std::string& stdout_path, int interrupt_after_ms) {
     const std::string binary = std::string(VEXALO_BIN_DIR) + "/" + tool;
     std::vector<char*> argv = argv_of(binary, args);
     int err[2];
@@ -42,6 +51,8 @@ ToolResult run_tool(const std::string& tool, const std::vector<std::string>& arg
         dup2(fd, STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
         close(err[0]);
+        const struct rlimit limit = {address_space, address_space};
+        if (address_space && setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
         execv(binary.c_str(), argv.data());
         _exit(127);
     }
@@ -54,7 +65,7 @@ ToolResult run_tool(const std::string& tool, const std::vector<std::string>& arg
     char buf[4096];
     for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) result.err.append(buf, n);
     close(err[0]);
-    result.exit_code = wait_exit_code(pid);
+    result.exit_code = wait_exit_code(pid, &result.peak_rss_kib);
     return result;
 }
 

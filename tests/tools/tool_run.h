@@ -2,12 +2,14 @@
 // output into a file, standard error collected.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 struct ToolResult {
-    int exit_code = -1;  // -1 when it did not end normally
-    std::string err;     // standard error
+    int exit_code = -1;     // -1 when it did not end normally
+    std::string err;        // standard error
+    long peak_rss_kib = 0;  // the most memory it held at once (run_tool only)
 };
 
 // Runs bin/<tool> with the arguments in directory dir; standard output goes
@@ -16,6 +18,12 @@ struct ToolResult {
 ToolResult run_tool(const std::string& tool, const std::vector<std::string>& args,
                     const std::string& dir, const std::string& stdout_path = "",
                     int interrupt_after_ms = 0);
+
+// As run_tool, the tool's address space limited to that many bytes (none
+// for 0), as `ulimit -v` limits it.
+ToolResult run_tool_limited(const std::string& tool, const std::vector<std::string>& args,
+                            const std::string& dir, size_t address_space,
+                            const std::string& stdout_path = "", int interrupt_after_ms = 0);
 
 // As run_tool, with standard error on a pseudo-terminal (and standard output
 // too when stdout_path is empty); err is what the terminal received.

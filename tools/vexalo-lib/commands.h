@@ -12,11 +12,20 @@
 // A line on standard error, after the program's name.
 void say(const std::string& message);
 
-// A library named on the command line, found, opened and read.
-struct SurveyedLibrary {
+// A library named on the command line, found and opened; its records are
+// read as a stream, a pair at a time, so that memory stays flat whatever
+// the library holds.
+struct OpenLibrary {
     const library_family* family = nullptr;
     OpenedLibrary opened;
-    library_survey survey;
+    LibraryFiles files;
+
+    // Both files read from their starts again; false when they cannot seek.
+    bool rewind();
+    // The counts and ends of both files, read from their starts.
+    library_survey counts();
+    // What a check reports on, read from the starts of both files.
+    library_survey check_survey();
 };
 
 // The families the library is read as: the one given, else those its name
@@ -24,15 +33,14 @@ struct SurveyedLibrary {
 std::vector<const library_family*> library_families(const LibOptions& options,
                                                     const std::string& library, std::string* error);
 
-// Opens and reads the library as a library of that family; false with
-// *error set (the file and why) when a file cannot be opened.
-bool survey_library_named(const library_family& family, const std::string& library, bool keep_dots,
-                          SurveyedLibrary* out, std::string* error);
+// Opens the library as a library of that family; false with *error set
+// (the file and why) when a file cannot be opened.
+bool open_library_named(const library_family& family, const std::string& library, OpenLibrary* out,
+                        std::string* error);
 
 // The one library of list, show and export; an exit code other than
-// EXIT_DONE when it cannot be found or read (said already).
-int survey_one_library(const LibOptions& options, const std::string& library, bool keep_dots,
-                       SurveyedLibrary* out);
+// EXIT_DONE when it cannot be found or opened (said already).
+int open_one_library(const LibOptions& options, const std::string& library, OpenLibrary* out);
 
 int run_list(const LibOptions& options);
 int run_check(const LibOptions& options);

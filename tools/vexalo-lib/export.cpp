@@ -46,38 +46,34 @@ std::string picture_file_name(size_t number, size_t count, const std::string& re
     return text + (safe.empty() ? "" : "-" + safe) + ".png";
 }
 
-// The files written and those of them that replaced what stood there.
-struct Written {
-    size_t replaced = 0;
-};
-
+// One image, renamed into place unsynced: the folder is synced once at the
+// end. *replaced counts the files that stood at their names.
 bool write_picture(const std::string& path, const Bitmap& dots, const PngLayout& layout,
-                   Written* written) {
+                   size_t* replaced) {
     SafeReplace file;
-    if (!file.create_host(path) || !write_png(file, dots, layout) || !file.commit_unsynced()) {
-        say(path + ": cannot be written: " + std::strerror(errno));
+    if (!file.create_host(path) || !write_png(file, dots, layout) || !file.commit_unsynced())
         return false;
-    }
-    written->replaced += file.replaces();
+    *replaced += file.replaces();
     return true;
 }
 
-bool write_names(const std::string& path, const std::string& text, Written* written) {
-    SafeReplace file;
-    if (!file.create_host(path) || !file.write(text.data(), text.size()) || !file.commit()) {
-        say(path + ": cannot be written: " + std::strerror(errno));
-        return false;
-    }
-    written->replaced += file.replaces();
-    return true;
+// An empty shape (no rows, or rows of no bytes) prints as a blank cell: a
+// blank image of one pixel, which builds again into a shape without dots.
+Bitmap image_dots(const library_picture& picture) {
+    Bitmap dots = picture_bitmap(picture);
+    return dots.width > 0 && dots.height > 0 ? dots : Bitmap(1, 1);
+}
+
+int cannot_write(const std::string& path) {
+    say(path + ": cannot be written: " + std::strerror(errno));
+    return EXIT_OUTPUT_FAILED;
 }
 
 }  // namespace
 
 int run_export(const LibOptions& options) {
-    SurveyedLibrary lib;
-    if (const int status = survey_one_library(options, options.operands[0], true, &lib))
-        return status;
+    OpenLibrary lib;
+    if (const int status = open_one_library(options, options.operands[0], &lib)) return status;
     namespace fs = std::filesystem;
     const fs::path folder = options.output;
     std::error_code ec;
@@ -87,33 +83,30 @@ int run_export(const LibOptions& options) {
         return EXIT_OUTPUT_FAILED;
     }
     const PngLayout layout = layout_of(options);
-    const size_t count = lib.survey.printed();
-    Written written;
-    std::string names_text;
-    for (size_t i = 0; i < count; ++i) {
-        const std::string& record = lib.survey.names[i].record;
-        const Bitmap dots = picture_bitmap(lib.survey.pictures[i]);
-        if (dots.width == 0 || dots.height == 0) {
-            say("picture " + std::to_string(i + 1) + " \"" + shown_name(record, false) +
-                "\" has no dots (" + std::to_string(dots.width) + " x " +
-                std::to_string(dots.height) + "): no image of it");
-            continue;
-        }
-        const std::string path = (folder / picture_file_name(i + 1, count, record)).string();
-        if (!write_picture(path, dots, layout, &written)) return EXIT_OUTPUT_FAILED;
+    const size_t count = lib.counts().printed();
+    const std::string names_path = (folder / "names.txt").string();
+    SafeReplace names;
+    if (!names.create_host(names_path) || !lib.rewind()) return cannot_write(names_path);
+    size_t replaced = 0;
+    library_records records(*lib.family, lib.files.names, lib.files.pictures, true);
+    library_name name;
+    library_picture picture;
+    for (size_t n = 1; n <= count && records.next(&name, &picture); ++n) {
+        const std::string path = (folder / picture_file_name(n, count, name.record)).string();
+        if (!write_picture(path, image_dots(picture), layout, &replaced)) return cannot_write(path);
+        const std::string line = shown_name(name.record, true) + "\n";
+        if (!names.write(line.data(), line.size())) return cannot_write(names_path);
     }
-    for (size_t i = 0; i < count; ++i)
-        names_text += shown_name(lib.survey.names[i].record, true) + "\n";
     if (!sync_folder(options.output)) {
         say(options.output + ": cannot be synced: " + std::strerror(errno));
         return EXIT_OUTPUT_FAILED;
     }
-    if (!write_names((folder / "names.txt").string(), names_text, &written))
-        return EXIT_OUTPUT_FAILED;
-    if (written.replaced)
-        say(options.output + ": " + std::to_string(written.replaced) +
-            (written.replaced == 1 ? " file that stood there was"
-                                   : " files that stood there were") +
+    // The index last: a folder with names.txt holds every image it names.
+    if (!names.commit()) return cannot_write(names_path);
+    replaced += names.replaces();
+    if (replaced)
+        say(options.output + ": " + std::to_string(replaced) +
+            (replaced == 1 ? " file that stood there was" : " files that stood there were") +
             " replaced");
     return EXIT_DONE;
 }

@@ -1,10 +1,11 @@
 #include <cstdio>
 
 #include "library/family_words.h"
+#include "library/picture_names.h"
 #include "tools/vexalo-lib/commands.h"
 
 void say(const std::string& message) {
-    std::fprintf(stderr, "vexalo-lib: %s\n", message.c_str());
+    std::fprintf(stderr, "vexalo-lib: %s\n", shown_text(message).c_str());
 }
 
 std::vector<const library_family*> library_families(const LibOptions& options,
@@ -18,20 +19,30 @@ std::vector<const library_family*> library_families(const LibOptions& options,
     return found;
 }
 
-bool survey_library_named(const library_family& family, const std::string& library, bool keep_dots,
-                          SurveyedLibrary* out, std::string* error) {
-    LibraryFiles files;
-    out->family = &family;
-    if (!open_library_files(family, library, &files, &out->opened)) {
-        *error = out->opened.failed_file + ": cannot be opened: " + out->opened.reason;
-        return false;
-    }
-    out->survey = survey_library(family, files.names, files.pictures, keep_dots);
-    return true;
+bool OpenLibrary::rewind() {
+    return std::fseek(files.names, 0, SEEK_SET) == 0 &&
+           std::fseek(files.pictures, 0, SEEK_SET) == 0;
 }
 
-int survey_one_library(const LibOptions& options, const std::string& library, bool keep_dots,
-                       SurveyedLibrary* out) {
+library_survey OpenLibrary::counts() {
+    rewind();
+    return survey_library_counts(*family, files.names, files.pictures);
+}
+
+library_survey OpenLibrary::check_survey() {
+    rewind();
+    return survey_library_for_check(*family, files.names, files.pictures);
+}
+
+bool open_library_named(const library_family& family, const std::string& library, OpenLibrary* out,
+                        std::string* error) {
+    out->family = &family;
+    if (open_library_files(family, library, &out->files, &out->opened)) return true;
+    *error = out->opened.failed_file + ": cannot be opened: " + out->opened.reason;
+    return false;
+}
+
+int open_one_library(const LibOptions& options, const std::string& library, OpenLibrary* out) {
     std::string error;
     const std::vector<const library_family*> families = library_families(options, library, &error);
     if (families.empty()) {
@@ -45,7 +56,7 @@ int survey_one_library(const LibOptions& options, const std::string& library, bo
         say("\"" + library + "\" is a library of more than one family; give " + words);
         return EXIT_USAGE;
     }
-    if (!survey_library_named(*families[0], library, keep_dots, out, &error)) {
+    if (!open_library_named(*families[0], library, out, &error)) {
         say(error);
         return EXIT_NO_LIBRARY;
     }

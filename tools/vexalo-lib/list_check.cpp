@@ -21,22 +21,25 @@ std::string size_text(const library_family& family, const library_picture& pictu
     return buf;
 }
 
-std::vector<library_problem> problems_of(const SurveyedLibrary& lib) {
-    return library_problems(*lib.family, lib.survey, lib.opened.names_file,
+std::vector<library_problem> problems_of(OpenLibrary& lib) {
+    return library_problems(*lib.family, lib.check_survey(), lib.opened.names_file,
                             lib.opened.pictures_file);
 }
 
 }  // namespace
 
 int run_list(const LibOptions& options) {
-    SurveyedLibrary lib;
-    if (const int status = survey_one_library(options, options.operands[0], false, &lib))
-        return status;
+    OpenLibrary lib;
+    if (const int status = open_one_library(options, options.operands[0], &lib)) return status;
     const bool utf8 = terminal_speaks_utf8();
-    for (size_t i = 0; i < lib.survey.printed(); ++i) {
-        const std::string name = shown_name(lib.survey.names[i].record, utf8);
-        std::printf("%5zu  %s  %s\n", i + 1, padded(name, 16).c_str(),
-                    size_text(*lib.family, lib.survey.pictures[i]).c_str());
+    {
+        library_records records(*lib.family, lib.files.names, lib.files.pictures, false);
+        library_name name;
+        library_picture picture;
+        while (records.next(&name, &picture))
+            std::printf("%5ld  %s  %s\n", name.number,
+                        padded(shown_name(name.record, utf8), 16).c_str(),
+                        size_text(*lib.family, picture).c_str());
     }
     const size_t problems = problems_of(lib).size();
     if (problems)
@@ -53,20 +56,20 @@ int run_check(const LibOptions& options) {
         const std::vector<const library_family*> families =
             library_families(options, library, &error);
         if (families.empty()) {
-            std::printf("%s: %s\n", library.c_str(), error.c_str());
+            std::printf("%s\n", shown_text(library + ": " + error).c_str());
             status = EXIT_PROBLEMS;
         }
         // Both New Print Shop styles share their names file: its problems once.
         std::set<std::string> said;
         for (const library_family* family : families) {
-            SurveyedLibrary lib;
-            if (!survey_library_named(*family, library, false, &lib, &error)) {
-                std::printf("%s\n", error.c_str());
+            OpenLibrary lib;
+            if (!open_library_named(*family, library, &lib, &error)) {
+                std::printf("%s\n", shown_text(error).c_str());
                 status = EXIT_PROBLEMS;
                 continue;
             }
             for (const library_problem& problem : problems_of(lib)) {
-                const std::string line = problem_line(problem);
+                const std::string line = shown_text(problem_line(problem));
                 if (said.insert(line).second) std::printf("%s\n", line.c_str());
                 status = EXIT_PROBLEMS;
             }

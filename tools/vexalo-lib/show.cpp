@@ -22,10 +22,11 @@ struct Drawn {
     size_t width = 0;  // columns, label and drawing alike
 };
 
-// The picture numbers the operands after the library name (N or N-M).
-bool chosen_numbers(const LibOptions& options, size_t count, std::vector<size_t>* numbers) {
-    if (options.operands.size() == 1)
-        for (size_t n = 1; n <= count; ++n) numbers->push_back(n);
+// The pictures the operands after the library name choose (N or N-M), as
+// first and last numbers, in their order; all of them without operands.
+using Range = std::pair<size_t, size_t>;
+bool chosen_ranges(const LibOptions& options, size_t count, std::vector<Range>* ranges) {
+    if (options.operands.size() == 1 && count > 0) ranges->push_back({1, count});
     for (size_t i = 1; i < options.operands.size(); ++i) {
         const std::string& word = options.operands[i];
         unsigned long first = 0, last = 0;
@@ -37,7 +38,7 @@ bool chosen_numbers(const LibOptions& options, size_t count, std::vector<size_t>
                 std::to_string(count));
             return false;
         }
-        for (size_t n = first; n <= last; ++n) numbers->push_back(n);
+        ranges->push_back({first, last});
     }
     return true;
 }
@@ -104,11 +105,10 @@ void print_row(const std::vector<Drawn>& row) {
 }  // namespace
 
 int run_show(const LibOptions& options) {
-    SurveyedLibrary lib;
-    if (const int status = survey_one_library(options, options.operands[0], true, &lib))
-        return status;
-    std::vector<size_t> numbers;
-    if (!chosen_numbers(options, lib.survey.printed(), &numbers)) return EXIT_USAGE;
+    OpenLibrary lib;
+    if (const int status = open_one_library(options, options.operands[0], &lib)) return status;
+    std::vector<Range> ranges;
+    if (!chosen_ranges(options, lib.counts().printed(), &ranges)) return EXIT_USAGE;
     const bool utf8 = terminal_speaks_utf8();
     const DrawStyle style = utf8 ? options.style : DrawStyle::ascii;
     int cols = 80, lines = 24;
@@ -133,17 +133,27 @@ int run_show(const LibOptions& options) {
         row.clear();
         row_width = 0;
     };
-    for (size_t n : numbers) {
-        if (!go_on) break;
+    const auto add = [&](const library_name& name, const library_picture& picture) {
         Drawn d;
-        d.lines = draw_picture(picture_bitmap(lib.survey.pictures[n - 1]), style);
+        d.lines = draw_picture(picture_bitmap(picture), style);
         d.width = std::max<size_t>(d.lines.empty() ? 0 : columns(d.lines[0]), 12);
-        char number[16];
-        std::snprintf(number, sizeof number, "%zu ", n);
-        d.label = cut_to(number + shown_name(lib.survey.names[n - 1].record, utf8), d.width);
+        char number[24];
+        std::snprintf(number, sizeof number, "%ld ", name.number);
+        d.label = cut_to(number + shown_name(name.record, utf8), d.width);
         if (!row.empty() && row_width + d.width + 2 > size_t(cols)) flush_row();
         row_width += d.width + 2;
         row.push_back(std::move(d));
+    };
+    // Each range read from the start: only the pictures it draws keep dots.
+    for (const Range& range : ranges) {
+        if (!go_on || !lib.rewind()) break;
+        library_records records(*lib.family, lib.files.names, lib.files.pictures, range.first == 1);
+        library_name name;
+        library_picture picture;
+        for (size_t n = 1; go_on && n <= range.second && records.next(&name, &picture); ++n) {
+            if (n + 1 == range.first) records.keep_dots(true);
+            if (n >= range.first) add(name, picture);
+        }
     }
     if (go_on) flush_row();
     if (tty) std::fclose(tty);
