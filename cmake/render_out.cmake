@@ -7,6 +7,7 @@ pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 
 set(vexalo_render_out_srcs
   ${CMAKE_SOURCE_DIR}/render/dot_grids.cpp
+  ${CMAKE_SOURCE_DIR}/render/dot_raster.cpp
   ${CMAKE_SOURCE_DIR}/render/cairo_text.cpp
   ${CMAKE_SOURCE_DIR}/render/pdf_writer.cpp
   ${CMAKE_SOURCE_DIR}/render/png_writer.cpp

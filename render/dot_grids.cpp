@@ -39,9 +39,7 @@ std::vector<DotGrid> PageDots::take_grids() {
 DotGrid* PageDots::grid_for(const DotBand& band) {
     const Unit x0 = phase(band.x, band.dx), y0 = phase(band.y, band.dy);
     for (DotGrid& g : grids_) {
-        if (g.dx == band.dx && g.dy == band.dy && g.x0 == x0 && g.y0 == y0 &&
-            g.dot_diameter == band.dot_diameter && g.round_dots == band.round_dots)
-            return &g;
+        if (g.dx == band.dx && g.dy == band.dy && g.x0 == x0 && g.y0 == y0) return &g;
     }
     if (grids_.size() >= kMaxGrids) return nullptr;
     DotGrid g;
@@ -49,8 +47,6 @@ DotGrid* PageDots::grid_for(const DotBand& band) {
     g.y0 = y0;
     g.dx = band.dx;
     g.dy = band.dy;
-    g.dot_diameter = band.dot_diameter;
-    g.round_dots = band.round_dots;
     g.columns = cells_within(x0, band.dx, page_.width);
     g.rows = cells_within(y0, band.dy, page_.height);
     g.stride = (static_cast<std::size_t>(g.columns) + 7) / 8;

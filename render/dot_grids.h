@@ -16,8 +16,6 @@ namespace vexalo::render {
 // top-left corner at (x0 + c * dx, y0 + r * dy). Bits are MSB first.
 struct DotGrid {
     Unit x0 = 0, y0 = 0, dx = 0, dy = 0;
-    Unit dot_diameter = 0;
-    bool round_dots = false;
     int columns = 0, rows = 0;
     std::size_t stride = 0;                       // bytes a row
     std::vector<std::vector<std::uint8_t>> bits;  // one entry a row, empty until used

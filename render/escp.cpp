@@ -25,7 +25,6 @@ class EscpInterpreter : public Interpreter {
         esc3_unit_ = lq ? per_inch(180) : per_inch(216);
         escA_unit_ = lq ? per_inch(60) : per_inch(72);
         relative_unit_ = lq ? per_inch(180) : per_inch(120);
-        dot_diameter_ = lq ? kUnitsPerInch * 2 / 254 : per_inch(72);  // 0.2 mm pins, 1/72 inch
         baseline_drop_ = lq ? per_inch(180) * 18 : per_inch(72) * 7;
         reset();
     }
@@ -73,7 +72,7 @@ class EscpInterpreter : public Interpreter {
     PageModel& page_;
     Diagnostics& diag_;
     TextLine text_;
-    Unit esc3_unit_, escA_unit_, relative_unit_, dot_diameter_, baseline_drop_;
+    Unit esc3_unit_, escA_unit_, relative_unit_, baseline_drop_;
 
     // The stream reader's state.
     State state_ = State::text;
@@ -439,8 +438,6 @@ void EscpInterpreter::end_graphics() {
         band.y = page_.line();
         band.dx = mode_.dx;
         band.dy = mode_.dy;
-        band.dot_diameter = dot_diameter_;
-        band.round_dots = true;
         band.columns = columns;
         band.rows = mode_.rows;
         band.bits = band_bits_.data();

@@ -19,16 +19,15 @@ struct PageGeometry {
     Unit height = 0;  // paper height (the form length on continuous paper)
 };
 
-// A rectangle of dots on a regular grid: dot (c, r) is centred at
-// (x + c * dx + dx / 2, y + r * dy + dy / 2). Bits are row-major, the most
+// A rectangle of dots on a regular grid: dot (c, r) fills the cell from
+// (x + c * dx, y + r * dy) to (x + (c + 1) * dx, y + (r + 1) * dy), as a
+// pin's dot covers the space to its neighbours. Bits are row-major, the most
 // significant bit of a byte first, `stride` bytes a row. The bits belong to
 // the caller and are valid only during the call. Bands may overlap (several
 // passes over one line); a dot printed twice is one dot.
 struct DotBand {
-    Unit x = 0, y = 0;        // top-left corner of dot (0, 0)'s cell
-    Unit dx = 0, dy = 0;      // pitch between columns and between rows
-    Unit dot_diameter = 0;    // the pin's (or the raster dot's) size
-    bool round_dots = false;  // impact pins print round dots; raster is square
+    Unit x = 0, y = 0;    // top-left corner of dot (0, 0)'s cell
+    Unit dx = 0, dy = 0;  // pitch between columns and between rows
     int columns = 0, rows = 0;
     const std::uint8_t* bits = nullptr;
     std::size_t stride = 0;

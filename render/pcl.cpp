@@ -63,8 +63,6 @@ void Interpreter::flush_band() {
         band.x = sheet_x(raster_x_);
         band.y = sheet_y(band_y_);
         band.dx = band.dy = raster_pitch_;
-        band.dot_diameter = raster_pitch_;
-        band.round_dots = false;
         band.columns = static_cast<int>(band_stride_ * 8);
         if (raster_width_ > 0 && raster_width_ < band.columns)
             band.columns = static_cast<int>(raster_width_);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "render/dot_raster.h"
 #include "render/png_glyphs.h"
 
 namespace vexalo::render {
@@ -50,129 +51,10 @@ struct Strip {
     static unsigned char to_bit(int bit) { return static_cast<unsigned char>(0xFF << (7 - bit)); }
 };
 
-// Units to pixels.
-struct Scale {
-    int dpi;
-    long long px(Unit u) const {
-        return static_cast<long long>(std::floor(static_cast<double>(u) * dpi / kUnitsPerInch));
-    }
-    double fpx(Unit u) const { return static_cast<double>(u) * dpi / kUnitsPerInch; }
-};
-
-// A round dot as pixel spans about its centre: every pixel whose centre
-// lies within the dot. The spans depend only on where the centre falls
-// within its pixel, so they are worked out once for each eighth of a pixel.
-class RoundDot {
-  public:
-    static constexpr int kSteps = 8;
-    struct Span {
-        int x0 = 1, x1 = 0;  // from the centre's pixel; empty when x1 < x0
-    };
-
-    explicit RoundDot(double diameter_px)
-        : radius_(std::max(diameter_px / 2, 0.5)),
-          reach_(static_cast<int>(std::ceil(radius_)) + 1) {}
-
-    // Rows the dot may cover, from the centre's pixel row.
-    int reach() const { return reach_; }
-
-    // The span of pixel row dy (from the centre's row) for a centre at
-    // eighths (qx, qy) within its pixel.
-    Span span(int qx, int qy, int dy) {
-        std::vector<Span>& rows = shapes_[static_cast<std::size_t>(qy * kSteps + qx)];
-        if (rows.empty()) make(rows, qx, qy);
-        return rows[static_cast<std::size_t>(dy + reach_)];
-    }
-
-  private:
-    void make(std::vector<Span>& rows, int qx, int qy) const {
-        const double cx = (qx + 0.5) / kSteps, cy = (qy + 0.5) / kSteps;
-        for (int dy = -reach_; dy <= reach_; ++dy) {
-            Span span;
-            const double d = dy + 0.5 - cy;
-            const double h2 = radius_ * radius_ - d * d;
-            if (h2 >= 0) {
-                const double h = std::sqrt(h2);
-                span.x0 = static_cast<int>(std::ceil(cx - h - 0.5));
-                span.x1 = static_cast<int>(std::floor(cx + h - 0.5));
-            }
-            rows.push_back(span);
-        }
-    }
-
-    double radius_;
-    int reach_;
-    std::vector<Span> shapes_[kSteps * kSteps];
-};
-
-struct DotColumn {
-    int x;   // the pixel of the dot's centre
-    int qx;  // the centre's eighth within it
-};
-
-// One row of round dots, pixel row by pixel row: the spans of neighbouring
-// dots that touch are joined and inked at once.
-void draw_round_row(const Strip& strip, RoundDot& dot, const std::vector<DotColumn>& columns,
-                    double cy) {
-    const double fy = std::floor(cy);
-    const int y = static_cast<int>(fy);
-    const int qy = std::min(RoundDot::kSteps - 1, static_cast<int>((cy - fy) * RoundDot::kSteps));
-    for (int dy = -dot.reach(); dy <= dot.reach(); ++dy) {
-        if (y + dy < strip.top || y + dy >= strip.top + strip.height) continue;
-        bool open = false;
-        int from = 0, to = 0;
-        for (const DotColumn& c : columns) {
-            const RoundDot::Span span = dot.span(c.qx, qy, dy);
-            if (span.x1 < span.x0) continue;
-            const int x0 = c.x + span.x0, x1 = c.x + span.x1;
-            if (open && x0 <= to + 1) {
-                to = std::max(to, x1);
-                continue;
-            }
-            if (open) strip.set_span(y + dy, from, to);
-            open = true;
-            from = x0;
-            to = x1;
-        }
-        if (open) strip.set_span(y + dy, from, to);
-    }
-}
-
-void draw_grid(const Strip& strip, const DotGrid& grid, const Scale& s) {
-    if (grid.first_row > grid.last_row) return;
-    const double reach = std::max(s.fpx(grid.dot_diameter), s.fpx(grid.dy)) + 1;
-    RoundDot dot(s.fpx(grid.dot_diameter));
-    std::vector<DotColumn> columns;
-    for (int r = grid.first_row; r <= grid.last_row; ++r) {
-        const auto& row = grid.bits[static_cast<std::size_t>(r)];
-        if (row.empty()) continue;
-        const Unit top = grid.y0 + r * grid.dy;
-        const double cy = s.fpx(top) + s.fpx(grid.dy) / 2;
-        if (cy + reach < strip.top || cy - reach > strip.top + strip.height) continue;
-        const int y0 = static_cast<int>(s.px(top));
-        const int y1 = std::max(y0, static_cast<int>(s.px(top + grid.dy)) - 1);
-        columns.clear();
-        for (std::size_t byte = grid.first_byte; byte <= grid.last_byte; ++byte) {
-            const std::uint8_t bits = row[byte];
-            for (int b = 0; bits && b < 8; ++b) {
-                if (!(bits & (0x80 >> b))) continue;
-                const int c = static_cast<int>(byte * 8) + b;
-                if (c >= grid.columns) break;
-                const Unit left = grid.x0 + c * grid.dx;
-                if (grid.round_dots) {
-                    const double cx = s.fpx(left) + s.fpx(grid.dx) / 2, fx = std::floor(cx);
-                    columns.push_back({static_cast<int>(fx),
-                                       std::min(RoundDot::kSteps - 1,
-                                                static_cast<int>((cx - fx) * RoundDot::kSteps))});
-                    continue;
-                }
-                const int x0 = static_cast<int>(s.px(left));
-                const int x1 = std::max(x0, static_cast<int>(s.px(left + grid.dx)) - 1);
-                for (int y = y0; y <= y1; ++y) strip.set_span(y, x0, x1);
-            }
-        }
-        if (!columns.empty()) draw_round_row(strip, dot, columns, cy);
-    }
+// A length in whole pixels, a part of one counted whole, as PDF readers
+// size a page.
+long long pixels_of(Unit u, int dpi) {
+    return (static_cast<long long>(u) * dpi + kUnitsPerInch - 1) / kUnitsPerInch;
 }
 
 struct PngFile {
@@ -205,9 +87,9 @@ namespace {
 
 // Draws the page strip by strip and writes it; "" or what went wrong.
 std::string write_page(const PngPage& page, int dpi, GlyphCache& glyphs) {
-    const Scale s{dpi};
-    const int width = static_cast<int>(std::max<long long>(1, s.px(page.geometry.width)));
-    const int height = static_cast<int>(std::max<long long>(1, s.px(page.geometry.height)));
+    const int width = static_cast<int>(std::max<long long>(1, pixels_of(page.geometry.width, dpi)));
+    const int height =
+        static_cast<int>(std::max<long long>(1, pixels_of(page.geometry.height, dpi)));
     const std::string& path = page.path;
 
     PngFile out;
@@ -241,7 +123,9 @@ std::string write_page(const PngPage& page, int dpi, GlyphCache& glyphs) {
         const int rows = std::min(strip_rows, height - top);
         std::memset(pixels.get(), 0, static_cast<std::size_t>(stride) * rows);
         const Strip strip{pixels.get(), stride, width, top, rows};
-        for (const DotGrid& grid : page.grids) draw_grid(strip, grid, s);
+        for (const DotGrid& grid : page.grids)
+            rasterise_grid(grid, dpi, top, rows,
+                           [&](int y, int x0, int x1) { strip.set_span(y, x0, x1); });
         for (const TextRun& run : page.runs)
             glyphs.draw(run, [&](int y, int x0, int x1) { strip.set_span(y, x0, x1); });
         for (int r = 0; r < rows; ++r) {

@@ -1,8 +1,7 @@
 // A PageSink that writes each page as a 1-bit PNG at a chosen resolution
-// (recorded in the file): round dots of the pin's size for impact printers,
-// square cells for raster printers, the text drawn in the same font as in
-// the PDF. The page is drawn in strips, so memory stays small at any size;
-// pages are drawn and compressed on worker threads while the next is read.
+// (recorded in the file): the dots as the PDF holds them, each filling its
+// cell, the text drawn in the same font as in the PDF. The page is drawn in strips, so memory stays
+// small at any size; pages are drawn and compressed on worker threads while the next is read.
 #pragma once
 
 #include <condition_variable>

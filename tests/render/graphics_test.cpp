@@ -115,7 +115,6 @@ TEST_P(Bands, PrintTheirDotsInPlaceWholeAndByteByByte) {
         EXPECT_EQ(b.y, c.y) << c.name;
         EXPECT_EQ(b.dx, c.dx) << c.name;
         EXPECT_EQ(b.dy, c.dy) << c.name;
-        EXPECT_TRUE(b.round_dots) << c.name;
         EXPECT_EQ(b.picture, c.picture) << c.name;
         EXPECT_TRUE(r.report.error.empty()) << c.name << ": " << r.report.error;
         EXPECT_TRUE(r.sink.faults.empty()) << c.name;

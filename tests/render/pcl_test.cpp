@@ -78,7 +78,6 @@ TEST(PclRaster, RowsInEveryCompressionGiveTheSameDots) {
             EXPECT_EQ(b.y, kTop + kSixthInch * 3 / 4) << c.mode;  // the first line's cursor
             EXPECT_EQ(b.dx, per_inch(150));
             EXPECT_EQ(b.dy, per_inch(150));
-            EXPECT_FALSE(b.round_dots);
             EXPECT_EQ(b.picture, (std::vector<std::string>{"####........####", "#..............#"}))
                 << c.mode;
             EXPECT_TRUE(r.report.error.empty()) << r.report.error;

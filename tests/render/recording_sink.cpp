@@ -27,8 +27,7 @@ void RecordingSink::dots(const DotBand& band) {
     if (band.x < 0 || band.y < 0 || band.x + band.columns * band.dx > g.width ||
         band.y + band.rows * band.dy > g.height + band.dy)
         faults.push_back("a band off the page at y " + std::to_string(band.y));
-    RecordedBand b{band.x,          band.y,       band.dx,   band.dy, band.dot_diameter,
-                   band.round_dots, band.columns, band.rows, {}};
+    RecordedBand b{band.x, band.y, band.dx, band.dy, band.columns, band.rows, {}};
     for (int r = 0; r < band.rows; ++r) {
         std::string row;
         for (int c = 0; c < band.columns; ++c)

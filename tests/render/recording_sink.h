@@ -11,8 +11,7 @@
 namespace vexalo::render {
 
 struct RecordedBand {
-    Unit x = 0, y = 0, dx = 0, dy = 0, dot_diameter = 0;
-    bool round_dots = false;
+    Unit x = 0, y = 0, dx = 0, dy = 0;
     int columns = 0, rows = 0;
     std::vector<std::string> picture;  // rows of '#' (dot) and '.'
 };

@@ -83,8 +83,6 @@ void print_page(PageSink& sink, const std::string& header, const std::vector<Cap
         band.y = kRowTop + pass * 8 * kDotY;
         band.dx = kDotX;
         band.dy = kDotY;
-        band.dot_diameter = kDotY;
-        band.round_dots = true;
         band.columns = Row::kColumns;
         band.rows = 8;
         band.stride = Row::kColumns / 8;
@@ -241,7 +239,7 @@ TEST_F(Writers, PngPagesRecordTheirResolutionAndAgreeWithThePdfAsRendered) {
             }
         }
         EXPECT_EQ(wrong, 0) << "page " << page;
-        // Elsewhere they differ only at the edges of round dots and glyphs.
+        // Elsewhere they differ only at the edges of glyphs.
         long differing = 0, inked = 0;
         for (int y = 0; y < ours.height; ++y)
             for (int x = 0; x < ours.width; ++x) {
