@@ -1,7 +1,8 @@
 // A PageSink that writes each page as a 1-bit PNG at a chosen resolution
 // (recorded in the file): the dots as the PDF holds them, each filling its
-// cell, the text drawn in the same font as in the PDF. The page is drawn in strips, so memory stays
-// small at any size; pages are drawn and compressed on worker threads while the next is read.
+// cell, the text drawn in the same font as in the PDF. The page is drawn in
+// strips, so memory stays small at any size; pages are drawn and
+// compressed on worker threads while the next is read.
 #pragma once
 
 #include <condition_variable>
