@@ -233,8 +233,9 @@ class Scanner {
         const FilePtr names = group.names->open();
         found.family = &family;
         found.pictures = pictures->source;
-        const FilePtr pics = pictures->open();
         held_memory_ -= pictures->bytes.memory_held();
+        if (!options_.read) return sink_.library(found);
+        const FilePtr pics = pictures->open();
         if (!names || !pics) {
             const std::string& failed = names ? found.pictures.path : found.names.path;
             return sink_.trouble({failed, std::strerror(errno)});

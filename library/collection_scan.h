@@ -52,6 +52,7 @@ class ScanSink {
 
 struct ScanOptions {
     bool keep_dots = false;  // every picture's dots in the survey (else only what check needs)
+    bool read = true;        // false: libraries found, with their files, but not read
 };
 
 // Scans each path (a folder, a library, an archive or a path into one).

@@ -146,4 +146,68 @@ TEST_F(CollectionTools, LibrariesArePrintedAndShownFromArchivePaths) {
     EXPECT_NE(missing.err.find("A.ZIP/CLIP/DOGS.NAM"), std::string::npos) << missing.err;
 }
 
+TEST_F(CollectionTools, SeveralLibrariesPrintAsTheirSingleCataloguesOneAfterAnother) {
+    // A folder with a Print Shop and a PrintMaster library, an archive with
+    // another Print Shop library, and a library named alone.
+    std::filesystem::create_directories(dir.file("ART"));
+    const auto put = [this](const std::string& name, const Bytes& bytes) {
+        std::ofstream(dir.file(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    };
+    put("ART/ZOO.NAM", library_names({"A", "B"}));
+    put("ART/ZOO.DAT", ps_pictures(2));
+    put("ART/BIRDS.NAM", library_names({"C"}));
+    put("ART/BIRDS.DAT", ps_pictures(1));
+    Bitmap b(64, 40);
+    b.set(3, 3);
+    put("ART/SIGNS.SDR", library_names({"S"}));
+    put("ART/SIGNS.SHP", encode_shape(b));
+    write_zip(dir.file("MORE.ZIP"),
+              {{"IN/CATS.NAM", library_names({"X"})}, {"IN/CATS.DAT", ps_pictures(1)}});
+
+    const auto catalogue = [this](const std::vector<std::string>& args, const std::string& out) {
+        const ToolResult r = run_tool("vexalo-catalog", args, dir.path(), dir.file(out));
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        return read_all(dir.file(out));
+    };
+    const std::string all =
+        catalogue({"-f", "printshop", "ART/", "MORE.ZIP", "ART/ZOO"}, "all.prn");
+    std::string singles;
+    for (const char* one : {"ART/BIRDS", "ART/ZOO", "MORE.ZIP/IN/CATS", "ART/ZOO"})
+        singles += catalogue({"-f", "printshop", one}, "one.prn");
+    EXPECT_TRUE(all == singles) << all.size() << " bytes for " << singles.size();
+    // Without --family, each library of its own family.
+    EXPECT_TRUE(catalogue({"ART/"}, "mixed.prn") ==
+                catalogue({"-f", "printshop", "ART/BIRDS"}, "1.prn") +
+                    catalogue({"-f", "printmaster", "ART/SIGNS"}, "2.prn") +
+                    catalogue({"-f", "printshop", "ART/ZOO"}, "3.prn"));
+
+    // What names no library is said, and the others are printed.
+    const ToolResult partly = run_tool("vexalo-catalog", {"-f", "printshop", "NONE/", "ART/ZOO"},
+                                       dir.path(), dir.file("partly.prn"));
+    EXPECT_EQ(partly.exit_code, 3);
+    EXPECT_TRUE(read_all(dir.file("partly.prn")) ==
+                catalogue({"-f", "printshop", "ART/ZOO"}, "z.prn"));
+    const ToolResult empty =
+        run_tool("vexalo-catalog", {"-f", "pog", "ART/"}, dir.path(), dir.file("none.prn"));
+    EXPECT_EQ(empty.exit_code, 3);
+    EXPECT_NE(empty.err.find("ART/: no library of the family pog in it"), std::string::npos)
+        << empty.err;
+}
+
+TEST_F(CollectionTools, ListPrintersNamesEachDefinitionOfThePrinterFile) {
+    std::string out;
+    const std::string cfp = std::string(VEXALO_BUILD_DIR) + "/share/vexalo/VEXALO.CFP";
+    const ToolResult r = run_tool("vexalo-catalog", {"--list-printers", "--cfp", cfp}, dir.path(),
+                                  dir.file("printers.txt"));
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    out = read_all(dir.file("printers.txt"));
+    EXPECT_EQ(out.rfind("Epson FX 80/100+\n", 0), 0u) << out;
+    EXPECT_NE(out.find("HP LaserJet/DeskJet (PCL)\n"), std::string::npos) << out;
+    const ToolResult none = run_tool("vexalo-catalog", {"--list-printers", "--cfp", "NO.CFP"},
+                                     dir.path(), dir.file("printers.txt"));
+    EXPECT_EQ(none.exit_code, 4);
+}
+
 }  // namespace

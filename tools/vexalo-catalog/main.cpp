@@ -1,5 +1,6 @@
-// vexalo-catalog: prints one library's catalogue from the command line,
-// through the same catalogue core as the Print menu, without the screen.
+// vexalo-catalog: prints the catalogues of libraries from the command line,
+// one after another through the same catalogue core as the Print menu,
+// without the screen.
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "platform/user_message.h"
 #include "print/catalog.h"
 #include "tools/vexalo-catalog/catalog_run.h"
+#include "tools/vexalo-catalog/library_args.h"
 #include "tools/vexalo-catalog/options.h"
 #include "tools/vexalo-catalog/printer_choice.h"
 #include "vexalo_version.h"
@@ -45,6 +47,46 @@ void say_from_box(const char* message) {
     say(box_context + text);
 }
 
+// One catalogue, as a single run prints it: the exit status it has alone.
+int print_one(const CatalogPrinter& printer, const std::string& target, const CatalogueItem& item) {
+    LibraryFiles files;
+    OpenedLibrary opened;
+    if (!open_library_files(*item.family, item.library, &files, &opened)) {
+        say("cannot open " + opened.failed_file + ": " + opened.reason);
+        return EXIT_NO_LIBRARY;
+    }
+    // What is wrong with the library, which the catalogue itself passes
+    // over, is said after it (after what the output said, before a stop):
+    // the check goes on from the shapes the catalogue has read.
+    printed_shapes shapes;
+    const RunOutcome outcome =
+        print_catalog_to(printer, target, *item.family, opened.header_path, files, &shapes);
+    for (const library_problem& problem :
+         check_library_files(*item.family, opened.names_file, opened.pictures_file, &shapes))
+        say("warning: " + problem_line(problem));
+    switch (outcome) {
+        case RunOutcome::printed:
+            return EXIT_PRINTED;
+        case RunOutcome::output_failed:
+            return EXIT_OUTPUT_FAILED;
+        case RunOutcome::interrupted:
+            say("stopped: the catalogue was ended with text spacing and the end-of-job command");
+            return EXIT_INTERRUPTED;
+    }
+    return EXIT_PRINTED;
+}
+
+int list_printers(const std::string& cfp) {
+    std::vector<std::string> names;
+    std::string error;
+    if (!printer_names(cfp, &names, &error)) {
+        say(error);
+        return EXIT_NO_PRINTER;
+    }
+    for (const std::string& name : names) std::printf("%s\n", name.c_str());
+    return std::fflush(stdout) == 0 ? EXIT_PRINTED : EXIT_OUTPUT_FAILED;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +102,7 @@ int main(int argc, char** argv) {
         return EXIT_PRINTED;
     }
     if (options.version) return print_version(PROGRAM);
+    if (options.list_printers) return list_printers(options.cfp);
     std::string target = options.output == "-" ? "" : options.output;
     if (target.empty()) {
         // The catalogue would go nowhere: descriptor 1 is /dev/null now.
@@ -81,30 +124,15 @@ int main(int argc, char** argv) {
         return EXIT_NO_PRINTER;
     }
 
-    LibraryFiles files;
-    OpenedLibrary opened;
-    if (!open_library_files(*options.family, options.library, &files, &opened)) {
-        say("cannot open " + opened.failed_file + ": " + opened.reason);
-        return EXIT_NO_LIBRARY;
+    const ExpandedLibraries expanded = expand_libraries(options.libraries, options.family);
+    for (const std::string& line : expanded.errors) say(line);
+    if (expanded.ambiguous) return EXIT_USAGE;
+    int status = expanded.errors.empty() ? EXIT_PRINTED : EXIT_NO_LIBRARY;
+    const CatalogPrinter printer(vexalo_cfg.printer, vexalo_cfg.rows_per_page);
+    for (const CatalogueItem& item : expanded.items) {
+        const int one = print_one(printer, target, item);
+        if (one == EXIT_INTERRUPTED || one == EXIT_OUTPUT_FAILED) return one;
+        if (one != EXIT_PRINTED) status = one;
     }
-    // What is wrong with the library, which the catalogue itself passes
-    // over, is said after it (after what the output said, before a stop):
-    // the check goes on from the shapes the catalogue has read.
-    printed_shapes shapes;
-    const RunOutcome outcome =
-        print_catalog_to(CatalogPrinter(vexalo_cfg.printer, vexalo_cfg.rows_per_page), target,
-                         *options.family, opened.header_path, files, &shapes);
-    for (const library_problem& problem :
-         check_library_files(*options.family, opened.names_file, opened.pictures_file, &shapes))
-        say("warning: " + problem_line(problem));
-    switch (outcome) {
-        case RunOutcome::printed:
-            return EXIT_PRINTED;
-        case RunOutcome::output_failed:
-            return EXIT_OUTPUT_FAILED;
-        case RunOutcome::interrupted:
-            say("stopped: the catalogue was ended with text spacing and the end-of-job command");
-            return EXIT_INTERRUPTED;
-    }
-    return EXIT_PRINTED;
+    return status;
 }

@@ -35,21 +35,19 @@ bool parse_options(const std::vector<std::string>& args, CatalogOptions* options
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (only_operands || arg.empty() || arg[0] != '-' || arg == "-") {
-            if (!options->library.empty()) {
-                *error = "one library only (\"" + options->library + "\" and \"" + arg + "\")";
-                return false;
-            }
             if (arg.empty()) {
                 *error = "the library name is empty";
                 return false;
             }
-            options->library = arg;
+            options->libraries.push_back(arg);
         } else if (arg == "--") {
             only_operands = true;
         } else if (arg == "--help" || arg == "-h") {
             options->help = true;
         } else if (arg == "--version") {
             options->version = true;
+        } else if (arg == "--list-printers") {
+            options->list_printers = true;
         } else if (is_option(arg, "--family") || arg == "-f") {
             if (!take_value(args, &i, "--family", &family, error)) return false;
         } else if (is_option(arg, "--printer") || arg == "-p") {
@@ -64,21 +62,17 @@ bool parse_options(const std::vector<std::string>& args, CatalogOptions* options
         }
     }
     if (options->help || options->version) return true;
-    if (family.empty()) {
-        *error = "--family is required (printshop, pog, png, printmaster or newsmaster)";
-        return false;
-    }
-    options->family = family_named(family);
-    if (!options->family) {
+    options->family = family.empty() ? nullptr : family_named(family);
+    if (!family.empty() && !options->family) {
         *error =
             "unknown family \"" + family + "\" (printshop, pog, png, printmaster or newsmaster)";
         return false;
     }
-    if (options->library.empty()) {
+    if (options->libraries.empty() && !options->list_printers) {
         *error = "no library given";
         return false;
     }
-    if (!options->cfp.empty() && options->printer.empty()) {
+    if (!options->cfp.empty() && options->printer.empty() && !options->list_printers) {
         *error = "--cfp names the file --printer chooses from; give --printer NAME too";
         return false;
     }
@@ -90,12 +84,13 @@ bool parse_options(const std::vector<std::string>& args, CatalogOptions* options
 }
 
 std::string usage_text() {
-    return "usage: vexalo-catalog --family FAMILY [--printer NAME [--cfp FILE]]\n"
-           "                      [--output TARGET] LIBRARY\n"
+    return "usage: vexalo-catalog [--family FAMILY] [--printer NAME [--cfp FILE]]\n"
+           "                      [--output TARGET] LIBRARY...\n"
+           "       vexalo-catalog --list-printers [--cfp FILE]\n"
            "       vexalo-catalog --help | --version\n"
            "\n"
-           "Prints the graphics catalogue of one library as the Print menu does, byte for\n"
-           "byte, without the screen.\n"
+           "Prints the graphics catalogue of each library as the Print menu does, byte for\n"
+           "byte, without the screen, one after another.\n"
            "\n"
            "  -f, --family FAMILY  printshop    Print Shop (.NAM and .DAT)\n"
            "                       pog          New Print Shop, \"Original\" style (.PNM and "
@@ -107,7 +102,13 @@ std::string usage_text() {
            "                       path (ANIMALS, ART\\ANIMALS, D:\\ART\\ANIMALS, any case) or a\n"
            "                       host path (./animals, /home/me/art/animals.nam). The page\n"
            "                       header names it as the menu does: a DOS path in upper\n"
-           "                       case, a host path as given.\n"
+           "                       case, a host path as given. A host path may lead\n"
+           "                       into archives and disc images as into folders\n"
+           "                       (share.iso/CLIPART/PM-ANIML.ZIP/ANIMALS). A folder,\n"
+           "                       an archive or a disc image stands for every library\n"
+           "                       in it (of FAMILY, when given), in path order.\n"
+           "                       Without --family, each library's family comes from\n"
+           "                       its files.\n"
            "  -p, --printer NAME   the printer of that name in VEXALO.CFP, installed as the\n"
            "                       printer selection does; without it, the printer of\n"
            "                       VEXALO.CFG in the current directory, else the built-in\n"
@@ -119,6 +120,7 @@ std::string usage_text() {
            "                       \"|command\" (fed on its standard input, e.g. \"|lp -o raw\").\n"
            "                       Default (or -): standard output, which must not be a\n"
            "                       terminal.\n"
+           "      --list-printers  the printer names of the printer file, one a line\n"
            "  -h, --help           this text\n"
            "      --version        the program's version\n"
            "\n"
@@ -133,7 +135,8 @@ std::string usage_text() {
            "Exit status:\n"
            "    0  the catalogue was printed\n"
            "    2  bad arguments (or standard output is a terminal)\n"
-           "    3  a file of the library is missing or cannot be read\n"
+           "    3  a file of a library is missing or cannot be read, or an argument\n"
+           "         names no library (the others are printed)\n"
            "    4  the printer file is missing or unusable, or has no printer of that name\n"
            "    5  the output could not be opened or written\n"
            "  130  stopped by Ctrl-C or SIGTERM: the catalogue ends as the pause dialog's\n"

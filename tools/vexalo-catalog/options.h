@@ -19,11 +19,12 @@ enum CatalogExit : int {
 };
 
 struct CatalogOptions {
-    const library_family* family = nullptr;
-    std::string library;  // as given
+    const library_family* family = nullptr;  // null: each library's from its files
+    std::vector<std::string> libraries;      // libraries, folders and archives, as given
     std::string printer;  // a printer name of VEXALO.CFP; "" for VEXALO.CFG or the built-in one
     std::string cfp;      // host path of the printer file; "" to look for VEXALO.CFP
     std::string output;   // a port target: a path or "|command"; "" for standard output
+    bool list_printers = false;
     bool help = false;
     bool version = false;
 };

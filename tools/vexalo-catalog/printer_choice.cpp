@@ -43,26 +43,48 @@ void load_configuration() {
     if (dos_file_exists("VEXALO.CFG")) get_config(&vexalo_cfg);
 }
 
-bool choose_printer(const std::string& name, const std::string& cfp_path, std::string* error) {
-    std::string path = cfp_path;
-    if (path.empty()) {
+namespace {
+
+// The definitions of the printer file (its path in *path); false with
+// *error set when it cannot be found or read.
+bool read_printers(const std::string& cfp_path, std::vector<printer_def>* printers,
+                   std::string* path, std::string* error) {
+    *path = cfp_path;
+    if (path->empty()) {
         const std::optional<std::string> found = data_file_path("VEXALO.CFP");
         if (!found) {
             *error = "VEXALO.CFP not found (in the current directory or the data directory)";
             return false;
         }
-        path = *found;
+        *path = *found;
     }
     std::string bytes, why, note;
-    if (!read_host_file(path, &bytes)) {
-        *error = "cannot read " + path + ": " + std::strerror(errno);
+    if (!read_host_file(*path, &bytes)) {
+        *error = "cannot read " + *path + ": " + std::strerror(errno);
         return false;
     }
+    if (!cfp_read_image(bytes, false, printers, &why, &note)) {
+        *error = *path + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool printer_names(const std::string& cfp_path, std::vector<std::string>* names,
+                   std::string* error) {
     std::vector<printer_def> printers;
-    if (!cfp_read_image(bytes, false, &printers, &why, &note)) {
-        *error = path + ": " + why;
-        return false;
-    }
+    std::string path;
+    if (!read_printers(cfp_path, &printers, &path, error)) return false;
+    for (const printer_def& def : printers) names->push_back(name_of(def));
+    return true;
+}
+
+bool choose_printer(const std::string& name, const std::string& cfp_path, std::string* error) {
+    std::vector<printer_def> printers;
+    std::string path;
+    if (!read_printers(cfp_path, &printers, &path, error)) return false;
     const printer_def* def = find_printer(printers, name);
     if (!def) {
         *error = "no printer \"" + name + "\" in " + path +

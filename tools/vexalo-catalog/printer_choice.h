@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Fills vexalo_cfg: the defaults, then VEXALO.CFG when there is one. The
 // loader's messages go wherever the kit's error box goes.
@@ -14,3 +15,8 @@ void load_configuration();
 // selection does: the definition with its pictures per row and rows per
 // page. False with *error set when the file or the name is not there.
 bool choose_printer(const std::string& name, const std::string& cfp_path, std::string* error);
+
+// The names of the printer file's definitions, in its order (the file as
+// for choose_printer); false with *error set when it cannot be read.
+bool printer_names(const std::string& cfp_path, std::vector<std::string>* names,
+                   std::string* error);
