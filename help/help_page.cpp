@@ -1,6 +1,7 @@
 // Page display of the help window: a category's text page by page, the page
 // indicator on the bottom border, and the page's see-also references offered
 // as a menu inside the window.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -46,11 +47,11 @@ std::string page_indicator(int page, bool at_end) {
 }
 
 // Offers a reference at its place on the page. One the window cannot hold
-// whole, one past the thirtieth, an empty one and one whose copy cannot be
-// made are shown as text only.
+// whole (scrolled off the top included), one past the thirtieth, an empty
+// one and one whose copy cannot be made are shown as text only.
 void offer_reference(const char* text, int len, int row, int column) {
     if (len == 0 || reference_count >= HELP_MAX_REFERENCES) return;
-    if (row >= wrows() || column + len > wcols()) return;
+    if (row < 0 || row >= wrows() || column + len > wcols()) return;
     char* copy = static_cast<char*>(std::malloc(len + 1));
     if (copy == nullptr) return;
     std::memcpy(copy, text, len);
@@ -85,11 +86,25 @@ void show_line(const HelpLine& line, int row) {
     }
 }
 
-// Reads and shows one page from the file's position; true when the text
-// ended on it.
-bool show_page() {
+// How many rows the page from the file's position scrolls the window by:
+// the line feed of each line past the window's last row scrolls it one row.
+// The file is left where it was.
+int page_scroll() {
+    const long start = std::ftell(help_file_handle);
     HelpLine line;
-    for (int row = 0;; ++row) {
+    int lines = 0;
+    while (help_read_line(help_file_handle, line) == HelpLineKind::text) ++lines;
+    std::fseek(help_file_handle, start, SEEK_SET);
+    return std::max(lines - (wrows() - 1), 0);
+}
+
+// Reads and shows one page from the file's position; true when the text
+// ended on it. Its references are placed where their lines stand once the
+// page is written.
+bool show_page() {
+    const int scroll = page_scroll();
+    HelpLine line;
+    for (int row = -scroll;; ++row) {
         HelpLineKind kind = help_read_line(help_file_handle, line);
         if (kind == HelpLineKind::end) return true;
         if (kind == HelpLineKind::page_break) return false;

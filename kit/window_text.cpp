@@ -1,11 +1,11 @@
 // Text output into the active window.
 //
-// The cursor may stand one past the last column or one below the last row:
-// the wrap onto the next row, and the scroll of the interior by one row at
-// the bottom, happen only when the next character is written. So a text that
-// ends exactly in the bottom-right cell, or a last line ending in a line
-// feed, does not scroll the window. The scrolled-in row is blank in the text
-// attribute in force.
+// The cursor may stand one past the last column: the wrap onto the next row
+// (and the scroll it may bring) happens only when the next character is
+// written, so a text that ends exactly in the bottom-right cell does not
+// scroll the window. A line feed on the last row scrolls the interior up by
+// one row at once. The scrolled-in row is blank in the text attribute in
+// force.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +25,7 @@ Cell cell_of(int ch, int attr) {
 }
 
 void scroll_up(const Window& w) {
+    if (w.rows() <= 0) return;
     for (int r = 0; r + 1 < w.rows(); ++r)
         for (int c = 0; c < w.cols(); ++c)
             screen_put(w.top() + r, w.left() + c, screen_raw(w.top() + r + 1, w.left() + c));
@@ -46,12 +47,13 @@ void put_char(Window& w, uint8_t ch) {
 }
 
 void line_feed(Window& w) {
-    if (w.row >= w.rows()) {  // the previous line feed's scroll is due now
-        scroll_up(w);
-        w.row = w.rows() - 1;
-    }
-    ++w.row;
     w.col = 0;
+    if (w.row + 1 < w.rows()) {
+        ++w.row;
+        return;
+    }
+    scroll_up(w);
+    w.row = w.rows() - 1;
 }
 
 // The background value may be a colour (0-7) or a background attribute

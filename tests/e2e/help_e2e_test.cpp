@@ -3,8 +3,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
+#include "help/help_topics.h"
 #include "tests/e2e/harness.h"
+#include "tests/help/help_fixture.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -124,6 +128,46 @@ TEST_F(HelpE2e, ReferencesAndPagesInTheRealWindow) {
     t->esc();
     ASSERT_TRUE(t->wait_gone("[ Help ]"));
     EXPECT_TRUE(t->wait_text("[ Select Processing Option ]"));
+}
+
+// A hand-made help file whose first page has 17 lines: the seventeenth's line
+// feed scrolls the window by a row, and the references move with their text.
+// The second page, of 16 lines, shows whole.
+TEST_F(HelpE2e, APageOfSeventeenLinesScrollsByOneRowAndItsReferencesWithIt) {
+    std::string page1 = "^GONE^ is the first line\n";
+    for (int n = 2; n <= 17; ++n)
+        page1 += n == 3 ? "see ^OTHER^ on line 3\n" : "line " + std::to_string(n) + "\n";
+    std::string page2;
+    for (int n = 1; n <= 16; ++n) page2 += "page 2 line " + std::to_string(n) + "\n";
+    std::ofstream(dir_ / "VEXALO.HLP", std::ios::binary)
+        << help_bytes({{HELP_MAIN_MENU, "MAIN", page1 + "*P\n" + page2 + "*E\n"},
+                       {0, "OTHER", "the other category\n*E\n"}});
+    const std::string blank_row(62, ' ');
+
+    auto t = start((dir_ / "empty").string());
+    t->fkey(1);
+    ASSERT_TRUE(t->wait_text_at(kTextRow, kTextCol, "line 2 "));
+    EXPECT_TRUE(t->wait_text_at(kTextRow + 1, kTextCol, "see OTHER on line 3"));
+    EXPECT_TRUE(t->wait_text_at(kTextRow + 15, kTextCol, "line 17"));
+    EXPECT_TRUE(t->wait_text_at(kTextRow + 16, kTextCol, blank_row));
+
+    t->key(VTERM_KEY_PAGEDOWN);
+    ASSERT_TRUE(t->wait_text_at(kTextRow, kTextCol, "page 2 line 1 "));
+    EXPECT_TRUE(t->wait_text_at(kTextRow + 15, kTextCol, "page 2 line 16"));
+    EXPECT_TRUE(t->wait_text_at(kTextRow + 16, kTextCol, blank_row));
+
+    // Back on the first page the bar starts on the first reference still in
+    // the window, over its text.
+    t->key(VTERM_KEY_PAGEUP);
+    ASSERT_TRUE(t->wait_text_at(kTextRow, kTextCol, "line 2 "));
+    const int text_attr = t->cell(kTextRow + 1, kTextCol).attr;
+    EXPECT_TRUE(t->wait_until([&] { return t->cell(kTextRow + 1, kTextCol + 4).attr != text_attr; },
+                              "the bar on OTHER"));
+    EXPECT_EQ(t->cell(kTextRow + 2, kTextCol + 4).attr, text_attr) << "nothing a row lower";
+    t->key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(t->wait_text_at(kTextRow, kTextCol, "the other category"));
+    t->esc();
+    EXPECT_TRUE(t->wait_gone("[ Help ]"));
 }
 
 TEST_F(HelpE2e, WithoutTheHelpFileF1SaysSo) {
