@@ -9,7 +9,9 @@
 // target:
 //   - at most 2,500 instructions per picture (Print Shop, PrintMaster);
 //   - the median within 3 times cat (3.5 on the PCL raster definition);
-//   - peak memory under 8 MB, and no more than 512 KB more at 100,000.
+//   - peak memory under 8 MB, and no more than 512 KB more at 100,000;
+//   - through a pipe (standard output, a |command) within 2 times cat
+//     through the same pipe.
 // Usage: bench_catalog VEXALO-CATALOG BENCH-FLOOR VEXALO.CFP WORK-DIRECTORY
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "bench/numbered_library.h"
+#include "bench/pipe_bench.h"
 #include "bench/processes.h"
 #include "bench/spread.h"
 
@@ -217,6 +220,20 @@ void print_machine(const std::string& dir) {
                 file_system(dir));
 }
 
+// The Print Shop catalogue through pipes, beside cat through the same pipe.
+bool pipes(const Paths& paths) {
+    const std::string large = paths.dir + "/" + PRINT_SHOP.large_base;
+    const std::string copy = paths.dir + "/PIPED.PRN";
+    std::remove(copy.c_str());
+    const Case& epson = CASES[0];
+    if (run_process(catalog_args(paths, epson, large, copy), "/dev/null").status != 0 ||
+        !rewrite_in_one_write(copy))
+        return fail("vexalo-catalog failed on " + large);
+    const bool ok = bench_pipes(paths.tool, large, copy);
+    std::remove(copy.c_str());
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -240,5 +257,6 @@ int main(int argc, char** argv) {
         if (!measure(paths, c, &r)) return 1;
         all_ok = report(r) && all_ok;
     }
+    all_ok = pipes(paths) && all_ok;
     return all_ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 # PASS or FAIL per target. Never part of ctest.
 add_executable(bench_catalog ${CMAKE_SOURCE_DIR}/bench/bench_catalog.cpp
                              ${CMAKE_SOURCE_DIR}/bench/processes.cpp
+                             ${CMAKE_SOURCE_DIR}/bench/pipe_bench.cpp
                              ${CMAKE_SOURCE_DIR}/bench/numbered_library.cpp)
 target_link_libraries(bench_catalog PRIVATE vexalo_drawing vexalo_engine)
 # The floor it compares with: reading the library, writing the output.

@@ -42,7 +42,8 @@ struct Port {
     LptQueue queue;
     bool failed = false;         // reported (or given up) in this job; the rest is dropped
     bool given_up = false;       // the target stopped taking data; reported at the job's end
-    bool slow = false;           // the target refused bytes in this job
+    bool slow = false;           // the target refused the bytes last offered
+    bool fifo = false;           // a pipe, of a command or named
     size_t fast_run = FAST_RUN;  // the run while it takes every one
     size_t unprinted = 0;        // bytes of a job given up that the target did not take
 
@@ -155,11 +156,17 @@ void fail_ended_early(Port& p) {
     report(p, "", tail);
 }
 
-// Bytes still in a pipe that its command has not read.
-size_t unread_in_pipe(const Port& p) {
+// Bytes in the pipe that its reader has not read yet.
+size_t unread_in_fifo(const Port& p) {
     int n = 0;
-    if (!p.target.is_pipe() || p.target.fd < 0 || ioctl(p.target.fd, FIONREAD, &n) != 0) return 0;
+    if (!p.fifo || p.target.fd < 0 || ioctl(p.target.fd, FIONREAD, &n) != 0) return 0;
     return static_cast<size_t>(n);
+}
+
+// Bytes still in a pipe that its command has not read: lost when the
+// command is ended. (A named pipe's reader may still read them.)
+size_t unread_in_pipe(const Port& p) {
+    return p.target.is_pipe() ? unread_in_fifo(p) : 0;
 }
 
 // The target takes nothing: the job is given up with what it did not take,
@@ -174,6 +181,9 @@ void give_up(Port& p, size_t unsent) {
 
 // Writes what the target takes now. False when the target failed.
 bool drain(Port& p) {
+    // A pipe whose reader has caught up was only behind for a moment: it
+    // gets whole runs again. A slow one stays full, and slow.
+    if (p.slow && p.fifo && unread_in_fifo(p) == 0) p.slow = false;
     while (p.pending() > 0) {
         ssize_t n = write(p.target.fd, p.queue.front(), p.pending());
         if (n > 0) {
@@ -203,8 +213,10 @@ bool open_job(Port& p, int port) {
     std::string reason;
     if (lpt_target_open(&p.target, p.text, &reason)) {
         struct stat st {};
-        const bool file = !p.target.is_pipe() && fstat(p.target.fd, &st) == 0 &&
-                          (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode));
+        const bool known = fstat(p.target.fd, &st) == 0;
+        const bool file =
+            !p.target.is_pipe() && known && (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode));
+        p.fifo = p.target.is_pipe() || (known && S_ISFIFO(st.st_mode));
         p.fast_run = file ? FILE_RUN : FAST_RUN;
         return true;
     }

@@ -1,58 +1,7 @@
-// The printer ports LPT1 to LPT3: what the BIOS printer service was.
-//
-// Each port has a target, read from $VEXALO_LPT1 .. $VEXALO_LPT3 when a job
-// starts: a path (a device such as /dev/usb/lp0, or a regular file, appended
-// to) or "|command" (run by /bin/sh -c in a process group of its own and fed
-// on its standard input). Unset or empty: the file LPT1.PRN (LPT2.PRN,
-// LPT3.PRN) in the current directory.
-//
-// Jobs: a job begins (lpt_begin) before a printing operation and ends
-// (lpt_end) when the operation returns to the menu; a target is opened at
-// the job's first byte to it and closed at its end, so a pipe gets one job
-// per operation. Bytes are queued and written in order; lpt_flush, which the
-// printing loops call beside every keyboard poll, hands the targets what
-// they take without waiting.
-//
-// Holding little ahead of the printer: like a printer's own buffer, the queue
-// holds a few KiB (4 KiB) that the target has not taken, and a pipe or FIFO
-// target's capacity is lowered to one page (4 KiB) where the system allows,
-// so a stop is followed by a few lines at most and the end of a job is short.
-// While a target takes every run it is offered, runs of up to 32 KiB (256 KiB
-// for a file or a device) build up before a write (or go at a flush), which
-// keeps fast targets fast.
-//
-// Never blocking the keyboard: targets are written without blocking. When a
-// write leaves the queue over its bound, lpt_write waits for the target in
-// 10 ms slices. The program installs an input hook (the kit's kbmhit): the
-// wait asks it before every slice and returns the time-out status as soon as
-// input is waiting. The bytes of that call, and of any further call that
-// finds input waiting, are queued beyond the bound (a line or two until the
-// print loop's next poll), so the poll sees Esc at once and the pause dialog
-// opens; nothing is lost. With the hook, a target that takes nothing is
-// waited for as long as the user lets it: pausing and stopping is the way
-// out. Without a hook (a tool with no keyboard), a target that takes nothing
-// for 30 s is given up.
-//
-// The end of a job waits while the targets take what is queued (and, for a
-// pipe, until the command has read it all and ended). Meanwhile it calls
-// the program's end-wait hook every slice, so the keyboard stays live there
-// too. A target that takes nothing for 30 s, a command that does not end
-// 30 s after its input did, is given up.
-//
-// Hurrying: lpt_hurry asks the current job to end soon (the user stopped the
-// print or quits, or a tool got a signal). From then on, a target that takes
-// nothing for half a second is given up, and a command gets only a short
-// grace after its end of input. A job given up drops what its targets have
-// not taken and reports how many bytes were not printed; its command gets
-// SIGTERM, then SIGKILL, to its process group, and is reaped. Every command
-// is reaped at the end of its job: nothing outlives the program.
-//
-// Failures are never silent: a target that cannot be opened or written, a
-// command that ends before it took all the output or ends with a non-zero
-// status, a job given up, is reported once per job and port through the
-// failure handler that the program installs at start-up. The rest of that
-// job's output to the port is dropped. SIGPIPE is ignored from the first job
-// on.
+// The printer ports LPT1 to LPT3: each port's target (a file, a device or a
+// |command), its queue, and the jobs printed on it. How much is held ahead
+// of a printer, how the keyboard stays live while a port waits, and when a
+// target is given up: doc/printer-ports.md.
 #pragma once
 
 #include <cstddef>

@@ -40,15 +40,6 @@ bool set_nonblocking(int fd) {
     return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
-// A pipe's capacity is held ahead of the printer too: it is lowered to one
-// page, where the system lets it be (not below what the pipe holds now).
-constexpr int PIPE_CAPACITY = 4096;
-
-void limit_pipe_capacity(int fd) {
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) fcntl(fd, F_SETPIPE_SZ, PIPE_CAPACITY);
-}
-
 bool open_path(LptTarget* t, const std::string& path, std::string* reason) {
     struct stat st;
     int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -67,7 +58,6 @@ bool open_path(LptTarget* t, const std::string& path, std::string* reason) {
         *reason = unread_fifo ? "nothing reads this named pipe" : strerror(errno);
         return false;
     }
-    limit_pipe_capacity(t->fd);
     return true;
 }
 
@@ -116,7 +106,6 @@ bool open_pipe(LptTarget* t, const std::string& command, std::string* reason) {
     note_command(pid);
     set_nonblocking(in[1]);
     set_nonblocking(err[0]);
-    limit_pipe_capacity(in[1]);
     t->fd = in[1];
     t->stderr_fd = err[0];
     t->child = pid;

@@ -108,37 +108,64 @@ class LptSlowTest : public PortTest {
     static int write(const std::string& bytes) { return lpt_write(0, bytes.data(), bytes.size()); }
 };
 
+// More than any pipe holds, so that a target that reads nothing refuses it.
+constexpr size_t BEYOND_PIPE = 200000;
+
 TEST_F(LptSlowTest, SlowTargetNeverHasMoreThanTheBoundHeldBackAndGetsEveryByte) {
     const size_t bound = LptLimits{}.queue_bytes;
     FifoPrinter fifo(path("lpt1.fifo"));
     ASSERT_TRUE(fifo.ok());
     ScopedEnv target("VEXALO_LPT1", path("lpt1.fifo").c_str());
-    fifo.start_reading(512, 2);  // about 250 KB/s
+    fifo.start_reading(4096, 2);  // about 2 MB/s, slower than the writes
     std::string sent;
     size_t most_queued = 0, times_held_back = 0;
     lpt_begin();
-    // Graphics lines with a poll after each, a long run among them.
-    for (int line = 0; line < 60; ++line) {
-        const std::string bytes = pattern(line == 30 ? 30000 : 700, line);
+    // Graphics lines with a poll after each, a long run among them once the
+    // pipe is full and the target behind.
+    for (int line = 0; line < 300; ++line) {
+        const std::string bytes = pattern(line == 250 ? 30000 : 700, line);
         EXPECT_EQ(write(bytes), LPT_STATUS_READY);
         sent += bytes;
-        most_queued = std::max(most_queued, lpt_queued(0));
+        if (times_held_back > 0) most_queued = std::max(most_queued, lpt_queued(0));
         lpt_flush();
         times_held_back += lpt_queued(0) > 0;
-        if (line == 0) {
-            EXPECT_EQ(fifo.capacity(), 4096) << "the pipe holds one page";
-        }
     }
     auto end_start = Clock::now();
     lpt_end();
     EXPECT_LT(seconds_since(end_start), 3.0) << "the end of the job waits for the bound only";
-    EXPECT_LE(most_queued, bound);
     EXPECT_GT(times_held_back, 0u) << "the target was slower than the writes";
+    EXPECT_LE(most_queued, bound);
     EXPECT_TRUE(fifo.stop() == sent);
     EXPECT_TRUE(failures_.empty());
 }
 
-TEST_F(LptSlowTest, PipeToACommandHoldsOnePageAheadOfIt) {
+TEST_F(LptSlowTest, FastReaderOfAPipeGetsLongRunsAgainOnceItCatchesUp) {
+    FifoPrinter fifo(path("lpt1.fifo"));
+    ASSERT_TRUE(fifo.ok());
+    ScopedEnv target("VEXALO_LPT1", path("lpt1.fifo").c_str());
+    std::string sent;
+    lpt_begin();
+    // The pipe is filled while nobody reads, then read empty: the next
+    // lines are gathered into a run again instead of being written one by one.
+    const std::string fill = pattern(BEYOND_PIPE, 9);
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        fifo.start_reading(65536, 1);
+    });
+    EXPECT_EQ(write(fill), LPT_STATUS_READY);
+    reader.join();
+    sent += fill;
+    while (fifo.unread() > 0 || lpt_queued(0) > 0) lpt_flush();
+    const std::string line = pattern(8000, 10);  // over the bound, under a run
+    EXPECT_EQ(write(line), LPT_STATUS_READY);
+    sent += line;
+    EXPECT_EQ(lpt_queued(0), line.size()) << "queued for a run, not offered at once";
+    lpt_end();
+    EXPECT_TRUE(fifo.stop() == sent);
+    EXPECT_TRUE(failures_.empty());
+}
+
+TEST_F(LptSlowTest, PipeToACommandHoldsNoMoreThanItsPipeAheadOfIt) {
     // The command reads nothing for a while; input comes before it does.
     ScopedEnv target("VEXALO_LPT1", "|{ sleep 0.4; cat; } > piped.out");
     LptLimits limits;
@@ -146,11 +173,12 @@ TEST_F(LptSlowTest, PipeToACommandHoldsOnePageAheadOfIt) {
     lpt_set_limits(limits);
     lpt_set_input_waiting(key_waiting_from_set_time);
     key_from_ns = now_ns() + 100'000'000;
-    const std::string bytes = pattern(40000, 5);
+    const std::string bytes = pattern(BEYOND_PIPE, 5);
     {
         Job job;
         EXPECT_EQ(write(bytes), LPT_STATUS_TIMEOUT);
-        EXPECT_EQ(lpt_queued(0), bytes.size() - 4096) << "the pipe took one page";
+        EXPECT_LT(lpt_queued(0), bytes.size() - 4096) << "the pipe took at least a page";
+        EXPECT_GT(lpt_queued(0), 0u) << "and the rest waits in the queue";
         lpt_set_input_waiting(nullptr);
     }
     EXPECT_TRUE(read_file("piped.out") == bytes);
@@ -167,7 +195,7 @@ TEST_F(LptSlowTest, WaitingInputEndsABlockedWriteWithinASliceAndNothingIsLost) {
     key_from_ns = now_ns() + 400'000'000;
     const auto start = Clock::now();
     lpt_begin();
-    const std::string line = pattern(50000, 1);
+    const std::string line = pattern(BEYOND_PIPE, 1);
     EXPECT_EQ(write(line), LPT_STATUS_TIMEOUT);
     const double returned_at = seconds_since(start);
     ASSERT_NE(first_yes_ns.load(), 0);
@@ -180,8 +208,8 @@ TEST_F(LptSlowTest, WaitingInputEndsABlockedWriteWithinASliceAndNothingIsLost) {
     EXPECT_EQ(write(pattern(8000, 2)), LPT_STATUS_TIMEOUT);
     EXPECT_LT(seconds_since(again), 0.3);
     const size_t queued = lpt_queued(0);
-    EXPECT_LE(fifo.unread(), 4096u);
-    EXPECT_EQ(queued + fifo.unread(), 58000u);
+    EXPECT_LE(fifo.unread(), static_cast<size_t>(fifo.capacity()));
+    EXPECT_EQ(queued + fifo.unread(), BEYOND_PIPE + 8000);
 
     // The end of the job does not wait on the keyboard: a stall there is
     // given up and reported with what was not printed.
@@ -200,11 +228,11 @@ TEST_F(LptSlowTest, WithoutAnInputHookAStalledTargetIsReportedOnceAndDropped) {
     const auto start = Clock::now();
     {
         Job job;
-        EXPECT_EQ(write(pattern(50000, 3)), LPT_STATUS_IO_ERROR);
+        EXPECT_EQ(write(pattern(BEYOND_PIPE, 3)), LPT_STATUS_IO_ERROR);
         const double failed_at = seconds_since(start);
         EXPECT_GE(failed_at, 0.25);
         EXPECT_LT(failed_at, 5.0);
-        EXPECT_EQ(write(pattern(50000, 4)), LPT_STATUS_IO_ERROR);
+        EXPECT_EQ(write(pattern(BEYOND_PIPE, 4)), LPT_STATUS_IO_ERROR);
         EXPECT_EQ(put(0, 'x'), LPT_STATUS_IO_ERROR);
         EXPECT_LT(seconds_since(start), failed_at + 0.5) << "a failed port is not waited for";
     }
@@ -222,7 +250,7 @@ TEST_F(LptSlowTest, HurriedJobGivesUpATargetThatTakesNothingAndCountsWhatWasNotP
     lpt_set_input_waiting(key_waiting_from_set_time);
     key_from_ns = now_ns() + 100'000'000;
     lpt_begin();
-    const std::string first = pattern(50000, 7), second = pattern(3000, 8);
+    const std::string first = pattern(BEYOND_PIPE, 7), second = pattern(3000, 8);
     EXPECT_EQ(write(first), LPT_STATUS_TIMEOUT);
     // The user stopped: the keyboard no longer keeps the job waiting.
     lpt_set_input_waiting(nullptr);
