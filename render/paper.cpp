@@ -56,9 +56,8 @@ bool strip_suffix(std::string& text, const std::string& suffix) {
     return true;
 }
 
-}  // namespace
-
-std::optional<PaperSettings> paper_named(const std::string& name) {
+// The sheet the text names, whatever its size.
+std::optional<PaperSettings> any_paper_named(const std::string& name) {
     std::string text = lower(name);
     PaperSettings paper;
     if (text == "letter") return paper;
@@ -73,13 +72,33 @@ std::optional<PaperSettings> paper_named(const std::string& name) {
     if (x == std::string::npos) return std::nullopt;
     const auto width = length_in(text.substr(0, x), mm);
     const auto height = length_in(text.substr(x + 1), mm);
-    // A sheet of at least an inch each way and at most 100 inches.
-    const Unit least = kUnitsPerInch, most = kUnitsPerInch * 100;
-    if (!width || !height || *width < least || *height < least || *width > most || *height > most)
-        return std::nullopt;
+    if (!width || !height) return std::nullopt;
     paper.width = *width;
     paper.height = *height;
     return paper;
+}
+
+// A sheet of at least an inch each way and at most 100 inches.
+bool sheet_fits(const PaperSettings& paper) {
+    const Unit least = kUnitsPerInch, most = kUnitsPerInch * 100;
+    return paper.width >= least && paper.height >= least && paper.width <= most &&
+           paper.height <= most;
+}
+
+}  // namespace
+
+std::optional<PaperSettings> paper_named(const std::string& name) {
+    const auto paper = any_paper_named(name);
+    if (!paper || !sheet_fits(*paper)) return std::nullopt;
+    return paper;
+}
+
+std::string paper_problem(const std::string& name) {
+    const auto paper = any_paper_named(name);
+    if (!paper) return "unknown paper \"" + name + "\" (letter, a4, legal or WxH)";
+    if (!sheet_fits(*paper))
+        return "paper \"" + name + "\" is out of range: a sheet is 1 to 100 inches each way";
+    return "";
 }
 
 std::optional<Unit> length_named(const std::string& name) {

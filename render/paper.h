@@ -17,8 +17,11 @@ struct PaperSettings {
 };
 
 // "letter", "a4", "legal" or WxH in inches ("8.5x11") or millimetres
-// ("210x297mm"); nothing when the text is none of these.
+// ("210x297mm"); nothing when the text is none of these, or names a sheet
+// smaller than an inch or larger than 100 inches either way.
 std::optional<PaperSettings> paper_named(const std::string& text);
+// Why paper_named takes none of the text: "" when it does.
+std::string paper_problem(const std::string& text);
 
 // A length in inches ("0.25", "1") or millimetres ("6mm"), at least 0.
 std::optional<Unit> length_named(const std::string& text);

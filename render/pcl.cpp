@@ -193,6 +193,7 @@ void Interpreter::take_value_byte(std::uint8_t b) {
     const long d = b - '0';
     if (!fraction_) {
         if (whole_ < 1000000) whole_ = whole_ * 10 + d;
+        if (value_.as_written < 100000000000000LL) value_.as_written = value_.as_written * 10 + d;
     } else if (fraction_scale_ > 1) {
         fraction_scale_ /= 10;
         fraction_part_ += d * fraction_scale_;
@@ -291,8 +292,11 @@ void Interpreter::finish() {
                        (group_ ? std::string(1, static_cast<char>(group_)) : std::string()));
             break;
         case State::data:
-            diag_.fail(ends_inside(data_name_, static_cast<long>(data_need_),
-                                   static_cast<long>(data_.size()), "data bytes"));
+            diag_.fail(ends_inside(data_name_, static_cast<long>(data_announced_),
+                                   static_cast<long>(data_.size()), "data bytes") +
+                       (data_announced_ > kMostTransfer
+                            ? " (a command carries " + std::to_string(kMostTransfer) + " at most)"
+                            : ""));
             break;
     }
     state_ = State::text;

@@ -77,7 +77,8 @@ void Interpreter::data_follows(std::uint8_t letter) {
     data_letter_ = letter;
     data_name_ = command_name(letter);
     data_.clear();
-    data_need_ = static_cast<std::size_t>(std::clamp<long>(value_.whole(), 0, kMostTransfer));
+    data_announced_ = value_.sign && value_.thousandths < 0 ? 0 : value_.as_written;
+    data_need_ = static_cast<std::size_t>(std::clamp<long long>(data_announced_, 0, kMostTransfer));
     if (data_need_ == 0) {
         transfer_done();
         return;

@@ -27,6 +27,7 @@ constexpr Unit kA4Width = 89291;
 struct Value {
     bool sign = false;  // written with + or -: a relative move
     long thousandths = 0;
+    long long as_written = 0;  // the whole part as written, up to 10^15
     long whole() const { return thousandths / 1000; }
 };
 
@@ -88,6 +89,7 @@ class Interpreter : public render::Interpreter {
     std::uint8_t data_letter_ = 0;
     std::vector<std::uint8_t> data_;
     std::size_t data_need_ = 0;
+    long long data_announced_ = 0;  // as the command wrote it, perhaps more than it carries
     std::string data_name_;
 
     // The cursor, from the logical page's left edge and the top margin.

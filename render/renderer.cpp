@@ -99,7 +99,9 @@ RenderReport render_file(std::FILE* file, PageSink& sink, const RenderOptions& o
         }
     }
     RenderReport report = renderer.finish();
-    if (!read_error.empty() && report.error.empty()) report.error = read_error;
+    // A read that failed says why, rather than that nothing came.
+    if (!read_error.empty() && (report.error.empty() || report.bytes == 0))
+        report.error = read_error;
     return report;
 }
 

@@ -43,6 +43,8 @@ TEST_F(RenderTool, BadInputGivesAClearMessageAndItsExitCode) {
     write("page.prn", kPage);
     // The second page breaks off inside its graphics command.
     write("cut.prn", kPage + std::string("\x1bL\x10\x00\xff\xff", 6));
+    write("huge-row.prn", "\x1b*b2147483647Wdata");
+    std::filesystem::create_directory(dir_.file("folder.prn"));
     struct Case {
         std::string args;
         int status;
@@ -53,13 +55,24 @@ TEST_F(RenderTool, BadInputGivesAClearMessageAndItsExitCode) {
         {"-o out.pdf no-such.prn", 3, "no-such.prn: No such file", "out.pdf"},
         {"--model nonsense -o out.pdf page.prn", 2, "unknown model \"nonsense\"", "out.pdf"},
         {"--paper huge -o out.pdf page.prn", 2, "unknown paper", "out.pdf"},
+        {"--paper 200x200 -o out.pdf page.prn", 2, "a sheet is 1 to 100 inches each way",
+         "out.pdf"},
+        {"--paper 8.5x0.5 -o out.pdf page.prn", 2, "a sheet is 1 to 100 inches each way",
+         "out.pdf"},
+        {"--left-margin 200 -o out.pdf page.prn", 2, "100 inches at most", "out.pdf"},
+        {"-o out.pdf folder.prn", 3, "folder.prn: is a folder, not a printer stream", "out.pdf"},
+        {"-o out.pdf < folder.prn", 3, "is a folder", "out.pdf"},
+        {"--model pcl -o out.pdf huge-row.prn", 1,
+         "ESC *b#W: 2147483647 data bytes announced, 4 given (a command carries 65535 at most)",
+         ""},
         {"--dpi 0 -o out.png page.prn", 2, "--dpi", "out-001.png"},
         {"--frobnicate page.prn", 2, "unknown option --frobnicate", ""},
         {"-o", 2, "-o needs a value", ""},
         {"-o missing-folder/out.pdf page.prn", 5, "missing-folder/out.pdf", ""},
     };
     for (const Case& c : cases) {
-        const auto result = render(c.args + " < /dev/null");
+        const bool redirected = c.args.find('<') != std::string::npos;
+        const auto result = render(redirected ? c.args : c.args + " < /dev/null");
         EXPECT_EQ(result.status, c.status) << c.args << "\n" << result.out;
         EXPECT_NE(result.out.find(c.message), std::string::npos) << c.args << "\n" << result.out;
         if (!c.absent.empty()) {

@@ -2,6 +2,7 @@
 // supported printers understand) onto pages in a PDF or PNG files, so that
 // it can be seen without the printer. Reads a file or standard input, so it
 // serves as a printer port's command target.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -170,6 +171,12 @@ int main(int argc, char** argv) {
     std::FILE* input = from_stdin ? stdin : std::fopen(options.input.c_str(), "rb");
     if (!input) {
         say(options.input + ": " + std::strerror(errno));
+        return EXIT_NO_INPUT;
+    }
+    struct stat input_stat;
+    if (fstat(fileno(input), &input_stat) == 0 && S_ISDIR(input_stat.st_mode)) {
+        say(options.input + ": is a folder, not a printer stream");
+        if (!from_stdin) std::fclose(input);
         return EXIT_NO_INPUT;
     }
     RenderOptions render_options;

@@ -70,7 +70,7 @@ bool parse_options(const std::vector<std::string>& args, RenderToolOptions* opti
             if (!missing) {
                 const auto paper = vexalo::render::paper_named(value);
                 if (!paper) {
-                    *error = "unknown paper \"" + value + "\" (letter, a4, legal or WxH)";
+                    *error = vexalo::render::paper_problem(value);
                     return false;
                 }
                 options->paper.width = paper->width;
@@ -105,7 +105,8 @@ bool parse_options(const std::vector<std::string>& args, RenderToolOptions* opti
         if (text->empty()) continue;
         const auto length = vexalo::render::length_named(*text);
         if (!length) {
-            *error = "a margin is inches (0.25) or millimetres (6mm), not \"" + *text + "\"";
+            *error = "a margin is inches (0.25) or millimetres (6mm), 100 inches at most, not \"" +
+                     *text + "\"";
             return false;
         }
         *margin = *length;
