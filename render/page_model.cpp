@@ -32,6 +32,7 @@ void PageModel::open_page() {
     blank_pending_ = 0;
     sink_.begin_page({paper_.width, paper_.height});
     open_ = true;
+    printed_.clear();
 }
 
 void PageModel::end_form() {
@@ -168,7 +169,49 @@ void PageModel::text(const TextRun& given) {
     if (static_cast<std::size_t>(fit) < run.cp437.size())
         run.cp437.resize(static_cast<std::size_t>(fit));
     open_page();
-    sink_.text(run);
+    deliver_new_characters(run);
+}
+
+std::size_t PageModel::PrintedHash::operator()(const Printed& p) const {
+    std::size_t h = std::hash<Unit>()(p.x);
+    for (Unit v : {p.baseline, p.advance, p.height, static_cast<Unit>(p.style << 8 | p.byte)})
+        h = h * 1000003u ^ std::hash<Unit>()(v);
+    return h;
+}
+
+// Hands the sink the parts of the run that the page does not hold yet: a
+// line printed over itself (the same characters at the same place and
+// pitch) adds nothing, so it is drawn once.
+void PageModel::deliver_new_characters(const TextRun& run) {
+    const unsigned style = (run.bold ? 1u : 0u) | (run.italic ? 2u : 0u) |
+                           (run.underline ? 4u : 0u) | (run.double_height ? 8u : 0u);
+    TextRun part = run;
+    part.cp437.clear();
+    const auto hand_on = [&] {
+        if (!part.cp437.empty()) sink_.text(part);
+        part.cp437.clear();
+    };
+    for (std::size_t i = 0; i < run.cp437.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(run.cp437[i]);
+        const Unit x = run.x + static_cast<Unit>(i) * run.advance;
+        const Printed printed{x, run.baseline, run.advance, run.height, style, byte};
+        const bool blank = byte == ' ' && !run.underline;
+        bool is_new = blank;
+        if (!blank && !printed_.count(printed)) {
+            is_new = printed_.size() < kMostCharacters;
+            if (is_new)
+                printed_.insert(printed);
+            else
+                ++dropped_characters_;
+        }
+        if (!is_new) {
+            hand_on();
+            continue;
+        }
+        if (part.cp437.empty()) part.x = x;
+        part.cp437.push_back(static_cast<char>(byte));
+    }
+    hand_on();
 }
 
 void PageModel::finish() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "render/page_sink.h"
@@ -48,6 +49,12 @@ class PageModel {
     // Ends the page in progress: after the stream's last byte.
     void finish();
     int pages() const { return delivered_; }
+    // Characters left out because a page held as many as it may.
+    long dropped_characters() const { return dropped_characters_; }
+
+    // Characters one page may hold; a stream that prints more on one page
+    // (new characters, not the same again) gets the rest left out.
+    static constexpr std::size_t kMostCharacters = 100000;
 
   private:
     struct Carried {  // the rows of a band that belong to the next page
@@ -59,6 +66,18 @@ class PageModel {
     void next_form();
     void open_page();
     void deliver(DotBand band);
+    void deliver_new_characters(const TextRun& run);
+
+    // A character as printed: its cell, its style and its byte.
+    struct Printed {
+        Unit x, baseline, advance, height;
+        unsigned style;
+        std::uint8_t byte;
+        bool operator==(const Printed&) const = default;
+    };
+    struct PrintedHash {
+        std::size_t operator()(const Printed& p) const;
+    };
 
     PageSink& sink_;
     PaperSettings paper_;
@@ -71,6 +90,9 @@ class PageModel {
     std::vector<Carried> carried_;
     std::vector<TextRun> carried_text_;  // runs whose baseline lies on the next page
     std::size_t carried_bytes_ = 0;
+    // What this page already holds: printing it again adds no ink.
+    std::unordered_set<Printed, PrintedHash> printed_;
+    long dropped_characters_ = 0;
 };
 
 }  // namespace vexalo::render

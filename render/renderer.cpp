@@ -81,6 +81,7 @@ RenderReport StreamRenderer::finish() {
     report_.pages = page_.pages();
     report_.skipped = diagnostics_.skipped;
     report_.error = diagnostics_.error;
+    report_.dropped_characters = page_.dropped_characters();
     if (report_.bytes == 0) report_.error = "the stream is empty";
     return report_;
 }

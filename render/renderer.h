@@ -35,6 +35,7 @@ struct RenderReport {
     // pages decoded before the fault are delivered all the same.
     std::string error;
     std::map<std::string, long> skipped;  // unknown commands, by name, with counts
+    long dropped_characters = 0;          // past a page's limit of text
     long skipped_total() const;
 };
 

@@ -1,7 +1,11 @@
 // vexalo-render run as a user runs it: its exit codes and messages on bad
 // input, the job numbers of its output names, and what it writes when the
 // stream breaks off.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -153,6 +157,66 @@ TEST_F(RenderTool, VerboseListsTheSkippedCommands) {
     EXPECT_EQ(result.status, 0) << result.out;
     EXPECT_NE(result.out.find("1 page"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("ESC ~"), std::string::npos) << result.out;
+}
+
+// The tool run on a stream under an address-space limit: its exit status
+// and its peak resident memory in KiB.
+struct Measured {
+    int status = -1;
+    long peak_kib = 0;
+};
+
+Measured run_limited(const std::vector<std::string>& args, const std::string& input,
+                     rlim_t address_space) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(kTool.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit limit{address_space, address_space};
+        const int in = open(input.c_str(), O_RDONLY), null = open("/dev/null", O_WRONLY);
+        if (setrlimit(RLIMIT_AS, &limit) != 0 || in < 0 || dup2(in, 0) < 0 || dup2(null, 1) < 0)
+            _exit(127);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    Measured m;
+    int status = 0;
+    rusage usage{};
+    if (child > 0 && wait4(child, &status, 0, &usage) == child) {
+        m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        m.peak_kib = usage.ru_maxrss;
+    }
+    return m;
+}
+
+// A line printed over itself a million times is one line on the page:
+// memory stays flat in every language and for both outputs, under a limit
+// that a renderer keeping every copy would hit long before the end.
+TEST_F(RenderTool, OverprintedTextKeepsMemoryFlat) {
+    std::string stream;
+    for (int i = 0; i < 1000000; ++i) stream += "AAAAA\r";
+    stream += "\f";
+    const std::string input = write("overprint.prn", stream);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's shadow memory needs terabytes of address space and
+    // inflates what is resident: there the output alone is checked.
+    const rlim_t limit = RLIM_INFINITY;
+    const long most_kib = 1L << 40;
+#else
+    const rlim_t limit = rlim_t{400} << 20;
+    const long most_kib = 64 * 1024;
+#endif
+    for (const char* model : {"fx", "lq", "pcl"})
+        for (const char* output : {"out.pdf", "out.png"}) {
+            SCOPED_TRACE(std::string(model) + " to " + output);
+            const Measured m =
+                run_limited({"-m", model, "--dpi", "100", "-o", dir_.file(output)}, input, limit);
+            EXPECT_EQ(m.status, 0);
+            EXPECT_LT(m.peak_kib, most_kib);
+        }
+    EXPECT_EQ(run("pdftotext " + quoted(dir_.file("out.pdf")) + " -").out, "AAAAA\n\n\f");
 }
 
 }  // namespace

@@ -121,6 +121,16 @@ const TextCase kText[] = {
        "A",
        0, kPica}}},
     {"Proprinter ESC ^ prints one character", IBM, esc("^\x0d"_b), {{"\x0d", 0, kPica}}},
+    {"a line printed over itself is drawn once", FX, "ABC\rABC\rAB", {{"ABC", 0, kPica}}},
+    {"over a line only the characters not there yet are drawn",
+     FX,
+     "ABC\rAXCD",
+     {{"ABC", 0, kPica}, {"X", kPica, kPica}, {"D", 3 * kPica, kPica}}},
+    {"the same characters at another pitch are drawn",
+     FX,
+     "AB\r\x0f"
+     "AB",
+     {{"AB", 0, kPica}, {"AB", 0, kCondensedPica}}},
 };
 
 class Text : public ::testing::TestWithParam<TextCase> {};
@@ -153,6 +163,23 @@ TEST(Text, TheBaselineIsOnTheHeadsLineAndHeightIsASixthInch) {
     const TextRun& run = r.pages()[0].text[0];
     EXPECT_EQ(run.baseline, kSixthInch + 7 * per_inch(72));  // the capitals' seven pins
     EXPECT_EQ(run.height, kSixthInch);
+}
+
+// A page keeps a bounded number of characters whatever the stream prints
+// on it; the rest are counted as left out.
+TEST(Text, APageHoldsAtMostItsLimitOfCharacters) {
+    std::string line;
+    for (int c = 0; c < 130; ++c) line += static_cast<char>('!' + c % 90);
+    std::string bytes = "\x0f" + esc("3\x01"_b);  // condensed, lines 1/216 inch apart
+    const int lines = 800;
+    for (int i = 0; i < lines; ++i) bytes += line + "\r\n";
+    const Rendered r = render_bytes(FX, bytes);
+    ASSERT_EQ(r.pages().size(), 1u);
+    size_t drawn = 0;
+    for (const TextRun& run : r.pages()[0].text) drawn += run.cp437.size();
+    EXPECT_EQ(drawn, PageModel::kMostCharacters);
+    EXPECT_EQ(r.report.dropped_characters,
+              static_cast<long>(lines * line.size() - PageModel::kMostCharacters));
 }
 
 }  // namespace

@@ -196,6 +196,9 @@ int main(int argc, char** argv) {
             std::to_string(report.pages) + (report.pages == 1 ? " page" : " pages"));
         list_skipped(report);
     }
+    if (report.dropped_characters > 0)
+        say("left out " + std::to_string(report.dropped_characters) +
+            " characters past a page's limit of " + std::to_string(PageModel::kMostCharacters));
     if (destination.dropped_bands() > 0)
         say("left out " + std::to_string(destination.dropped_bands()) +
             " graphics bands past the page's limit of dot grids");
