@@ -1,7 +1,8 @@
 // The Debian package as someone who is handed it would take it: unpacked into
 // a scratch root, every program runs from there and prints a catalogue of
-// the package's own examples with its own data; its dependencies cover the libraries the programs
-// link, and lintian finds no error in it.
+// the package's own examples with its own data; its dependencies cover the
+// libraries the programs link, and lintian, pedantic, finds no error or
+// warning in it and no program without the hardening a Debian package has.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -154,10 +155,14 @@ TEST(Package, UnpackedEveryProgramRunsWithItsDataAndLintianFindsNoError) {
 
     if (!fs::exists("/usr/bin/lintian")) GTEST_SKIP() << "lintian is not installed";
     const ProgramRun lintian =
-        run_program("/usr/bin/lintian", {"--fail-on", "error", "--display-info", deb});
+        run_program("/usr/bin/lintian",
+                    {"--pedantic", "--fail-on", "error,warning", "--display-info", deb});
     std::cout << lintian.out << lintian.err;
     EXPECT_EQ(lintian.exit_code, 0) << lintian.out;
-    EXPECT_EQ(lintian.out.find("\nE: "), std::string::npos) << lintian.out;
+    for (const char* level : {"E: ", "W: "})
+        EXPECT_TRUE(matches("\n" + lintian.out, std::string("^") + level + "(.*)").empty())
+            << lintian.out;
+    EXPECT_EQ(lintian.out.find("hardening-"), std::string::npos) << lintian.out;
 }
 
 }  // namespace
