@@ -14,3 +14,5 @@ vexalo_test_suite(tools_tests tools vexalo_engine vexalo_test_support util)
 if(TARGET tools_tests)
   add_dependencies(tools_tests vexalo-catalog vexalo-cfp vexalo-hlp printer_file)
 endif()
+# The tests of every tool's failing output run the renderer too.
+vexalo_suite_needs(tools_tests vexalo-render)

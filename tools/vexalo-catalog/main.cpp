@@ -12,6 +12,7 @@
 #include "library/check.h"
 #include "library/library_open.h"
 #include "platform/std_descriptors.h"
+#include "platform/tool_output.h"
 #include "platform/user_message.h"
 #include "print/catalog.h"
 #include "tools/vexalo-catalog/catalog_run.h"
@@ -84,25 +85,31 @@ int list_printers(const std::string& cfp) {
         return EXIT_NO_PRINTER;
     }
     for (const std::string& name : names) std::printf("%s\n", name.c_str());
-    return std::fflush(stdout) == 0 ? EXIT_PRINTED : EXIT_OUTPUT_FAILED;
+    return EXIT_PRINTED;  // whether standard output took it is checked after
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const StandardDescriptors at_start = ensure_standard_descriptors();
+    ignore_file_size_signal();
     catch_stop_signals();
     report_port_failures(say);
     CatalogOptions options;
     std::string error;
     if (!parse_options(std::vector<std::string>(argv + 1, argv + argc), &options, &error))
         return refuse_arguments(error);
-    if (options.help) {
-        std::fputs(usage_text().c_str(), stdout);
-        return EXIT_PRINTED;
+    if (options.help || options.version) {
+        if (options.help)
+            std::fputs(usage_text().c_str(), stdout);
+        else
+            print_version(PROGRAM);
+        return exit_after_output(PROGRAM, at_start.output_closed(), EXIT_PRINTED,
+                                 EXIT_OUTPUT_FAILED);
     }
-    if (options.version) return print_version(PROGRAM);
-    if (options.list_printers) return list_printers(options.cfp);
+    if (options.list_printers)
+        return exit_after_output(PROGRAM, at_start.output_closed(), list_printers(options.cfp),
+                                 EXIT_OUTPUT_FAILED);
     std::string target = options.output == "-" ? "" : options.output;
     if (target.empty()) {
         // The catalogue would go nowhere: descriptor 1 is /dev/null now.

@@ -9,6 +9,7 @@
 
 #include "platform/host_file.h"
 #include "platform/std_descriptors.h"
+#include "platform/tool_output.h"
 #include "printer/cfp_source.h"
 #include "vexalo_version.h"
 
@@ -86,11 +87,22 @@ int print(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == "--version") return print_version("vexalo-cfp");
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))
-        return (std::cout << HELP).flush() ? 0 : 1;
-    ensure_standard_descriptors();
-    if (argc == 3 && std::string(argv[1]) == "-d") return print(argv[2]);
+    const bool output_closed = ensure_standard_descriptors().output_closed();
+    ignore_file_size_signal();
+    // Whether what went to standard output arrived is said at the end.
+    const auto answered = [&](int status) {
+        return exit_after_output("vexalo-cfp", output_closed, status, 1);
+    };
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (argc == 2 && first == "--version") {
+        print_version("vexalo-cfp");
+        return answered(0);
+    }
+    if (argc == 2 && (first == "--help" || first == "-h")) {
+        std::cout << HELP;
+        return answered(0);
+    }
+    if (argc == 3 && first == "-d") return answered(print(argv[2]));
     if (argc == 4 && std::string(argv[2]) == "-o") return compile(argv[1], argv[3]);
     return usage();
 }

@@ -8,6 +8,7 @@
 #include "help/help_source.h"
 #include "platform/host_file.h"
 #include "platform/std_descriptors.h"
+#include "platform/tool_output.h"
 #include "vexalo_version.h"
 
 static const char USAGE[] =
@@ -65,18 +66,26 @@ static int decompile(const std::string& path) {
         std::cerr << path << ": " << error << "\n";
         return 1;
     }
-    std::cout << text;
-    return std::cout.flush() ? 0 : 1;
+    std::cout << text;  // whether it arrived is checked at the end
+    return 0;
 }
 
 int main(int argc, char** argv) {
-    ensure_standard_descriptors();
+    const bool output_closed = ensure_standard_descriptors().output_closed();
+    ignore_file_size_signal();
+    // Whether what went to standard output arrived is said at the end.
+    const auto answered = [&](int status) {
+        return exit_after_output("vexalo-hlp", output_closed, status, 1);
+    };
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::cout << USAGE << OPTIONS;
-        return std::cout.flush() ? 0 : 1;
+        return answered(0);
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return print_version("vexalo-hlp");
-    if (argc == 3 && std::strcmp(argv[1], "-d") == 0) return decompile(argv[2]);
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        print_version("vexalo-hlp");
+        return answered(0);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "-d") == 0) return answered(decompile(argv[2]));
     if (argc == 4 && std::strcmp(argv[2], "-o") == 0) return compile(argv[1], argv[3]);
     return usage();
 }

@@ -5,12 +5,29 @@
 #include <vector>
 
 #include "platform/std_descriptors.h"
+#include "platform/tool_output.h"
 #include "tools/vexalo-lib/commands.h"
 #include "tools/vexalo-lib/options.h"
 #include "vexalo_version.h"
 
+namespace {
+
+// The exit status of a command that wrote on standard output, whose loss is
+// said here (a command that found its output failing stopped with 5). A
+// check's problems are its result too: its 1 becomes 5 when their lines
+// were lost.
+int after_output(bool output_closed, int status) {
+    if (status != EXIT_DONE && status != EXIT_PROBLEMS && status != EXIT_OUTPUT_FAILED)
+        return status;
+    const int checked = exit_after_output("vexalo-lib", output_closed, 0, EXIT_OUTPUT_FAILED);
+    return checked != 0 ? checked : status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    ensure_standard_descriptors();
+    const bool output_closed = ensure_standard_descriptors().output_closed();
+    ignore_file_size_signal();
     LibOptions options;
     std::string error;
     if (!parse_lib_options(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
@@ -20,16 +37,19 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(lib_usage_text().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? EXIT_DONE : EXIT_OUTPUT_FAILED;
+        return after_output(output_closed, EXIT_DONE);
     }
-    if (options.version) return print_version("vexalo-lib");
+    if (options.version) {
+        print_version("vexalo-lib");
+        return after_output(output_closed, EXIT_DONE);
+    }
     switch (options.command) {
         case LibCommand::list:
-            return run_list(options);
+            return after_output(output_closed, run_list(options));
         case LibCommand::check:
-            return run_check(options);
+            return after_output(output_closed, run_check(options));
         case LibCommand::show:
-            return run_show(options);
+            return after_output(output_closed, run_show(options));
         case LibCommand::export_pictures:
             return run_export(options);
         case LibCommand::build:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/std_descriptors.h"
+#include "platform/tool_output.h"
 #include "platform/user_message.h"
 #include "render/pdf_writer.h"
 #include "render/png_writer.h"
@@ -77,7 +78,7 @@ class Destination {
             if (!done)
                 return where() + ": " +
                        (write_errno_ ? std::strerror(write_errno_) : pdf_->error());
-            return "";
+            return to_stdout_ ? close_standard_output(false) : "";
         }
         return png_->finish() ? "" : png_->error();
     }
@@ -149,7 +150,8 @@ void list_skipped(const RenderReport& report) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ensure_standard_descriptors();
+    const bool output_closed = ensure_standard_descriptors().output_closed();
+    ignore_file_size_signal();
     RenderToolOptions options;
     std::string error;
     if (!parse_options(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
@@ -157,14 +159,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Try '%s --help' for more information.\n", PROGRAM);
         return EXIT_USAGE;
     }
-    if (options.help) {
-        std::fputs(usage_text().c_str(), stdout);
-        return EXIT_RENDERED;
+    if (options.help || options.version) {
+        if (options.help)
+            std::fputs(usage_text().c_str(), stdout);
+        else
+            print_version(PROGRAM);
+        return exit_after_output(PROGRAM, output_closed, EXIT_RENDERED, EXIT_OUTPUT_FAILED);
     }
-    if (options.version) return print_version(PROGRAM);
-    if ((options.output.empty() || options.output == "-") && isatty(1)) {
-        say("standard output is a terminal; give -o FILE.pdf or FILE.png, or redirect it");
-        return EXIT_USAGE;
+    if (options.output.empty() || options.output == "-") {
+        if (output_closed) {
+            say("standard output is closed; give -o FILE.pdf or FILE.png, or redirect it");
+            return EXIT_OUTPUT_FAILED;
+        }
+        if (isatty(1)) {
+            say("standard output is a terminal; give -o FILE.pdf or FILE.png, or redirect it");
+            return EXIT_USAGE;
+        }
     }
 
     const bool from_stdin = options.input == "-";
