@@ -1,5 +1,9 @@
 #include "config/config_file.h"
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "config/config_rec.h"
 #include "config/config_upgrade.h"
 #include "platform/dos_file.h"
@@ -22,6 +26,18 @@ const char* const MSG_INVALID = "Invalid configuration file, default configurati
 const char* const MSG_OPEN = "Error Opening Configuration File";
 const char* const MSG_WRITE_VERSION = "Error Writing Configuration File Version";
 const char* const MSG_WRITE = "Error Writing Configuration File";
+const char* const MSG_NOT_REPLACED = "Configuration file could not be read, so it is not replaced";
+
+// Set when the VEXALO.CFG found at loading could not be read: it holds
+// settings never seen here (another user's, say), so no save replaces it.
+bool unread_file_kept = false;
+
+// Whether VEXALO.CFG exists but cannot be opened for reading (errno: why);
+// a program out of descriptors or memory cannot tell.
+bool exists_unreadable(DosFile& file) {
+    if (file.open_read(CONFIG_NAME)) return false;
+    return errno != ENOENT && errno != EMFILE && errno != ENFILE && errno != ENOMEM;
+}
 
 // Reads the opened file into cfg; on failure *why is the message to show
 // before the defaults go in (an upgrade has shown its own before it).
@@ -73,7 +89,14 @@ const char* write_config(const config_rec* cfg) {
 
 int get_config(config_rec* cfg) {
     DosFile file;
-    file.open_read(CONFIG_NAME);
+    unread_file_kept = exists_unreadable(file);
+    if (unread_file_kept) {
+        const std::string why = std::string("Configuration file unreadable (") +
+                                std::strerror(errno) + "), defaults used";
+        show_message(why.c_str());
+        init_config(cfg);
+        return -1;
+    }
     return get_config_from(file, cfg);
 }
 
@@ -86,6 +109,12 @@ int get_config_from(DosFile& file, config_rec* cfg) {
 }
 
 int put_config(config_rec* cfg) {
+    DosFile existing;
+    if (unread_file_kept || exists_unreadable(existing)) {
+        show_message(MSG_NOT_REPLACED);
+        return -1;
+    }
+    existing.close();
     if (const char* failure = write_config(cfg)) {
         show_message(failure);
         return -1;

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstring>
 #include <random>
@@ -156,6 +157,50 @@ TEST_F(ConfigFile, SaveThroughALoopOfLinksCannotBeOpened) {
     EXPECT_EQ(put_config(&cfg), -1);
     EXPECT_EQ(boxes.messages, std::vector<std::string>{"Error Opening Configuration File"});
     EXPECT_TRUE(std::filesystem::is_symlink("VEXALO.CFG"));
+}
+
+// What a user who may not read the VEXALO.CFG of the folder (another user's,
+// mode 000) gets: the system's reason, the defaults, and a Save that says it
+// cannot, leaving that file as it was. Run in a child process, as another
+// user when the test runs as root (who reads every file).
+TEST_F(ConfigFile, UnreadableFileGivesItsReasonAndIsNeverReplaced) {
+    const std::string previous = header('v', 3) + bytes_of(patterned_record());
+    write_file("VEXALO.CFG", previous);
+    ASSERT_EQ(chmod("VEXALO.CFG", 0), 0);
+    ASSERT_EQ(chmod(".", 0777), 0);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+        boxes.key(KEY_ENTER);
+        boxes.key(KEY_ENTER);
+        config_rec cfg = patterned_record();
+        const bool loaded = get_config(&cfg) == -1 && holds_defaults(cfg);
+        cfgchanged = 1;
+        const bool refused = put_config(&cfg) == -1 && cfgchanged == 1;
+        std::string lines = std::string(loaded ? "defaults" : "not defaults") + "\n" +
+                            (refused ? "refused" : "saved") + "\n";
+        for (const std::string& m : boxes.messages) lines += m + "\n";
+        if (write(report[1], lines.data(), lines.size()) < 0) _exit(98);
+        _exit(0);
+    }
+    close(report[1]);
+    std::string lines;
+    char buf[512];
+    for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;) lines.append(buf, n);
+    close(report[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(lines,
+              "defaults\nrefused\n"
+              "Configuration file unreadable (Permission denied), defaults used\n"
+              "Configuration file could not be read, so it is not replaced\n");
+    chmod("VEXALO.CFG", 0600);
+    EXPECT_EQ(read_file("VEXALO.CFG"), previous);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1)
+        << "no temporary file left";
 }
 
 std::string random_bytes(size_t n, unsigned seed) {
