@@ -237,5 +237,5 @@ std::string lib_usage_text() {
            "    2  bad arguments\n"
            "    3  a file of the library is missing or cannot be read\n"
            "    4  build: an image or a name cannot be used (nothing was written)\n"
-           "    5  a file could not be written\n";
+           "    5  a file or standard output could not be written\n";
 }

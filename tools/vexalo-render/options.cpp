@@ -149,5 +149,5 @@ std::string usage_text() {
            "  1  the stream was empty or broke off; the pages before the fault are written\n"
            "  2  a bad argument\n"
            "  3  the stream could not be opened\n"
-           "  5  an output file could not be created or written\n";
+           "  5  an output file or standard output could not be created or written\n";
 }
