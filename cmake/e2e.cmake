@@ -10,7 +10,8 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 file(GLOB e2e_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
-add_executable(e2e_tests ${e2e_srcs})
+# In a fresh folder of its own, as every test program (tests/own_folder.cpp).
+add_executable(e2e_tests ${e2e_srcs} ${CMAKE_SOURCE_DIR}/tests/own_folder.cpp)
 target_include_directories(e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(e2e_tests PRIVATE PkgConfig::VTERM util GTest::gtest GTest::gtest_main)
 target_compile_definitions(e2e_tests PRIVATE

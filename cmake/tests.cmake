@@ -8,7 +8,8 @@ function(vexalo_test_suite name dir)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  # Each test program runs in a fresh folder of its own (tests/own_folder.cpp).
+  add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/own_folder.cpp)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     VEXALO_BIN_DIR="${CMAKE_BINARY_DIR}/bin"

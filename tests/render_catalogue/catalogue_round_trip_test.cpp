@@ -14,6 +14,8 @@
 #include "render/renderer.h"
 #include "render/units.h"
 #include "tests/render/recording_sink.h"
+#include "tests/support/demo_folder.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/shipped_printers.h"
 #include "tests/support/stream_decoder.h"
 #include "tests/tools/tool_run.h"
@@ -21,7 +23,6 @@
 namespace vexalo::render {
 namespace {
 
-const std::string kBuild = VEXALO_BUILD_DIR;
 const std::string& kCfp = SHIPPED_CFP;
 
 // Where a catalogue's pictures land on the page: the first picture's top
@@ -138,16 +139,18 @@ void check_page(const PrintedPage& sent, const RecordedPage& got, const Layout& 
 TEST(CatalogueRoundTrip, EveryShippedPrinterEveryDemoLibrary) {
     const std::vector<printer_def> printers = shipped_printers();
     ASSERT_GE(printers.size(), 9u);
+    ScratchFolder work("vexalo-round-trip");
+    for (const Library& lib : kLibraries) ASSERT_TRUE(copy_demo_library(lib.name, work.path()));
     for (const printer_def& def : printers) {
         const std::optional<Language> language = language_of_printer(def.name);
         ASSERT_TRUE(language) << def.name;
         const Layout layout = layout_of(*language);
         for (const Library& lib : kLibraries) {
             SCOPED_TRACE(std::string(def.name) + ", " + lib.family + " " + lib.name);
-            const std::string stream = kBuild + "/render-round-trip.prn";
+            const std::string stream = work.file("round-trip.prn");
             const ToolResult r = run_tool(
                 "vexalo-catalog", {"-f", lib.family, "-p", def.name, "--cfp", kCfp, lib.name},
-                kBuild + "/demo", stream);
+                work.path().string(), stream);
             ASSERT_EQ(r.exit_code, 0) << r.err;
             const std::vector<uint8_t> bytes = read_file_bytes(stream);
             const Printout sent = decode_stream(def, bytes);

@@ -3,16 +3,22 @@
 // and SHAPES runs over more than one page.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "config/config_file.h"
 #include "config/config_rec.h"
+#include "tests/support/demo_folder.h"
 #include "tests/support/print_env.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/shipped_printers.h"
 #include "tests/support/stream_decoder.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
 
-const std::string DEMO = std::string(VEXALO_BUILD_DIR) + "/demo";
+const char* const DEMO_LIBRARIES[] = {"SHAPES",   "ARROWS",  "FIGURES",
+                                      "PMSHAPES", "NMSIGNS", "BROKEN"};
 
 struct DemoLibrary {
     const char* family;
@@ -35,13 +41,15 @@ TEST(DemoLibraries, EveryFamilyPrintsItsNumberedPictures) {
         {"png", "FIGURES", 20},      {"printmaster", "PMSHAPES", 18}, {"newsmaster", "NMSIGNS", 12},
     };
     TempDir out;
+    for (const DemoLibrary& lib : libraries)
+        ASSERT_TRUE(copy_demo_library(lib.library, out.path()));
     printer_def epson;
     initepson(&epson);
     for (const DemoLibrary& lib : libraries) {
         SCOPED_TRACE(std::string(lib.family) + " " + lib.library);
         const std::string file = out.file(std::string(lib.library) + lib.family);
         const ToolResult r =
-            run_tool("vexalo-catalog", {"-f", lib.family, lib.library}, DEMO, file);
+            run_tool("vexalo-catalog", {"-f", lib.family, lib.library}, out.path(), file);
         ASSERT_EQ(r.exit_code, 0) << r.err;
         const Printout printed = decode_stream(epson, read_file_bytes(file));
         const std::vector<std::string> names = captions(printed);
@@ -72,7 +80,9 @@ TEST(DemoLibraries, EveryFamilyPrintsItsNumberedPictures) {
 // the catalogue prints the seven shapes that come before the first of them.
 TEST(DemoLibraries, BrokenIsDamagedAsCheckSays) {
     TempDir out;
-    const ToolResult check = run_tool("vexalo-lib", {"check", "BROKEN"}, DEMO, out.file("check"));
+    ASSERT_TRUE(copy_demo_library("BROKEN", out.path()));
+    const ToolResult check =
+        run_tool("vexalo-lib", {"check", "BROKEN"}, out.path(), out.file("check"));
     EXPECT_EQ(check.exit_code, 1) << check.err;
     const std::vector<uint8_t> bytes = read_file_bytes(out.file("check"));
     const std::string said(bytes.begin(), bytes.end());
@@ -83,11 +93,34 @@ TEST(DemoLibraries, BrokenIsDamagedAsCheckSays) {
         EXPECT_NE(said.find(damage), std::string::npos) << damage << " in:\n" << said;
 
     const ToolResult printed =
-        run_tool("vexalo-catalog", {"-f", "printmaster", "BROKEN"}, DEMO, out.file("prn"));
+        run_tool("vexalo-catalog", {"-f", "printmaster", "BROKEN"}, out.path(), out.file("prn"));
     EXPECT_EQ(printed.exit_code, 0) << printed.err;
     printer_def epson;
     initepson(&epson);
     EXPECT_EQ(captions(decode_stream(epson, read_file_bytes(out.file("prn")))).size(), 7u);
+}
+
+// What a user may leave in the demo folder, and in the folder the tests start
+// in: a saved configuration that chooses another printer and other library
+// directories. The tests above, run against such a folder, see none of it.
+TEST(DemoLibraries, AUsersSavedConfigurationChangesNoTest) {
+    TempDir demo, out;
+    for (const char* library : DEMO_LIBRARIES) ASSERT_TRUE(copy_demo_library(library, demo.path()));
+    config_rec saved;
+    init_config(&saved);
+    install_printer(&saved, shipped_printer("HP LaserJet/DeskJet (PCL)"));
+    for (char* dir : {saved.printshop_dir, saved.printmaster_dir, saved.newsmaster_dir})
+        std::strcpy(dir, "C:\\ELSEWHERE\\");
+    {
+        InFolder here(demo.path());
+        ASSERT_EQ(put_config(&saved), 0);
+    }
+    ScopedEnv other_demo("VEXALO_TEST_DEMO", demo.path().c_str());
+    const ToolResult r = run_tool(
+        "tools_tests", {"--gtest_filter=DemoLibraries.EveryFamily*:DemoLibraries.BrokenIsDamaged*"},
+        demo.path(), out.file("log"));
+    const std::vector<uint8_t> log = read_file_bytes(out.file("log"));
+    EXPECT_EQ(r.exit_code, 0) << std::string(log.begin(), log.end());
 }
 
 }  // namespace
