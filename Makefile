@@ -32,10 +32,14 @@ run: configure
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Both benchmarks run; it fails when either does.
+# Every part of the benchmark runs, each a target of cmake/bench.cmake (a new
+# part adds its name here); it fails when any part does.
+BENCH_PARTS = bench bench_renderer bench_start
 bench: all
-	cmake --build $(BUILD) --target bench -j $(JOBS); catalogue=$$?; \
-	cmake --build $(BUILD) --target bench_renderer -j $(JOBS) && exit $$catalogue
+	@failed=; for part in $(BENCH_PARTS); do \
+	  cmake --build $(BUILD) --target $$part -j $(JOBS) || failed="$$failed $$part"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "bench: failed:$$failed"; exit 1; fi
 
 # Every fuzz target for FUZZ_SECONDS each, in a clang build of its own, with
 # executions, their rate and the coverage printed per target.

@@ -26,3 +26,12 @@ add_custom_target(bench_renderer
   DEPENDS bench_render vexalo-catalog vexalo-render
   USES_TERMINAL
   COMMENT "Benchmark: vexalo-render, a 100-page catalogue to PDF and PNG beside montage")
+
+# vexalo's start-up beside dialog's, in a pseudo-terminal.
+add_executable(bench_startup ${CMAKE_SOURCE_DIR}/bench/bench_startup.cpp)
+target_link_libraries(bench_startup PRIVATE vexalo_engine util)
+add_custom_target(bench_start
+  COMMAND bench_startup $<TARGET_FILE:vexalo> ${CMAKE_BINARY_DIR}/bench-startup-work
+  DEPENDS bench_startup vexalo
+  USES_TERMINAL
+  COMMENT "Benchmark: vexalo's start-up beside dialog's, 80 x 25")

@@ -113,6 +113,13 @@ Rendition rendition(TerminalBackend::ColorMode mode, uint8_t attr) {
     return r;
 }
 
+void wide_cell(TerminalBackend::ColorMode mode, Cell cell, cchar_t* cc) {
+    const Rendition r = rendition(mode, cell.attr);
+    const uint8_t ch = r.hide_glyph ? ' ' : cell.ch;
+    wchar_t wide[2] = {static_cast<wchar_t>(cp437_to_unicode(ch)), L'\0'};
+    setcchar(cc, wide, r.attrs, r.pair, nullptr);
+}
+
 bool locale_is_utf8() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr && strcmp(codeset, "UTF-8") == 0;
@@ -144,17 +151,27 @@ TerminalBackend::TerminalBackend() {
     check_size();
 }
 
+// The changed cells of a row, each run of them stored in one call (which
+// neither moves the cursor nor scrolls at the bottom-right cell).
+void TerminalBackend::draw_wide_row(int row) {
+    cchar_t run[SCREEN_COLS];
+    for (int col = 0; col < SCREEN_COLS;) {
+        int end = col;
+        for (; end < SCREEN_COLS; ++end) {
+            const Cell cell = screen_cell(row, end);
+            Cell& seen = shadow_[row * SCREEN_COLS + end];
+            if (!redraw_ && cell == seen) break;
+            wide_cell(colors_, cell, &run[end - col]);
+            seen = cell;
+        }
+        if (end > col) mvadd_wchnstr(row, col, run, end - col);
+        col = end + 1;
+    }
+}
+
 void TerminalBackend::draw_cell(int row, int col, Cell cell) {
     Rendition r = rendition(colors_, cell.attr);
     uint8_t ch = r.hide_glyph ? ' ' : cell.ch;
-    if (utf8_) {
-        wchar_t wide[2] = {static_cast<wchar_t>(cp437_to_unicode(ch)), L'\0'};
-        cchar_t cc;
-        setcchar(&cc, wide, r.attrs, r.pair, nullptr);
-        // The bottom-right cell reports ERR with scrolling off, but is drawn.
-        mvadd_wch(row, col, &cc);
-        return;
-    }
     NarrowGlyph g = cp437_narrow(ch);
     chtype c = static_cast<unsigned char>(g.ch);
     if (g.kind == NarrowGlyph::ACS) c = NCURSES_ACS(g.ch);
@@ -199,6 +216,10 @@ void TerminalBackend::present() {
     if (!terminal_active() || suspended_ || too_small_) return;
     if (terminal_is_xterm()) terminal_write(kFrameBegin);
     for (int row = 0; row < SCREEN_ROWS; ++row) {
+        if (utf8_) {
+            draw_wide_row(row);
+            continue;
+        }
         for (int col = 0; col < SCREEN_COLS; ++col) {
             Cell cell = screen_cell(row, col);
             Cell& seen = shadow_[row * SCREEN_COLS + col];
@@ -269,7 +290,7 @@ bool terminal_start() {
     g_backend = new TerminalBackend();
     if (!g_backend->has_colors()) set_mono_mapping(true);
     kit_set_backend(g_backend);
-    g_backend->present();
+    // No blank frame first: the program's first frame draws every cell.
     return true;
 }
 

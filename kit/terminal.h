@@ -52,7 +52,8 @@ class TerminalBackend : public Backend {
     ColorMode color_mode() const { return colors_; }
 
   private:
-    void draw_cell(int row, int col, Cell cell);
+    void draw_cell(int row, int col, Cell cell);  // without UTF-8
+    void draw_wide_row(int row);
     void place_cursor();
     void check_size();
     void redraw_all();
