@@ -42,6 +42,7 @@ struct Port {
     LptQueue queue;
     bool failed = false;         // reported (or given up) in this job; the rest is dropped
     bool given_up = false;       // the target stopped taking data; reported at the job's end
+    bool busy = false;           // given up while another job held the target
     bool slow = false;           // the target refused the bytes last offered
     bool fifo = false;           // a pipe, of a command or named
     size_t fast_run = FAST_RUN;  // the run while it takes every one
@@ -90,6 +91,10 @@ class Patience {
   public:
     explicit Patience(bool keyboard_decides) : keyboard_decides_(keyboard_decides) {}
     void progress() { since_ = Clock::now(); }
+    // Another job holds the target: that is no stall, until the job is hurried.
+    void held_elsewhere() {
+        if (!hurried) progress();
+    }
     bool over() {
         if (hurried && !hurry_seen_) {
             hurry_seen_ = true;
@@ -174,6 +179,7 @@ size_t unread_in_pipe(const Port& p) {
 void give_up(Port& p, size_t unsent) {
     p.unprinted += p.pending() + unread_in_pipe(p) + unsent;
     p.given_up = true;
+    p.busy = !p.target.locked;
     p.queue.clear();
     if (p.open()) finish_command(p, GIVE_UP_GRACE_MS, false);
     p.failed = true;
@@ -181,6 +187,7 @@ void give_up(Port& p, size_t unsent) {
 
 // Writes what the target takes now. False when the target failed.
 bool drain(Port& p) {
+    if (p.pending() > 0 && !lpt_target_ready(&p.target)) return true;  // held by another job
     // A pipe whose reader has caught up was only behind for a moment: it
     // gets whole runs again. A slow one stays full, and slow.
     if (p.slow && p.fifo && unread_in_fifo(p) == 0) p.slow = false;
@@ -235,7 +242,7 @@ void drain_to_end(Port& p) {
         // With nothing queued only the pipe's end is of interest: events 0
         // still reports POLLERR when the command has closed it.
         pollfd w{p.target.fd, static_cast<short>(p.pending() > 0 ? POLLOUT : 0), 0};
-        poll(&w, 1, WAIT_SLICE_MS);
+        poll(&w, p.target.locked ? 1 : 0, WAIT_SLICE_MS);  // a lock is waited for in slices
         if (p.target.is_pipe() && (w.revents & POLLERR)) {
             fail_ended_early(p);
             return;
@@ -244,6 +251,7 @@ void drain_to_end(Port& p) {
         if (!p.writable()) return;  // the job was ended meanwhile
         const size_t after = p.pending() + unread_in_pipe(p);
         if (after < before) patience.progress();
+        if (!p.target.locked) patience.held_elsewhere();
         if (patience.over()) {
             give_up(p, 0);
             return;
@@ -259,10 +267,11 @@ void end_job(Port& p) {
     }
     if (p.given_up)
         report(p, "",
-               ": the printer is not taking data, " + std::to_string(p.unprinted) +
-                   " bytes not printed");
+               std::string(p.busy ? ": busy, another job is printing to it, "
+                                  : ": the printer is not taking data, ") +
+                   std::to_string(p.unprinted) + " bytes not printed");
     p.queue.clear();
-    p.failed = p.given_up = false;
+    p.failed = p.given_up = p.busy = false;
     p.unprinted = 0;
 }
 
@@ -276,9 +285,10 @@ int wait_below_bound(Port& p, size_t unsent) {
     while (p.pending() >= limits.queue_bytes) {
         if (input_waiting && input_waiting()) return LPT_STATUS_TIMEOUT;
         pollfd w{p.target.fd, POLLOUT, 0};
-        poll(&w, 1, WAIT_SLICE_MS);
+        poll(&w, p.target.locked ? 1 : 0, WAIT_SLICE_MS);  // a lock is waited for in slices
         const size_t before = p.pending();
         if (!drain(p)) return LPT_STATUS_IO_ERROR;
+        if (!p.target.locked) patience.held_elsewhere();
         if (p.pending() < before) {
             patience.progress();
         } else if (patience.over()) {

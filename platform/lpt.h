@@ -57,6 +57,13 @@ using LptFailureHandler = std::function<void(const LptFailure& failure)>;
 // Where failures go; without a handler they are written to standard error.
 void lpt_set_failure_handler(LptFailureHandler handler);
 
+// A file, device or named pipe target is locked for the whole job, so that
+// jobs never interleave on it. One that another job holds is waited for as a
+// printer that takes nothing is, except that a tool without a keyboard waits
+// until it is free (or the job is hurried); with wait false, the job fails at
+// once instead, reported as "busy".
+void lpt_set_wait_when_busy(bool wait);
+
 // Gives the port a target of the program's own (a tool's --output), used
 // from the next job on instead of $VEXALO_LPTn; "" gives the port back to the
 // environment.

@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +42,24 @@ bool set_nonblocking(int fd) {
     return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
+bool wait_when_busy = true;
+
+// Takes the target's lock when it is free. Only another job's lock keeps
+// it: a target that cannot be locked at all is written as it is. The
+// memory devices (/dev/null) are shared by every program and locked by none.
+bool try_lock(LptTarget* t) {
+    struct stat st;
+    if (fstat(t->fd, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) == 1) {
+        t->locked = true;
+        return true;
+    }
+    int result;
+    do result = flock(t->fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    t->locked = result == 0 || errno != EWOULDBLOCK;
+    return t->locked;
+}
+
 bool open_path(LptTarget* t, const std::string& path, std::string* reason) {
     struct stat st;
     int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -56,6 +76,12 @@ bool open_path(LptTarget* t, const std::string& path, std::string* reason) {
         // open for reading.
         const bool unread_fifo = errno == ENXIO && exists && S_ISFIFO(st.st_mode);
         *reason = unread_fifo ? "nothing reads this named pipe" : strerror(errno);
+        return false;
+    }
+    if (!try_lock(t) && !wait_when_busy) {
+        close(t->fd);
+        t->fd = -1;
+        *reason = "busy: another job is printing to it";
         return false;
     }
     return true;
@@ -156,6 +182,14 @@ bool lpt_target_open(LptTarget* t, const std::string& text, std::string* reason)
     t->text = text;
     if (!text.empty() && text[0] == '|') return open_pipe(t, text.substr(1), reason);
     return open_path(t, text, reason);
+}
+
+bool lpt_target_ready(LptTarget* t) {
+    return t->locked || try_lock(t);
+}
+
+void lpt_set_wait_when_busy(bool wait) {
+    wait_when_busy = wait;
 }
 
 void lpt_target_collect_stderr(LptTarget* t) {

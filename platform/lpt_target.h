@@ -12,12 +12,18 @@ struct LptTarget {
     pid_t child = -1;         // the command, for a pipe: the leader of its own process group
     int stderr_fd = -1;       // the command's standard error, read without blocking
     std::string stderr_text;  // its first line, for the failure message
+    bool locked = true;       // false while another job holds the file's lock
 
     bool is_pipe() const { return child > 0; }
 };
 
 // Opens the target; on failure returns false with the reason.
 bool lpt_target_open(LptTarget* target, const std::string& text, std::string* reason);
+// Whether the target may be written now. A file, device or named pipe is
+// held under an exclusive lock (flock) for the whole job, so that two jobs
+// never interleave on it: one that another job holds is tried here again
+// until it is free.
+bool lpt_target_ready(LptTarget* target);
 // Reads what the command has written to its standard error so far.
 void lpt_target_collect_stderr(LptTarget* target);
 // Closes the target's input. For a pipe the command then gets end of input.

@@ -11,6 +11,7 @@
 #include "config/config_rec.h"
 #include "library/check.h"
 #include "library/library_open.h"
+#include "platform/lpt.h"
 #include "platform/std_descriptors.h"
 #include "platform/tool_output.h"
 #include "platform/user_message.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
             return refuse_arguments("standard output is a terminal; redirect it or give --output");
         target = "/dev/stdout";
     }
+    lpt_set_wait_when_busy(!options.no_wait);
 
     set_message_handler(say_from_box);
     box_context = "VEXALO.CFG: ";

@@ -48,6 +48,8 @@ bool parse_options(const std::vector<std::string>& args, CatalogOptions* options
             options->version = true;
         } else if (arg == "--list-printers") {
             options->list_printers = true;
+        } else if (arg == "--no-wait") {
+            options->no_wait = true;
         } else if (is_option(arg, "--family") || arg == "-f") {
             if (!take_value(args, &i, "--family", &family, error)) return false;
         } else if (is_option(arg, "--printer") || arg == "-p") {
@@ -85,7 +87,7 @@ bool parse_options(const std::vector<std::string>& args, CatalogOptions* options
 
 std::string usage_text() {
     return "usage: vexalo-catalog [--family FAMILY] [--printer NAME [--cfp FILE]]\n"
-           "                      [--output TARGET] LIBRARY...\n"
+           "                      [--output TARGET [--no-wait]] LIBRARY...\n"
            "       vexalo-catalog --list-printers [--cfp FILE]\n"
            "       vexalo-catalog --help | --version\n"
            "\n"
@@ -119,7 +121,10 @@ std::string usage_text() {
            "                       (appended to), a device such as /dev/usb/lp0, or\n"
            "                       \"|command\" (fed on its standard input, e.g. \"|lp -o raw\").\n"
            "                       Default (or -): standard output, which must not be a\n"
-           "                       terminal.\n"
+           "                       terminal. A file, device or named pipe is locked for\n"
+           "                       the whole catalogue: a job that finds it locked by\n"
+           "                       another waits until that one is done.\n"
+           "      --no-wait        an output another job holds fails at once (\"busy\")\n"
            "      --list-printers  the printer names of the printer file, one a line\n"
            "  -h, --help           this text\n"
            "      --version        the program's version\n"

@@ -25,6 +25,7 @@ struct CatalogOptions {
     std::string cfp;      // host path of the printer file; "" to look for VEXALO.CFP
     std::string output;   // a port target: a path or "|command"; "" for standard output
     bool list_printers = false;
+    bool no_wait = false;  // an output another job holds fails at once, as "busy"
     bool help = false;
     bool version = false;
 };
