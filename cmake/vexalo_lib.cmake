@@ -2,8 +2,10 @@
 # catalogue's readers, and what is wrong with them), vexalo-lib, and their
 # tests. Read after tools.cmake and tests.cmake, whose targets it extends.
 pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 vexalo_module(vexalo_library library)
-target_link_libraries(vexalo_library PUBLIC vexalo_engine vexalo_cp437 PkgConfig::LIBARCHIVE)
+target_link_libraries(vexalo_library PUBLIC vexalo_engine vexalo_cp437 PkgConfig::LIBARCHIVE
+                      PkgConfig::SQLITE3)
 
 # Image files: PBM, PGM, PPM and PNG read as dots, PNG written.
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)

@@ -234,15 +234,16 @@ class Scanner {
         found.family = &family;
         found.pictures = pictures->source;
         held_memory_ -= pictures->bytes.memory_held();
-        if (!options_.read) return sink_.library(found);
+        if (options_.reading == ScanReading::files) return sink_.library(found);
         const FilePtr pics = pictures->open();
         if (!names || !pics) {
             const std::string& failed = names ? found.pictures.path : found.names.path;
             return sink_.trouble({failed, std::strerror(errno)});
         }
-        found.survey = options_.keep_dots
-                           ? survey_library(family, names.get(), pics.get(), true)
-                           : survey_library_for_check(family, names.get(), pics.get());
+        found.survey = options_.reading == ScanReading::for_check
+                           ? survey_library_for_check(family, names.get(), pics.get())
+                           : survey_library(family, names.get(), pics.get(),
+                                            options_.reading == ScanReading::dots);
         found.problems =
             library_problems(family, found.survey, found.names.path, found.pictures.path);
         sink_.library(found);

@@ -50,9 +50,16 @@ class ScanSink {
     }
 };
 
+// How much of each library a scan reads.
+enum class ScanReading {
+    files,      // none: the libraries found, with their files
+    for_check,  // the records check reports on, and the counts
+    records,    // every name and picture's geometry
+    dots,       // and every picture's dots
+};
+
 struct ScanOptions {
-    bool keep_dots = false;  // every picture's dots in the survey (else only what check needs)
-    bool read = true;        // false: libraries found, with their files, but not read
+    ScanReading reading = ScanReading::for_check;
 };
 
 // Scans each path (a folder, a library, an archive or a path into one).

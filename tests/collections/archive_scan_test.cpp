@@ -77,9 +77,9 @@ struct Collected : ScanSink {
     }
 };
 
-Collected scanned(const std::vector<std::string>& paths, bool keep_dots = false) {
+Collected scanned(const std::vector<std::string>& paths) {
     Collected sink;
-    scan_collection(paths, ScanOptions{keep_dots}, sink);
+    scan_collection(paths, ScanOptions{}, sink);
     return sink;
 }
 

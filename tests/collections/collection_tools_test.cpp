@@ -196,6 +196,41 @@ TEST_F(CollectionTools, SeveralLibrariesPrintAsTheirSingleCataloguesOneAfterAnot
         << empty.err;
 }
 
+TEST_F(CollectionTools, FindLooksInTheIndexOrInThePathsAlike) {
+    write_zip(dir.file("ART.ZIP"), {{"A/ZOO.NAM", library_names({"RED BALLOON", "CAT"})},
+                                    {"A/ZOO.DAT", ps_pictures(2)},
+                                    {"B/TOYS.NAM", library_names({"BALLOON"})},
+                                    {"B/TOYS.DAT", ps_pictures(1)}});
+    std::string out, indexed;
+    ASSERT_EQ(lib({"scan", "--index", "i.sqlite", "ART.ZIP"}, &out).exit_code, 0);
+    for (const std::vector<std::string>& query : {std::vector<std::string>{"balloon"},
+                                                  {"--glob", "c*"},
+                                                  {"--same", "ART.ZIP/B/TOYS", "1"}}) {
+        std::vector<std::string> with_index = {"find", "--index", "i.sqlite"};
+        with_index.insert(with_index.end(), query.begin(), query.end());
+        std::vector<std::string> scanning = {"find"};
+        scanning.insert(scanning.end(), query.begin(), query.end());
+        scanning.push_back("ART.ZIP");
+        EXPECT_EQ(lib(with_index, &indexed).exit_code, 0);
+        EXPECT_EQ(lib(scanning, &out).exit_code, 0);
+        EXPECT_EQ(indexed, out);
+    }
+    lib({"find", "balloon", "ART.ZIP"}, &out);
+    EXPECT_EQ(out,
+              "    1  RED BALLOON       printshop    ART.ZIP/A/ZOO\n"
+              "    1  BALLOON           printshop    ART.ZIP/B/TOYS\n");
+    lib({"find", "--same", "ART.ZIP/B/TOYS", "1", "ART.ZIP"}, &out);
+    EXPECT_EQ(out, "    1  RED BALLOON       printshop    ART.ZIP/A/ZOO\n");
+    EXPECT_EQ(lib({"scan", "--duplicates", "ART.ZIP"}, &out).exit_code, 0);
+    EXPECT_EQ(out,
+              "RED BALLOON: 2 copies\n"
+              "        1  printshop    ART.ZIP/A/ZOO\n"
+              "        1  printshop    ART.ZIP/B/TOYS\n"
+              "1 picture in more than one library\n");
+    EXPECT_EQ(lib({"find", "dog", "ART.ZIP"}, &out).exit_code, 1);
+    EXPECT_EQ(lib({"find", "dog"}, &out).exit_code, 2);
+}
+
 TEST_F(CollectionTools, ListPrintersNamesEachDefinitionOfThePrinterFile) {
     std::string out;
     const std::string cfp = std::string(VEXALO_BUILD_DIR) + "/share/vexalo/VEXALO.CFP";

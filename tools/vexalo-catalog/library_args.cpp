@@ -56,7 +56,7 @@ void expand_collection(const std::string& arg, const library_family* family,
                        ExpandedLibraries* out) {
     Gathered gathered(family, out);
     ScanOptions options;
-    options.read = false;
+    options.reading = ScanReading::files;
     scan_collection({arg}, options, gathered);
     if (gathered.items.empty()) {
         out->errors.push_back(arg + ": no library" +

@@ -48,3 +48,4 @@ int run_show(const LibOptions& options);
 int run_export(const LibOptions& options);
 int run_build(const LibOptions& options);
 int run_scan(const LibOptions& options);
+int run_find(const LibOptions& options);

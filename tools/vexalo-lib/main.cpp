@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
             return run_build(options);
         case LibCommand::scan:
             return run_scan(options);
+        case LibCommand::find:
+            return run_find(options);
         case LibCommand::none:
             break;
     }

@@ -1,6 +1,7 @@
 #include "tools/vexalo-lib/options.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "library/family_words.h"
 
@@ -14,7 +15,8 @@ struct CommandWord {
 const CommandWord COMMANDS[] = {
     {"list", LibCommand::list},   {"check", LibCommand::check},
     {"show", LibCommand::show},   {"export", LibCommand::export_pictures},
-    {"build", LibCommand::build}, {"scan", LibCommand::scan}};
+    {"build", LibCommand::build}, {"scan", LibCommand::scan},
+    {"find", LibCommand::find}};
 
 bool is_option(const std::string& arg, const std::string& name) {
     return arg == name || arg.rfind(name + "=", 0) == 0;
@@ -71,6 +73,20 @@ bool parse_option(const std::vector<std::string>& args, size_t* i, LibOptions* o
         }
     } else if (arg == "--json" || arg == "--problems") {
         (arg == "--json" ? options->json : options->problems) = true;
+    } else if (arg == "--duplicates" || arg == "--same") {
+        (arg == "--same" ? options->same : options->duplicates) = true;
+    } else if (is_option(arg, "--index")) {
+        if (!take_value(args, i, "--index", &options->index, error)) return false;
+    } else if (is_option(arg, "--glob")) {
+        if (!take_value(args, i, "--glob", &options->glob, error)) return false;
+    } else if (is_option(arg, "--limit")) {
+        if (!take_value(args, i, "--limit", &value, error)) return false;
+        char* end = nullptr;
+        options->limit = std::strtol(value.c_str(), &end, 10);
+        if (*end || options->limit < 1) {
+            *error = "--limit takes a whole number above 0";
+            return false;
+        }
     } else if (arg == "--braille" || arg == "--blocks" || arg == "--ascii") {
         options->style = arg == "--braille"  ? DrawStyle::braille
                          : arg == "--blocks" ? DrawStyle::blocks
@@ -106,7 +122,7 @@ bool check_operands(const LibOptions& o, std::string* error) {
     const size_t n = o.operands.size();
     switch (o.command) {
         case LibCommand::none:
-            *error = "no command (list, check, show, export, build or scan)";
+            *error = "no command (list, check, show, export, build, scan or find)";
             return false;
         case LibCommand::list:
         case LibCommand::export_pictures:
@@ -120,6 +136,12 @@ bool check_operands(const LibOptions& o, std::string* error) {
             break;
         case LibCommand::scan:
             if (n == 0) *error = "no folder, archive or library given";
+            break;
+        case LibCommand::find:
+            if (o.same && n < 2)
+                *error = "--same needs a LIBRARY and a picture number";
+            else if (!o.same && n == 0 && o.glob.empty())
+                *error = "no word given to look for";
             break;
         case LibCommand::build:
             if (!o.family)
@@ -154,8 +176,8 @@ bool parse_lib_options(const std::vector<std::string>& args, LibOptions* options
             for (const CommandWord& c : COMMANDS)
                 if (arg == c.word) options->command = c.command;
             if (options->command == LibCommand::none) {
-                *error =
-                    "unknown command \"" + arg + "\" (list, check, show, export, build or scan)";
+                *error = "unknown command \"" + arg +
+                         "\" (list, check, show, export, build, scan or find)";
                 return false;
             }
         } else if (arg == "--") {
@@ -176,7 +198,11 @@ std::string lib_usage_text() {
            "       vexalo-lib export [--family FAMILY] [--scale WxH] --output FOLDER LIBRARY\n"
            "       vexalo-lib build  --family FAMILY --output LIBRARY [--names FILE]\n"
            "                         [--scale WxH] IMAGE...\n"
-           "       vexalo-lib scan   [--json] [--problems] PATH...\n"
+           "       vexalo-lib scan   [--json] [--problems] [--index FILE] [--duplicates]\n"
+           "                         PATH...\n"
+           "       vexalo-lib find   [--index FILE] [--json] [--limit N] WORD... [PATH...]\n"
+           "       vexalo-lib find   [--index FILE] [--json] --glob PATTERN [PATH...]\n"
+           "       vexalo-lib find   [--index FILE] [--json] --same LIBRARY N [PATH...]\n"
            "       vexalo-lib --help | --version\n"
            "\n"
            "Looks into, checks, exports and builds clip-art libraries, reading them as\n"
@@ -197,6 +223,10 @@ std::string lib_usage_text() {
            "           the archives inside them), a line each: family, pictures the\n"
            "           catalogue prints, problems as check counts them, and its path;\n"
            "           a names file without its pictures file has family -\n"
+           "  find     the pictures whose names hold every WORD (any case, any order), or\n"
+           "           match --glob's pattern, or (--same) hold the dots of picture N of\n"
+           "           LIBRARY: number, name and library, from the index or by scanning\n"
+           "           the PATHs (a PATH holds a / or is a file or folder)\n"
            "\n"
            "  -f, --family FAMILY  printshop    Print Shop (.NAM, .DAT)\n"
            "                       pog          New Print Shop \"Original\" style (.PNM, .POG)\n"
@@ -224,6 +254,15 @@ std::string lib_usage_text() {
            "      --json           scan: one JSON object a line (path, family, pictures,\n"
            "                       problems; an unreadable member as path and error)\n"
            "      --problems       scan: each library's problems, as check says them\n"
+           "      --index FILE     scan: write what is found into the SQLite index FILE\n"
+           "                       (made when missing; a rescan brings it up to date and\n"
+           "                       does not read unchanged archives again); find: look\n"
+           "                       there. A file that is no index of this program, is\n"
+           "                       damaged or is of a newer schema is left untouched.\n"
+           "      --duplicates     scan: the pictures that more than one library holds\n"
+           "      --glob PATTERN   find: names matching a shell pattern, in any case\n"
+           "      --same           find: the other libraries holding a picture's dots\n"
+           "      --limit N        find: at most N pictures\n"
            "  -h, --help           this text\n"
            "      --version        the program's version\n"
            "\n"

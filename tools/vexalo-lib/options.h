@@ -17,7 +17,7 @@ enum LibExit : int {
     EXIT_OUTPUT_FAILED = 5  // a file could not be written
 };
 
-enum class LibCommand { none, list, check, show, export_pictures, build, scan };
+enum class LibCommand { none, list, check, show, export_pictures, build, scan, find };
 enum class DrawStyle { braille, blocks, ascii };
 
 struct LibOptions {
@@ -29,8 +29,13 @@ struct LibOptions {
     int scale_x = 0, scale_y = 0;            // export: pixels per dot (0: the default)
     DrawStyle style = DrawStyle::braille;
     bool style_given = false;
-    bool json = false;      // scan: one JSON object a line
-    bool problems = false;  // scan: each library's problems under it
+    bool json = false;        // scan, find: one JSON object a line
+    bool problems = false;    // scan: each library's problems under it
+    bool duplicates = false;  // scan: the pictures more than one library holds
+    bool same = false;        // find: the copies of one picture (LIBRARY N)
+    std::string index;        // scan, find: the SQLite index
+    std::string glob;         // find: a pattern instead of words
+    long limit = 0;           // find: at most this many (0: all)
     bool help = false;
     bool version = false;
 };
