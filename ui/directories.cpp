@@ -48,6 +48,13 @@ void store_trimmed(const char* copy, char* target) {
     target[end - begin] = '\0';
 }
 
+// The form's keys: a slash, as a Linux user writes a folder, is taken as
+// the backslash of a directory text, so what is stored stays a DOS text.
+int directory_key(int* end_of_input) {
+    const int key = get_key(end_of_input);
+    return (key & 0xFF) == '/' ? char_key('\\') : key;
+}
+
 // Runs the form until the user accepts (true) or cancels (false).
 bool run_form(DirectoryField* fields, int n) {
     const int label_attr = normal_attr(vexalo_cfg.entry_color);
@@ -60,7 +67,7 @@ bool run_form(DirectoryField* fields, int n) {
                     check_directory, fields[i].help);
         }
         int end_flag = 0;
-        winpkey(get_key, &end_flag);
+        winpkey(directory_key, &end_flag);
         if (winpread() != 0) return false;
         if (winpendkey() == KEY_F10 || confirm_update() == 'Y') return true;
     }
