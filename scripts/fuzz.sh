@@ -22,6 +22,16 @@ for f in "$build"/fuzz/fuzz_*; do
   if [ "$name" = fuzz_help_source ] && [ -z "$(ls -A "$corpus")" ]; then
     cp "$root/data/help/vexalo_help.txt" "$corpus/"
   fi
+  # Damaged archives start from whole ones of a small library.
+  if [ "$name" = fuzz_archive_scan ] && [ -z "$(ls -A "$corpus")" ]; then
+    seed=$(mktemp -d)
+    mkdir "$seed/CLIP"
+    printf 'A%.0s' $(seq 16) > "$seed/CLIP/A.NAM"
+    head -c 572 /dev/zero > "$seed/CLIP/A.DAT"
+    (cd "$seed" && zip -qr "$corpus/seed.zip" CLIP && bsdtar -czf "$corpus/seed.tgz" CLIP &&
+      bsdtar --format 7zip -cf "$corpus/seed.7z" CLIP) </dev/null
+    rm -rf "$seed"
+  fi
   echo "== $name (${seconds} s)"
   log="$build/fuzz-$name.log"
   # Run from a folder of its own, where a failing input is left (the
