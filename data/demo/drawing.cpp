@@ -1,5 +1,6 @@
 #include "data/demo/drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -138,22 +139,22 @@ void draw_shape(Bitmap& b, Shape shape, int x, int y, int w, int h) {
     }
 }
 
-int number_width(long number, int scale) {
+int number_width(long number, int across) {
     const int digits = static_cast<int>(std::to_string(number < 0 ? 0 : number).size());
-    return digits * 6 * scale - scale;
+    return digits * 6 * across - across;
 }
 
-void draw_number(Bitmap& b, long number, int x, int y, int scale) {
+void draw_number(Bitmap& b, long number, int x, int y, int across, int down) {
     const std::string text = std::to_string(number < 0 ? 0 : number);
     for (char c : text) {
         const uint8_t* rows = DIGITS[c - '0'];
         for (int r = 0; r < 7; ++r)
             for (int col = 0; col < 5; ++col)
                 if (rows[r] & (0x10 >> col))
-                    for (int dy = 0; dy < scale; ++dy)
-                        for (int dx = 0; dx < scale; ++dx)
-                            b.set(x + col * scale + dx, y + r * scale + dy);
-        x += 6 * scale;
+                    for (int dy = 0; dy < down; ++dy)
+                        for (int dx = 0; dx < across; ++dx)
+                            b.set(x + col * across + dx, y + r * down + dy);
+        x += 6 * across;
     }
 }
 
@@ -163,25 +164,51 @@ void draw_frame(Bitmap& b) {
 }
 
 Bitmap numbered_picture(Shape shape, long number) {
-    Bitmap b(88, 52);
-    draw_frame(b);
-    draw_shape(b, shape, 4, 4, 44, 44);
-    // The number as large as fits the right part: 2 x 2 dots a font dot for
-    // up to three digits, else single dots.
-    const int scale = number_width(number, 2) <= 34 ? 2 : 1;
-    const int w = number_width(number, scale);
-    draw_number(b, number, 51 + (34 - w) / 2, 26 - 7 * scale / 2, scale);
-    return b;
+    return sized_picture(shape, number, 88, 52);
 }
+
+namespace {
+
+// Dots from the picture's edge to the shape, between shape and number, and
+// from the number to the edge: the frame's dot and a blank rim that the
+// shape never touches.
+constexpr int SHAPE_LEFT = 4, GAP = 3, NUMBER_RIGHT = 3;
+
+// Where a picture's shape and number go: the shape's box, square on paper,
+// as tall as the room beside the number allows, and the number's font dots.
+struct PictureLayout {
+    int shape_width, shape_height, across, down;
+};
+
+PictureLayout layout_picture(long number, int width, int height) {
+    // Font dots in the printer's proportions first (3 x 2 dots is about a
+    // fortieth of an inch each way), smaller ones for longer numbers; laid
+    // out for two digits at least, so a library's pictures share a layout.
+    static const int fonts[][2] = {{3, 2}, {2, 1}, {1, 1}};
+    const int tallest = height - 8;
+    PictureLayout layout{};
+    for (const auto& font : fonts) {
+        const int digits_width = number_width(number < 10 ? 10 : number, font[0]);
+        const int room = width - digits_width - SHAPE_LEFT - GAP - NUMBER_RIGHT;
+        const int shape_height = std::min(tallest, room * DOTS_DOWN / DOTS_ACROSS);
+        layout = {(shape_height * DOTS_ACROSS + DOTS_DOWN / 2) / DOTS_DOWN, shape_height, font[0],
+                  font[1]};
+        if (shape_height >= tallest / 2 && 7 * font[1] <= height - 6) break;
+    }
+    return layout;
+}
+
+}  // namespace
 
 Bitmap sized_picture(Shape shape, long number, int width, int height) {
     Bitmap b(width, height);
     draw_frame(b);
-    const int side = height - 8;
-    draw_shape(b, shape, 4, 4, side, side);
-    const int room = width - side - 10;
-    const int scale = number_width(number, 2) <= room && height >= 24 ? 2 : 1;
-    const int x = side + 6 + (room - number_width(number, scale)) / 2;
-    draw_number(b, number, x, (height - 7 * scale) / 2, scale);
+    const PictureLayout l = layout_picture(number, width, height);
+    if (l.shape_height > 0)
+        draw_shape(b, shape, SHAPE_LEFT, (height - l.shape_height) / 2, l.shape_width,
+                   l.shape_height);
+    const int left = SHAPE_LEFT + std::max(l.shape_width, 0) + GAP, right = width - NUMBER_RIGHT;
+    const int x = left + (right - left - number_width(number, l.across)) / 2;
+    draw_number(b, number, x, (height - 7 * l.down) / 2, l.across, l.down);
     return b;
 }

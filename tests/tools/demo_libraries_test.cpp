@@ -3,8 +3,10 @@
 // and SHAPES runs over more than one page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "config/config_file.h"
 #include "config/config_rec.h"
@@ -73,6 +75,50 @@ TEST(DemoLibraries, EveryFamilyPrintsItsNumberedPictures) {
         if (lib.pictures > 56) {
             EXPECT_EQ(printed.pages.size(), 2u);
         }
+    }
+}
+
+// The dots of the first shape inside a picture's frame, from the frame's
+// left edge to the first empty column after it: its width and height in dots.
+std::pair<int, int> first_shape_size(const Bitmap& cell) {
+    int left = cell.width, top = cell.height, right = -1, bottom = -1;
+    for (int y = 0; y < cell.height; ++y)
+        for (int x = 0; x < cell.width; ++x)
+            if (cell.get(x, y))
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                bottom = std::max(bottom, y);
+    int from = left + 1;
+    auto column_empty = [&](int x) {
+        for (int y = top + 1; y < bottom; ++y)
+            if (cell.get(x, y)) return false;
+        return true;
+    };
+    while (from < right && column_empty(from)) ++from;
+    int to = from, high = bottom, low = top;
+    for (; to < right && !column_empty(to); ++to)
+        for (int y = top + 1; y < bottom; ++y)
+            if (cell.get(to, y)) high = std::min(high, y), low = std::max(low, y);
+    return {to - from, low - high + 1};
+}
+
+// The default printer's dots are 1/120 inch wide and 1/72 inch tall: on its
+// paper the demo's circle is round and its square square, to a dot or two.
+TEST(DemoLibraries, ACirclePrintsRoundOnTheDefaultPrinter) {
+    TempDir out;
+    ASSERT_TRUE(copy_demo_library("SHAPES", out.path()));
+    const ToolResult r =
+        run_tool("vexalo-catalog", {"-f", "printshop", "SHAPES"}, out.path(), out.file("prn"));
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    printer_def epson;
+    initepson(&epson);
+    const Printout printed = decode_stream(epson, read_file_bytes(out.file("prn")));
+    ASSERT_FALSE(printed.pages.empty());
+    const PrintedRow& row = printed.pages[0].rows.at(0);
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(trimmed(row.captions.at(i)));
+        const auto [across, down] = first_shape_size(row.cells.at(i));
+        EXPECT_GT(down, 15);
+        EXPECT_NEAR(across / 120.0, down / 72.0, 2.0 / 72) << across << " x " << down << " dots";
     }
 }
 
