@@ -35,3 +35,14 @@ add_custom_target(bench_start
   DEPENDS bench_startup vexalo
   USES_TERMINAL
   COMMENT "Benchmark: vexalo's start-up beside dialog's, 80 x 25")
+
+# vexalo-lib export of a large library beside cp -r of the exported folder.
+add_executable(bench_export ${CMAKE_SOURCE_DIR}/bench/bench_export.cpp
+                            ${CMAKE_SOURCE_DIR}/bench/processes.cpp
+                            ${CMAKE_SOURCE_DIR}/bench/numbered_library.cpp)
+target_link_libraries(bench_export PRIVATE vexalo_drawing vexalo_engine)
+add_custom_target(bench_exporter
+  COMMAND bench_export $<TARGET_FILE:vexalo-lib> ${CMAKE_BINARY_DIR}/bench-export-work
+  DEPENDS bench_export vexalo-lib
+  USES_TERMINAL
+  COMMENT "Benchmark: vexalo-lib export of 100,000 pictures beside cp -r of the folder")

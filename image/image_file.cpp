@@ -1,7 +1,9 @@
 #include "image/image_file.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -13,23 +15,44 @@
 
 namespace {
 
-// The file's bytes, at most limit of them; false with *error set.
-bool read_bytes(const std::string& path, size_t limit, std::string* bytes, std::string* error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+// The most bytes an image file of this many pixels needs in any of these
+// kinds: a plain PPM of 16-bit samples takes up to 18 characters a pixel, a
+// PNG less; beside that room for a header and comments or chunks, and never
+// more than a reader should hold at once.
+size_t bytes_needed(const ImageWindow& window) {
+    constexpr size_t PER_PIXEL = 20, EXTRA = 64 * 1024, MOST = 32u << 20;
+    return std::min(PER_PIXEL * size_t(window.width) * size_t(window.height) + EXTRA, MOST);
+}
+
+std::string window_text(const ImageWindow& window) {
+    return std::to_string(window.width) + " x " + std::to_string(window.height);
+}
+
+// The file's bytes, at most limit of them; false with *error set. A file
+// larger than that is refused, a regular one before any of it is read.
+bool read_bytes(const std::string& path, const ImageWindow& window, std::string* bytes,
+                std::string* error) {
+    const size_t limit = bytes_needed(window);
+    std::FILE* f = std::fopen(path.c_str(), "rbe");
     if (!f) {
         *error = std::strerror(errno);
         return false;
     }
+    struct stat st {};
     bytes->clear();
+    const bool too_large =
+        fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) > limit;
     char buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) {
+    for (size_t n; !too_large && (n = std::fread(buf, 1, sizeof buf, f)) > 0;) {
         bytes->append(buf, n);
         if (bytes->size() > limit) break;
     }
     const int failed = std::ferror(f) ? errno : 0;
     std::fclose(f);
     if (failed) *error = std::string("cannot be read: ") + std::strerror(failed);
-    if (bytes->size() > limit) *error = "too large for an image of at most 8192 x 8192 pixels";
+    if (too_large || bytes->size() > limit)
+        *error = "too large: more than the " + std::to_string(limit) +
+                 " bytes an image of at most " + window_text(window) + " pixels needs";
     return error->empty();
 }
 
@@ -38,35 +61,105 @@ bool looks_like_png(std::string_view bytes) {
            png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) == 0;
 }
 
-bool read_png(std::string_view bytes, Bitmap* dots, std::string* error) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        *error = std::string("a damaged PNG image (") + image.message + ")";
+// One PNG read from memory with libpng, whose errors jump back to the
+// guard that set it up; all its state lives here, outside that frame.
+struct PngRead {
+    std::string_view bytes;
+    size_t at = 0;
+    std::string message;
+    std::vector<uint8_t> row;
+    std::vector<png_bytep> rows;
+};
+
+void read_from_memory(png_structp png, png_bytep out, size_t n) {
+    auto* r = static_cast<PngRead*>(png_get_io_ptr(png));
+    if (r->bytes.size() - r->at < n) png_error(png, "the file ends inside the image");
+    std::memcpy(out, r->bytes.data() + r->at, n);
+    r->at += n;
+}
+
+[[noreturn]] void on_png_error(png_structp png, png_const_charp message) {
+    static_cast<PngRead*>(png_get_error_ptr(png))->message = message;
+    png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
+// Grey and alpha, 8 bits each, whatever the file holds.
+void grey_and_alpha(png_structp png, png_infop info) {
+    const png_byte colour = png_get_color_type(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    if (colour & PNG_COLOR_MASK_COLOR) png_set_rgb_to_gray(png, PNG_ERROR_ACTION_NONE, -1, -1);
+    if (!(colour & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+}
+
+void keep_row(const uint8_t* ga, int y, Bitmap* dots) {
+    for (int x = 0; x < dots->width; ++x) dots->set(x, y, ga[2 * x] < 128 && ga[2 * x + 1] >= 128);
+}
+
+// The window's rows, row by row; an interlaced image, whose rows come in
+// passes, only when it fits the window whole.
+bool decode_png(png_structp png, png_infop info, PngRead& r, const ImageWindow& window,
+                Bitmap* dots, ImageSize* size, std::string* error) {
+    png_set_read_fn(png, &r, read_from_memory);
+    png_read_info(png, info);
+    size->width = static_cast<int>(std::min<png_uint_32>(png_get_image_width(png, info), 1u << 30));
+    size->height =
+        static_cast<int>(std::min<png_uint_32>(png_get_image_height(png, info), 1u << 30));
+    if (size->width > IMAGE_SIDE_MAX || size->height > IMAGE_SIDE_MAX) {
+        *error = "too large: " + std::to_string(size->width) + " x " +
+                 std::to_string(size->height) + " pixels";
         return false;
     }
-    if (image.width > IMAGE_SIDE_MAX || image.height > IMAGE_SIDE_MAX) {
-        *error = "too large: " + std::to_string(image.width) + " x " +
-                 std::to_string(image.height) + " pixels";
-        png_image_free(&image);
+    const bool fits = size->width <= window.width && size->height <= window.height;
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE && !fits) {
+        *error = "an interlaced image of " + std::to_string(size->width) + " x " +
+                 std::to_string(size->height) + " pixels, more than the " + window_text(window) +
+                 " it is cut to";
         return false;
     }
-    // Grey and alpha, 8 bits each, whatever the file holds.
-    image.format = PNG_FORMAT_GA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        *error = std::string("a damaged PNG image (") + image.message + ")";
-        png_image_free(&image);
-        return false;
-    }
-    *dots = Bitmap(static_cast<int>(image.width), static_cast<int>(image.height));
-    for (int y = 0; y < dots->height; ++y)
-        for (int x = 0; x < dots->width; ++x) {
-            const uint8_t* ga = &pixels[(static_cast<size_t>(y) * dots->width + x) * 2];
-            dots->set(x, y, ga[0] < 128 && ga[1] >= 128);
+    grey_and_alpha(png, info);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t row_bytes = png_get_rowbytes(png, info);
+    if (row_bytes != size_t(size->width) * 2) png_error(png, "an unexpected pixel format");
+    *dots = Bitmap(std::min(size->width, window.width), std::min(size->height, window.height));
+    if (passes == 1) {
+        r.row.assign(row_bytes, 0);
+        for (int y = 0; y < dots->height; ++y) {
+            png_read_row(png, r.row.data(), nullptr);
+            keep_row(r.row.data(), y, dots);
         }
+        return true;
+    }
+    r.row.assign(row_bytes * size->height, 0);
+    for (int y = 0; y < size->height; ++y) r.rows.push_back(r.row.data() + y * row_bytes);
+    png_read_image(png, r.rows.data());
+    for (int y = 0; y < dots->height; ++y) keep_row(r.rows[size_t(y)], y, dots);
     return true;
+}
+
+bool read_png(std::string_view bytes, const ImageWindow& window, Bitmap* dots, ImageSize* size,
+              std::string* error) {
+    PngRead r;
+    r.bytes = bytes;
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, on_png_error, on_png_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        *error = "out of memory";
+        return false;
+    }
+    bool ok = false;
+    if (setjmp(png_jmpbuf(png)) == 0)
+        ok = decode_png(png, info, r, window, dots, size, error);
+    else
+        *error = "a damaged PNG image (" + r.message + ")";
+    png_destroy_read_struct(&png, &info, nullptr);
+    return ok;
 }
 
 // libpng's output into the temporary file; a failed write is kept for the end.
@@ -126,14 +219,17 @@ bool encode_png(PngOut& out, const Bitmap& dots, const PngLayout& layout) {
 
 }  // namespace
 
-bool read_image(const std::string& path, Bitmap* dots, std::string* error) {
+bool read_image(const std::string& path, Bitmap* dots, std::string* error,
+                const ImageWindow& window, ImageSize* size) {
     error->clear();
+    ImageSize whole;
+    if (!size) size = &whole;
     std::string bytes;
-    // A raw PPM of the largest size, 16 bits a sample, and its header.
-    const size_t limit = size_t(IMAGE_SIDE_MAX) * IMAGE_SIDE_MAX * 6 + 4096;
-    if (!read_bytes(path, limit, &bytes, error)) return false;
-    if (looks_like_png(bytes)) return read_png(bytes, dots, error);
-    if (looks_like_netpbm(bytes)) return read_netpbm(bytes, IMAGE_SIDE_MAX, dots, error);
+    if (!read_bytes(path, window, &bytes, error)) return false;
+    if (looks_like_png(bytes)) return read_png(bytes, window, dots, size, error);
+    if (looks_like_netpbm(bytes))
+        return read_netpbm(bytes, IMAGE_SIDE_MAX, window.width, window.height, dots, &size->width,
+                           &size->height, error);
     *error = "not a PBM, PGM, PPM or PNG image";
     return false;
 }

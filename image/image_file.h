@@ -10,10 +10,24 @@
 // The most pixels an image may have across or down.
 constexpr int IMAGE_SIDE_MAX = 8192;
 
+// The pixels a reader keeps of an image: those of the window at its top
+// left. The rest are read past (a PNG's rows below it not even decoded).
+struct ImageWindow {
+    int width = IMAGE_SIDE_MAX, height = IMAGE_SIDE_MAX;
+};
+
+struct ImageSize {
+    int width = 0, height = 0;
+};
+
 // Reads the image; a pixel darker than half brightness (and at least half
-// opaque) is a dot. False with *error set to why it cannot be used: it
-// cannot be read, is no image of these kinds, is damaged or too large.
-bool read_image(const std::string& path, Bitmap* dots, std::string* error);
+// opaque) is a dot. Only the window's pixels are kept, and *size (when
+// given) is the whole image's. A file larger than an image of the window's
+// size can need in any of these kinds is refused before it is read. False
+// with *error set to why it cannot be used: it cannot be read, is no image
+// of these kinds, is damaged or too large.
+bool read_image(const std::string& path, Bitmap* dots, std::string* error,
+                const ImageWindow& window = {}, ImageSize* size = nullptr);
 
 // The dots of an image drawn scale_x x scale_y pixels a dot: a block with
 // at least half of its pixels set is a dot (a part block at the right or

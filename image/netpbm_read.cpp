@@ -1,5 +1,6 @@
 #include "image/netpbm_read.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 
@@ -74,8 +75,7 @@ long luminance(long r, long g, long b) {
     return (299 * r + 587 * g + 114 * b) / 1000;
 }
 
-bool read_pbm(NetpbmReader& in, bool plain, Bitmap* dots) {
-    const int w = dots->width, h = dots->height;
+bool read_pbm(NetpbmReader& in, bool plain, int w, int h, Bitmap* dots) {
     if (plain) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -93,10 +93,9 @@ bool read_pbm(NetpbmReader& in, bool plain, Bitmap* dots) {
     return true;
 }
 
-bool read_grey_or_colour(NetpbmReader& in, bool plain, int channels, Bitmap* dots) {
+bool read_grey_or_colour(NetpbmReader& in, bool plain, int channels, int w, int h, Bitmap* dots) {
     const long maxval = in.number(65535);
     if (maxval < 1) return false;
-    const int w = dots->width, h = dots->height;
     const uint8_t* p = nullptr;
     const size_t sample = maxval > 255 ? 2 : 1;
     if (!plain && (!in.end_header() || !in.raw(sample * channels * w * h, &p))) return false;
@@ -119,7 +118,8 @@ bool looks_like_netpbm(std::string_view bytes) {
     return bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6';
 }
 
-bool read_netpbm(std::string_view bytes, int max_side, Bitmap* dots, std::string* error) {
+bool read_netpbm(std::string_view bytes, int max_side, int keep_width, int keep_height,
+                 Bitmap* dots, int* width, int* height, std::string* error) {
     NetpbmReader in(bytes);
     const char kind = bytes[1];
     const long w = in.number(1L << 30), h = in.number(1L << 30);
@@ -131,11 +131,15 @@ bool read_netpbm(std::string_view bytes, int max_side, Bitmap* dots, std::string
         *error = "too large: " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
         return false;
     }
-    *dots = Bitmap(static_cast<int>(w), static_cast<int>(h));
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    // Pixels outside the kept ones are read past: a bitmap sets none there.
+    *dots = Bitmap(std::min(*width, keep_width), std::min(*height, keep_height));
     const bool plain = kind <= '3';
     const bool ok = kind == '1' || kind == '4'
-                        ? read_pbm(in, plain, dots)
-                        : read_grey_or_colour(in, plain, kind == '3' || kind == '6' ? 3 : 1, dots);
+                        ? read_pbm(in, plain, *width, *height, dots)
+                        : read_grey_or_colour(in, plain, kind == '3' || kind == '6' ? 3 : 1, *width,
+                                              *height, dots);
     if (!ok) *error = "a Netpbm image cut short or damaged";
     return ok;
 }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "image/image_file.h"
 #include "tests/support/print_env.h"
 #include "tests/support/stream_decoder.h"
 #include "tests/tools/tool_run.h"
@@ -55,6 +57,46 @@ TEST(LibraryMemory, SparseLibrariesOfGigabytesStayInASmallMemory) {
         const std::vector<uint8_t> bytes = read_file_bytes(out);
         EXPECT_NE(std::string(bytes.begin(), bytes.end()).find(c.out), std::string::npos);
     }
+}
+
+// Images that decode to 8192 x 8192 pixels are cut to the picture as they
+// are read, however many there are; a file larger than any image of a
+// picture's size needs, or a device without end, is refused unread.
+TEST(LibraryMemory, BuildKeepsOneCutImageAtATimeAndRefusesHugeFiles) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' own memory hides the tool's";
+#endif
+    TempDir dir;
+    {
+        // Gone before the tool starts: a child's peak counts what it was forked with.
+        Bitmap huge(IMAGE_SIDE_MAX, IMAGE_SIDE_MAX);
+        for (int y = 0; y < 52; ++y) huge.set(y, y);
+        std::string error;
+        ASSERT_TRUE(write_png(dir.file("huge.png"), huge, PngLayout{}, &error)) << error;
+    }
+    std::vector<std::string> args = {"build", "-f", "printshop", "-o", "BIG"};
+    for (int i = 0; i < 40; ++i) args.push_back("huge.png");
+    const ToolResult built = run_tool_limited("vexalo-lib", args, dir.path(), ADDRESS_SPACE);
+    ASSERT_EQ(built.exit_code, 0) << built.err;
+    EXPECT_LT(built.peak_rss_kib, PEAK_KIB_MAX);
+    EXPECT_NE(built.err.find("8192 x 8192 dots, cropped"), std::string::npos) << built.err;
+    EXPECT_EQ(read_file_bytes(dir.file("BIG.DAT")).size(), 40u * 572);
+    const std::vector<uint8_t> first = read_file_bytes(dir.file("BIG.DAT"));
+    EXPECT_EQ(first[0], 0x80);  // the diagonal's first dot, top left
+    EXPECT_EQ(first[11], 0x40);
+
+    sparse_file(dir.file("sparse.pbm"), off_t(1) << 30);
+    for (const char* image : {"/dev/zero", "sparse.pbm"}) {
+        SCOPED_TRACE(image);
+        const ToolResult r =
+            run_tool_limited("vexalo-lib", {"build", "-f", "printshop", "-o", "NOT", image},
+                             dir.path(), ADDRESS_SPACE);
+        EXPECT_EQ(r.exit_code, 4) << r.err;
+        EXPECT_NE(r.err.find(std::string(image) + ": too large: more than the "), std::string::npos)
+            << r.err;
+        EXPECT_LT(r.peak_rss_kib, PEAK_KIB_MAX);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("NOT.NAM")));
 }
 
 }  // namespace

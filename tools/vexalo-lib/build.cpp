@@ -1,9 +1,11 @@
-// build: a library from images and names. Every image and name is read and
-// checked first; only then are the library's files written, each to a
-// temporary file renamed into place when it is whole.
+// build: a library from images and names. Each image is read, fitted to the
+// family and encoded as it comes, into temporary files beside the library's
+// files; only when every image and name could be used are they renamed into
+// place, so that memory stays that of one image whatever their number, and
+// a build that refuses anything leaves nothing behind.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,91 +18,111 @@
 
 namespace {
 
-struct Picture {
-    std::string name;  // the name record's bytes
-    Bitmap dots;
-};
-
 bool is_shapes(const library_family& family) {
     return family.reader == getpixrownm;
 }
 
-// The names of the names file, one a line; false when they cannot be used.
-bool read_names(const std::string& path, size_t images, std::vector<std::string>* names) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        say(path + ": cannot be opened: " + std::strerror(errno));
-        return false;
+// The names file read a line at a time; a line longer than any name can be
+// written is cut where it is read, and refused as too long.
+class NamesFile {
+  public:
+    explicit NamesFile(const std::string& path) : path_(path) {
+        if (!path.empty()) file_ = std::fopen(path.c_str(), "rbe");
     }
-    std::string line, error, record;
-    for (size_t number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!name_from_text(line, &record, &error)) {
-            say(path + ":" + std::to_string(number) + ": the name \"" + line +
-                "\" cannot be used: " + error);
-            return false;
+    ~NamesFile() {
+        if (file_) std::fclose(file_);
+    }
+    NamesFile(const NamesFile&) = delete;
+    NamesFile& operator=(const NamesFile&) = delete;
+
+    bool given() const { return !path_.empty(); }
+    bool opened() const { return file_ != nullptr; }
+    // The next line, without its line end; false after the last one.
+    bool next(std::string* line) {
+        line->clear();
+        int c = std::getc(file_);
+        if (c == EOF) return false;
+        for (; c != EOF && c != '\n'; c = std::getc(file_))
+            if (line->size() <= LINE_MAX_BYTES) *line += static_cast<char>(c);
+        if (!line->empty() && line->back() == '\r') line->pop_back();
+        ++lines_;
+        return true;
+    }
+    // Reads the rest: how many lines the file holds in all.
+    size_t count_all() {
+        std::string line;
+        while (next(&line)) {
         }
-        names->push_back(record);
+        return lines_;
     }
-    if (in.bad()) {
-        say(path + ": cannot be read");
-        return false;
-    }
-    if (names->size() != images) {
-        say(path + ": " + std::to_string(names->size()) + " names for " + std::to_string(images) +
-            " images");
-        return false;
-    }
-    return true;
+    bool failed() const { return file_ && std::ferror(file_); }
+    size_t lines() const { return lines_; }
+    const std::string& path() const { return path_; }
+
+  private:
+    // Sixteen characters, each as an escape of four bytes, and more.
+    static constexpr size_t LINE_MAX_BYTES = 256;
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    size_t lines_ = 0;
+};
+
+// The next name from the file; false when it is missing or cannot be used.
+bool next_name(NamesFile& names, std::string* record) {
+    std::string line, error;
+    if (!names.next(&line)) return false;
+    if (name_from_text(line, record, &error)) return true;
+    say(names.path() + ":" + std::to_string(names.lines()) + ": the name \"" + line +
+        "\" cannot be used: " + error);
+    return false;
 }
 
-std::string size_text(const Bitmap& b) {
-    return std::to_string(b.width) + " x " + std::to_string(b.height);
+std::string size_text(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height);
 }
 
-// Reads the image and fits it to the family; false when it cannot be used.
+int ceiling(int n, int d) {
+    return (n + d - 1) / d;
+}
+
+// Reads the image, only as much of it as the family's largest picture
+// holds, and fits it to the family; false when it cannot be used.
 bool read_picture(const LibOptions& options, const std::string& path, Bitmap* dots) {
-    const library_family& family = *options.family;
+    const bool shapes = is_shapes(*options.family);
+    const int sx = options.scale_x ? options.scale_x : 1,
+              sy = options.scale_y ? options.scale_y : 1;
+    const int most_w = shapes ? CELL_COLS : PS_DOT_WIDTH,
+              most_h = shapes ? CELL_ROWS : PS_DOT_HEIGHT;
+    ImageSize size;
     std::string error;
-    if (!read_image(path, dots, &error)) {
+    if (!read_image(path, dots, &error, {most_w * sx, most_h * sy}, &size)) {
         say(path + ": " + error);
         return false;
     }
-    if (options.scale_x) *dots = dots_of_blocks(*dots, options.scale_x, options.scale_y);
-    if (is_shapes(family)) {
-        if (dots->width <= CELL_COLS && dots->height <= CELL_ROWS) return true;
-        say(path + ": too large for a shape: " + size_text(*dots) + " dots, at most " +
-            std::to_string(CELL_COLS) + " x " + std::to_string(CELL_ROWS));
+    if (options.scale_x) *dots = dots_of_blocks(*dots, sx, sy);
+    const int w = ceiling(size.width, sx), h = ceiling(size.height, sy);
+    if (shapes) {
+        if (w <= CELL_COLS && h <= CELL_ROWS) return true;
+        say(path + ": too large for a shape: " + size_text(w, h) + " dots, at most " +
+            size_text(CELL_COLS, CELL_ROWS));
         return false;
     }
-    if (dots->width != PS_DOT_WIDTH || dots->height != PS_DOT_HEIGHT)
-        say("warning: " + path + ": " + size_text(*dots) + " dots, " +
-            (dots->width > PS_DOT_WIDTH || dots->height > PS_DOT_HEIGHT ? "cropped" : "padded") +
+    if (w != PS_DOT_WIDTH || h != PS_DOT_HEIGHT)
+        say("warning: " + path + ": " + size_text(w, h) + " dots, " +
+            (w > PS_DOT_WIDTH || h > PS_DOT_HEIGHT ? "cropped" : "padded") +
             " at the right and bottom to the 88 x 52 dots of a picture");
     return true;
 }
 
-bool gather(const LibOptions& options, std::vector<Picture>* pictures) {
-    std::vector<std::string> names;
-    if (!options.names.empty() && !read_names(options.names, options.operands.size(), &names))
-        return false;
-    bool usable = true;
-    for (size_t i = 0; i < options.operands.size(); ++i) {
-        const std::string& path = options.operands[i];
-        Picture picture;
-        usable = read_picture(options, path, &picture.dots) && usable;
-        if (!names.empty()) {
-            picture.name = names[i];
-        } else {
-            bool cut = false;
-            picture.name = name_from_file_name(path, &cut);
-            if (cut)
-                say("warning: " + path + ": the name is cut to 15 characters: \"" +
-                    shown_name(picture.name, false) + "\"");
-        }
-        pictures->push_back(std::move(picture));
-    }
-    return usable;
+// The name from the names file, else from the image's file name.
+bool picture_name(NamesFile& names, const std::string& path, std::string* record) {
+    if (names.given()) return next_name(names, record);
+    bool cut = false;
+    *record = name_from_file_name(path, &cut);
+    if (cut)
+        say("warning: " + path + ": the name is cut to 15 characters: \"" +
+            shown_name(*record, false) + "\"");
+    return true;
 }
 
 // One file of the library, written whole or not at all.
@@ -116,7 +138,6 @@ class LibraryFile {
         return out_.write(bytes.data(), bytes.size()) || fail();
     }
     bool commit() { return out_.commit() || fail(); }
-    const std::string& path() const { return path_; }
     const std::string& error() const { return error_; }
 
   private:
@@ -129,28 +150,58 @@ class LibraryFile {
     std::string path_, error_;
 };
 
+// Whether the names file gives one name for each image, said when not.
+bool names_match(NamesFile& names, size_t images) {
+    const size_t read = names.lines();
+    const size_t all = names.count_all();
+    if (names.failed()) {
+        say(names.path() + ": cannot be read");
+        return false;
+    }
+    if (read == images && all == images) return true;
+    say(names.path() + ": " + std::to_string(all) + " names for " + std::to_string(images) +
+        " images");
+    return false;
+}
+
 }  // namespace
 
 int run_build(const LibOptions& options) {
     const library_family& family = *options.family;
-    std::vector<Picture> pictures;
-    if (!gather(options, &pictures)) {
+    NamesFile names(options.names);
+    if (names.given() && !names.opened()) {
+        say(options.names + ": cannot be opened: " + std::strerror(errno));
         say("nothing was written");
         return EXIT_BAD_IMAGE;
     }
     const std::string library = strip_family_extension(family, options.output);
-    LibraryFile names, shapes;
-    bool ok =
-        names.create(library, family.names_ext) && shapes.create(library, family.pictures_ext);
-    if (ok && family.header_bytes > 0) ok = shapes.write(encode_new_ps_header());
-    for (const Picture& p : pictures) {
-        if (!ok) break;
-        ok = names.write(encode_name(p.name)) &&
-             shapes.write(is_shapes(family) ? encode_shape(p.dots) : encode_ps_picture(p.dots));
+    LibraryFile names_out, pictures_out;
+    bool writing = names_out.create(library, family.names_ext) &&
+                   pictures_out.create(library, family.pictures_ext);
+    if (writing && family.header_bytes > 0) writing = pictures_out.write(encode_new_ps_header());
+    // Every image is read, so that each one that cannot be used is named.
+    bool usable = true;
+    size_t images = 0;
+    for (const std::string& path : options.operands) {
+        Bitmap dots;
+        std::string record;
+        const bool named = picture_name(names, path, &record);
+        const bool read = read_picture(options, path, &dots);
+        usable = usable && named && read;
+        ++images;
+        if (!usable || !writing) continue;
+        writing =
+            names_out.write(encode_name(record)) &&
+            pictures_out.write(is_shapes(family) ? encode_shape(dots) : encode_ps_picture(dots));
     }
-    ok = ok && names.commit() && shapes.commit();
-    if (!ok) {
-        say(names.error().empty() ? shapes.error() : names.error());
+    if (names.given()) usable = names_match(names, images) && usable;
+    if (!usable) {
+        say("nothing was written");
+        return EXIT_BAD_IMAGE;
+    }
+    writing = writing && names_out.commit() && pictures_out.commit();
+    if (!writing) {
+        say(names_out.error().empty() ? pictures_out.error() : names_out.error());
         return EXIT_OUTPUT_FAILED;
     }
     return EXIT_DONE;
