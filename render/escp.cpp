@@ -29,7 +29,7 @@ class EscpInterpreter : public Interpreter {
         reset();
     }
 
-    void feed(const std::uint8_t* bytes, std::size_t size) override;
+    std::size_t feed(const std::uint8_t* bytes, std::size_t size) override;
     void finish() override;
 
   private:
@@ -158,6 +158,7 @@ void EscpInterpreter::vertical_tab() {
 void EscpInterpreter::form_feed() {
     text_.flush();
     page_.form_feed();
+    job_start_ = true;
     x_ = left_;
     font_.expanded_line = false;
 }
@@ -223,6 +224,8 @@ void EscpInterpreter::set_tabs(const std::vector<int>& columns) {
 void EscpInterpreter::params_done() {
     state_ = State::text;
     const std::uint8_t n = params_[0];
+    // A reset, and ESC E, which starts a PCL job as its reset.
+    if (letter_ == '@' || letter_ == 'E') job_start_ = true;
     if (apply_font_command(font_, letter_, n, dialect_.family)) return;
     if (spacing_command(n) || data_command(n)) return;
     const long n16 = params_[0] + 256L * params_[1];
@@ -489,12 +492,13 @@ void EscpInterpreter::take_char_header(std::uint8_t byte) {
     }
 }
 
-void EscpInterpreter::feed(const std::uint8_t* bytes, std::size_t size) {
+std::size_t EscpInterpreter::feed(const std::uint8_t* bytes, std::size_t size) {
     std::size_t i = 0;
-    while (i < size) {
+    job_start_ = false;
+    while (i < size && !job_start_) {
         switch (state_) {
             case State::text:
-                while (i < size && state_ == State::text) {
+                while (i < size && state_ == State::text && !job_start_) {
                     const std::uint8_t b = bytes[i++];
                     if (b == ESC)
                         state_ = State::escape;
@@ -555,6 +559,7 @@ void EscpInterpreter::feed(const std::uint8_t* bytes, std::size_t size) {
                 break;
         }
     }
+    return i;
 }
 
 void EscpInterpreter::finish() {

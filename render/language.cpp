@@ -97,46 +97,125 @@ std::vector<std::string> known_printers() {
     return names;
 }
 
-Language detect_language(const std::uint8_t* bytes, std::size_t size) {
-    // PCL starts with a reset, or its parameterized commands (ESC * or ESC &
-    // and a lower-case group letter) come before any ESC/P command settles it.
-    if (size >= 2 && bytes[0] == 27 && bytes[1] == 'E') return Language::hp_pcl;
-    bool ibm = false, lq = false, nine_pin = false;
-    for (std::size_t i = 0; i + 1 < size; ++i) {
-        if (bytes[i] != 27) continue;
-        const std::uint8_t c = bytes[i + 1];
-        const std::uint8_t n = i + 2 < size ? bytes[i + 2] : 0;
-        if ((c == '*' || c == '&') && n >= 'a' && n <= 'z' && !ibm && !lq && !nine_pin)
-            return Language::hp_pcl;
-        // ESC 3 36 is the 1/6-inch text spacing in 1/216 inch, which a
-        // Proprinter is sent because its ESC 2 means something else; ESC :
-        // is its 12 cpi.
-        if ((c == '3' && n == 36) || c == ':') ibm = true;
-        // ESC 3 24 is a pass of 8 dots 1/60 inch apart in 1/180 inch; ESC +
-        // and the 24-dot modes exist only on 24-pin printers.
-        if ((c == '3' && n == 24) || c == '+' || (c == '*' && n >= 32 && n <= 40)) lq = true;
-        // ESC A 8 is a 9-pin printer's pass of 8/72 inch.
-        if (c == 'A' && n == 8) nine_pin = true;
-        // Data bytes of bit images are skipped, so no pattern in a picture
-        // counts. An Okidata sends each data byte 3 as 3 3: where the line
-        // ends as counted that way, and not as sent, the printer is one.
-        if ((c == 'K' || c == 'L' || c == 'Y' || c == 'Z') && i + 3 < size) {
-            const std::size_t columns = bytes[i + 2] + 256u * bytes[i + 3];
-            const std::size_t data = i + 4;
-            std::size_t oki = data;
-            for (std::size_t k = 0; k < columns && oki < size; ++k)
-                oki += bytes[oki] == 3 && oki + 1 < size && bytes[oki + 1] == 3 ? 2 : 1;
-            const auto ends_line = [&](std::size_t at) { return at < size && bytes[at] == '\r'; };
-            if (oki != data + columns && ends_line(oki) && !ends_line(data + columns))
-                return Language::okidata_epson;
-            i = data + columns - 1;
-            continue;
+namespace {
+
+constexpr LanguageSet kFx = language_bit(Language::epson_9pin),
+                      kLq = language_bit(Language::epson_24pin),
+                      kIbm = language_bit(Language::ibm_proprinter),
+                      kOki = language_bit(Language::okidata_epson),
+                      kPcl = language_bit(Language::hp_pcl);
+
+// Reads the evidence one command at a time, skipping the data of graphics
+// commands so that no pattern in a picture counts.
+class EvidenceScan {
+  public:
+    EvidenceScan(const std::uint8_t* bytes, std::size_t size, bool keep_looking)
+        : b_(bytes), size_(size), keep_looking_(keep_looking) {}
+
+    LanguageEvidence run() {
+        // PCL jobs start with a reset.
+        if (size_ >= 2 && b_[0] == 27 && b_[1] == 'E') show(kPcl);
+        for (std::size_t i = 0; i < size_ && !ev_.settled; ++i) {
+            if (b_[i] == 12 && ev_.shown != kEveryLanguage) ev_.settled = true;  // a page's end
+            if (b_[i] == 27 && i + 1 < size_) {
+                at_ = i;
+                i = command(i);
+            }
         }
+        return ev_;
     }
-    if (nine_pin) return Language::epson_9pin;
-    if (ibm) return Language::ibm_proprinter;
-    if (lq) return Language::epson_24pin;
+
+  private:
+    // Within the set so far, or the first of a new job.
+    void show(LanguageSet set) {
+        if (!(ev_.shown & set)) ev_.job_from = at_;
+        ev_.shown = (ev_.shown & set) ? ev_.shown & set : set;
+    }
+    std::uint8_t at(std::size_t i) const { return i < size_ ? b_[i] : 0; }
+    void graphics() {
+        if (ev_.shown != kEveryLanguage && !(keep_looking_ && (ev_.shown & kOki)))
+            ev_.settled = true;
+    }
+    // The command at i (an ESC); the index of its last byte read.
+    std::size_t command(std::size_t i) {
+        const std::uint8_t c = b_[i + 1], n = at(i + 2);
+        if ((c == '*' || c == '&') && n >= 'a' && n <= 'z') return pcl(i);
+        if ((c == '3' && n == 36) || c == ':') show(kIbm);
+        // ESC 2 is the 1/6-inch spacing of every Epson printer; a
+        // Proprinter is sent ESC 3 36 instead, as its ESC 2 means another.
+        if (c == '2') show(kFx | kLq | kOki);
+        // ESC 3 24: a pass of 8 dots 1/60 inch apart (or the Proprinter's
+        // 8/72 inch); ESC + and the 24-dot modes only on 24-pin printers.
+        if (c == '3' && n == 24) show(kLq | kIbm);
+        if (c == '+') show(kLq);
+        // ESC A 8 is a pass of 8 dots on an Epson: 8/72 inch on 9 pins,
+        // 8/60 on 24; a Proprinter only stores it.
+        if (c == 'A' && n == 8) show(kFx | kLq | kOki);
+        if (c == 'K' || c == 'L' || c == 'Y' || c == 'Z') return eight_dot(i);
+        if (c == '*') return bit_image(i);
+        return i + 1;
+    }
+    // ESC K/L/Y/Z nL nH and the columns. An Okidata sends each data byte 3
+    // as 3 3: where the line ends as counted that way, and not as sent,
+    // the printer is one.
+    std::size_t eight_dot(std::size_t i) {
+        if (i + 3 >= size_) return size_;
+        const std::size_t columns = b_[i + 2] + 256u * b_[i + 3];
+        const std::size_t data = i + 4;
+        std::size_t oki = data;
+        for (std::size_t k = 0; k < columns && oki < size_; ++k)
+            oki += b_[oki] == 3 && oki + 1 < size_ && b_[oki + 1] == 3 ? 2 : 1;
+        const auto ends_line = [&](std::size_t end) { return end < size_ && b_[end] == '\r'; };
+        if (oki != data + columns && ends_line(oki) && !ends_line(data + columns)) show(kOki);
+        graphics();
+        return data + columns - 1;
+    }
+    // ESC * m nL nH and the columns: 1 byte each, 3 in the 24-dot modes.
+    std::size_t bit_image(std::size_t i) {
+        const std::uint8_t m = at(i + 2);
+        if (m >= 32 && m <= 40) show(kLq);
+        if (i + 4 >= size_) return size_;
+        const std::size_t columns = b_[i + 3] + 256u * b_[i + 4];
+        graphics();
+        return i + 4 + columns * (m >= 32 ? 3 : 1);
+    }
+    // A PCL command ESC * or ESC & with its group; ESC *b#W carries a row.
+    std::size_t pcl(std::size_t i) {
+        show(kPcl);
+        std::size_t k = i + 3;
+        long long value = 0;
+        while (k < size_ && ((b_[k] >= '0' && b_[k] <= '9') || b_[k] == '.')) {
+            if (b_[k] != '.' && value < 1000000) value = value * 10 + (b_[k] - '0');
+            ++k;
+        }
+        if (b_[i + 1] == '*' && b_[i + 2] == 'b' && k < size_ && b_[k] == 'W') {
+            graphics();
+            return k + static_cast<std::size_t>(value);
+        }
+        return k > i + 3 ? k - 1 : i + 2;
+    }
+
+    const std::uint8_t* b_;
+    std::size_t size_;
+    bool keep_looking_;
+    std::size_t at_ = 0;  // the command being read
+    LanguageEvidence ev_;
+};
+
+}  // namespace
+
+LanguageEvidence language_evidence(const std::uint8_t* bytes, std::size_t size, bool keep_looking) {
+    return EvidenceScan(bytes, size, keep_looking).run();
+}
+
+Language preferred_language(LanguageSet shown) {
+    for (Language language : all_languages())
+        if (shown & language_bit(language)) return language;
     return Language::epson_9pin;
+}
+
+Language detect_language(const std::uint8_t* bytes, std::size_t size) {
+    return preferred_language(language_evidence(bytes, size, true).shown);
 }
 
 }  // namespace vexalo::render

@@ -33,8 +33,31 @@ std::optional<Language> language_named(const std::string& name);
 std::optional<Language> language_of_printer(const std::string& printer_name);
 // The printer definition names that language_of_printer knows.
 std::vector<std::string> known_printers();
-// Guessed from the stream's first bytes (a few KiB are plenty): the
-// spacing and text commands each language's printers are sent.
+// A set of languages, one bit each (1 << the enumerator).
+using LanguageSet = unsigned;
+inline constexpr LanguageSet kEveryLanguage = 0x1F;
+constexpr LanguageSet language_bit(Language language) {
+    return 1u << static_cast<unsigned>(language);
+}
+
+// What the bytes from a possible start of a job show of its language: the
+// set of languages they are consistent with (every one when they cannot
+// tell), and whether that is settled (more bytes would not change it).
+struct LanguageEvidence {
+    LanguageSet shown = kEveryLanguage;
+    bool settled = false;
+    std::size_t job_from = 0;  // where the job that shows it begins, when not at once
+};
+// The spacing and text commands each language's printers are sent, read up
+// to the job's first graphics command or its first page's end. A command of
+// another language than the ones seen so far starts a new job: the later
+// one counts. With keep_looking, graphics commands do not settle a 9-pin
+// stream yet, so that an Okidata's doubled bytes can show.
+LanguageEvidence language_evidence(const std::uint8_t* bytes, std::size_t size, bool keep_looking);
+// The language of the set a stream is read in when nothing else decides:
+// Epson 9-pin before 24-pin, IBM, Okidata and PCL.
+Language preferred_language(LanguageSet shown);
+// Guessed from the stream's first bytes (a few KiB are plenty).
 Language detect_language(const std::uint8_t* bytes, std::size_t size);
 
 }  // namespace vexalo::render

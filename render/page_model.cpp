@@ -19,7 +19,17 @@ constexpr int kMostBlankSheets = 100;
 }  // namespace
 
 PageModel::PageModel(PageSink& sink, const PaperSettings& paper)
-    : sink_(sink), paper_(paper), form_length_(std::max<Unit>(paper.height, 1)) {}
+    : sink_(sink),
+      initial_paper_(paper),
+      paper_(paper),
+      form_length_(std::max<Unit>(paper.height, 1)) {}
+
+void PageModel::start_job() {
+    end_page_if_marked();
+    paper_ = initial_paper_;
+    form_length_ = std::max<Unit>(paper_.height, 1);
+    continuous_ = true;
+}
 
 void PageModel::open_page() {
     if (open_) return;

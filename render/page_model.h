@@ -45,6 +45,9 @@ class PageModel {
     void text(const TextRun& run);
     // Cut-sheet printers: a band past the sheet's end is cut off instead.
     void set_continuous(bool continuous) { continuous_ = continuous; }
+    // A job for another printer: its first mark begins a new page, on the
+    // paper the model was made with.
+    void start_job();
 
     // Ends the page in progress: after the stream's last byte.
     void finish();
@@ -80,6 +83,7 @@ class PageModel {
     };
 
     PageSink& sink_;
+    const PaperSettings initial_paper_;
     PaperSettings paper_;
     Unit form_length_;
     Unit line_ = 0;

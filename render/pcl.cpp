@@ -155,6 +155,7 @@ void Interpreter::control(std::uint8_t byte) {
             break;
         case 12:
             eject();
+            job_start_ = true;
             break;
         case 13:
             move_x(left_margin_);
@@ -216,9 +217,10 @@ bool Interpreter::parameter(std::uint8_t letter) {
     return true;
 }
 
-void Interpreter::feed(const std::uint8_t* bytes, std::size_t size) {
+std::size_t Interpreter::feed(const std::uint8_t* bytes, std::size_t size) {
     std::size_t i = 0;
-    while (i < size) {
+    job_start_ = false;
+    while (i < size && !job_start_) {
         const std::uint8_t b = bytes[i];
         switch (state_) {
             case State::text:
@@ -276,6 +278,7 @@ void Interpreter::feed(const std::uint8_t* bytes, std::size_t size) {
             }
         }
     }
+    return i;
 }
 
 void Interpreter::finish() {

@@ -56,6 +56,7 @@ void Interpreter::two_character(std::uint8_t letter) {
             text_.flush();
             page_.end_page_if_marked();
             reset();
+            job_start_ = true;
             break;
         case '9':
             left_margin_ = 0;

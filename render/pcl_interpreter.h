@@ -34,7 +34,7 @@ struct Value {
 class Interpreter : public render::Interpreter {
   public:
     Interpreter(PageModel& page, Diagnostics& diagnostics);
-    void feed(const std::uint8_t* bytes, std::size_t size) override;
+    std::size_t feed(const std::uint8_t* bytes, std::size_t size) override;
     void finish() override;
 
   private:

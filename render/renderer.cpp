@@ -1,5 +1,6 @@
 #include "render/renderer.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -13,6 +14,7 @@ namespace {
 // Enough of the stream to see the spacing and pitch commands of a page
 // header and the first picture rows.
 constexpr std::size_t kDetectionBytes = 64 * 1024;
+constexpr std::size_t kMostListedLanguages = 64, kMostNotes = 8;
 
 }  // namespace
 
@@ -44,38 +46,117 @@ std::unique_ptr<Interpreter> make_interpreter(Language language, PageModel& page
 }
 
 StreamRenderer::StreamRenderer(PageSink& sink, const RenderOptions& options)
-    : page_(sink, options.paper) {
-    if (options.language) start(*options.language, false);
-}
+    : options_(options), page_(sink, options.paper) {}
 
 StreamRenderer::~StreamRenderer() = default;
 
-void StreamRenderer::start(Language language, bool detected) {
-    report_.language = language;
-    report_.detected = detected;
-    interpreter_ = make_interpreter(language, page_, diagnostics_);
-    if (!first_bytes_.empty()) {
-        interpreter_->feed(first_bytes_.data(), first_bytes_.size());
-        first_bytes_.clear();
-        first_bytes_.shrink_to_fit();
+void StreamRenderer::switch_to(Language language) {
+    if (interpreter_) {
+        interpreter_->finish();
+        page_.start_job();
     }
+    interpreter_ = make_interpreter(language, page_, diagnostics_);
+    current_ = language;
+    ++report_.language_changes;
+    if (report_.languages.size() < kMostListedLanguages) report_.languages.push_back(language);
+}
+
+void StreamRenderer::note_disagreement(LanguageSet shown) {
+    if (!options_.language || (shown & language_bit(*options_.language))) return;
+    const std::string note =
+        "the stream shows " + language_description(preferred_language(shown)) + ", not " +
+        language_description(*options_.language) +
+        (options_.language_from.empty() ? "" : " (" + options_.language_from + ")") +
+        "; it is read as the stream shows";
+    for (const std::string& n : report_.notes)
+        if (n == note) return;
+    if (report_.notes.size() < kMostNotes) report_.notes.push_back(note);
+}
+
+bool StreamRenderer::decide(const std::uint8_t* bytes, std::size_t size, bool at_end,
+                            std::size_t* ended_old) {
+    *ended_old = 0;
+    const bool first = !interpreter_;
+    if (!options_.follow_stream && options_.language) {
+        if (first) switch_to(*options_.language);
+        report_.language = *options_.language;
+        return true;
+    }
+    const LanguageEvidence ev = language_evidence(bytes, size, first);
+    if (!ev.settled && !at_end && size < kDetectionBytes) return false;
+    const LanguageSet shown = ev.shown;
+    const std::optional<Language>& given = options_.language;
+    Language language;
+    if (shown == kEveryLanguage)
+        language = current_ ? *current_ : given ? *given : Language::epson_9pin;
+    else if (current_ && (shown & language_bit(*current_)))
+        language = *current_;
+    else if (given && (shown & language_bit(*given)))
+        language = *given;
+    else
+        language = preferred_language(shown);
+    if (first) {
+        report_.language = language;
+        // The stream decided when it left no choice or went against the one given.
+        report_.detected =
+            shown != kEveryLanguage && (std::popcount(shown) == 1 || !given || language != *given);
+    }
+    if (shown != kEveryLanguage) note_disagreement(shown);
+    if (language != current_) {
+        // The bytes before the new job's first command end the old one.
+        while (interpreter_ && *ended_old < ev.job_from)
+            *ended_old += interpreter_->feed(bytes + *ended_old, ev.job_from - *ended_old);
+        switch_to(language);
+    }
+    return true;
+}
+
+bool StreamRenderer::give(const std::uint8_t* bytes, std::size_t size, std::size_t* used) {
+    *used = interpreter_->feed(bytes, size);
+    return !interpreter_->stopped_at_job_start();
 }
 
 void StreamRenderer::feed(const std::uint8_t* bytes, std::size_t size) {
     report_.bytes += size;
-    if (interpreter_) {
-        interpreter_->feed(bytes, size);
+    if (deciding_) {
+        held_.insert(held_.end(), bytes, bytes + size);
+        read_held(false);
         return;
     }
-    const std::size_t take = std::min(size, kDetectionBytes - first_bytes_.size());
-    first_bytes_.insert(first_bytes_.end(), bytes, bytes + take);
-    if (first_bytes_.size() < kDetectionBytes) return;
-    start(detect_language(first_bytes_.data(), first_bytes_.size()), true);
-    if (take < size) interpreter_->feed(bytes + take, size - take);
+    // Read in place; only bytes that cannot tell their job's language yet
+    // are held.
+    while (size > 0) {
+        std::size_t used = 0;
+        const bool whole = give(bytes, size, &used);
+        bytes += used;
+        size -= used;
+        if (whole) return;
+        std::size_t ended_old = 0;
+        if (!decide(bytes, size, false, &ended_old)) {
+            held_.assign(bytes, bytes + size);
+            deciding_ = true;
+            return;
+        }
+        bytes += ended_old;
+        size -= ended_old;
+    }
+}
+
+void StreamRenderer::read_held(bool at_end) {
+    std::size_t from = 0;
+    while (deciding_) {
+        std::size_t ended_old = 0;
+        if (!decide(held_.data() + from, held_.size() - from, at_end, &ended_old)) break;
+        from += ended_old;
+        std::size_t used = 0;
+        deciding_ = !give(held_.data() + from, held_.size() - from, &used);
+        from += used;
+    }
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(from));
 }
 
 RenderReport StreamRenderer::finish() {
-    if (!interpreter_) start(detect_language(first_bytes_.data(), first_bytes_.size()), true);
+    read_held(true);
     interpreter_->finish();
     page_.finish();
     report_.pages = page_.pages();

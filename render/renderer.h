@@ -1,6 +1,9 @@
 // Prints a printer byte stream onto pages: the stream comes in chunks of
-// any size (never needed whole), goes through the chosen language's
-// interpreter, and every page is handed to the sink as soon as it is done.
+// any size (never needed whole), goes through its language's interpreter,
+// and every page is handed to the sink as soon as it is done. The language
+// is decided from the stream wherever a job may begin (its start, a reset,
+// a form feed), so a file of jobs for several printers prints each in its
+// own; the language given is used only where the stream cannot tell.
 #pragma once
 
 #include <cstddef>
@@ -22,13 +25,22 @@
 namespace vexalo::render {
 
 struct RenderOptions {
-    std::optional<Language> language;  // none: detected from the first bytes
+    std::optional<Language> language;  // where the stream cannot tell; none: Epson 9-pin
+    std::string language_from;         // who gave it, for notes: "--model"
+    bool follow_stream = true;         // false: the language given reads every job
     PaperSettings paper;
 };
 
 struct RenderReport {
-    Language language = Language::epson_9pin;
-    bool detected = false;  // the language was guessed from the stream
+    Language language = Language::epson_9pin;  // the first job's
+    bool detected = false;                     // the stream showed it
+    // The language of each job whose language differs from the one before,
+    // the first job's first (the first 64); and how many changes there were.
+    std::vector<Language> languages;
+    long language_changes = 0;
+    // Where the stream shows another language than the one given (each
+    // note once).
+    std::vector<std::string> notes;
     std::uint64_t bytes = 0;
     int pages = 0;
     // Why the stream could not be read to its end ("" when it could); the
@@ -48,13 +60,28 @@ class StreamRenderer {
     RenderReport finish();
 
   private:
-    void start(Language language, bool detected);
+    // Gives the bytes to the interpreter; false when it stopped where
+    // another job may begin, *used saying how many it read.
+    bool give(const std::uint8_t* bytes, std::size_t size, std::size_t* used);
+    // Decides the language of the job starting at these bytes and switches
+    // to it, giving the old job the bytes that still belong to it
+    // (*ended_old); false while they cannot tell yet and more may come.
+    bool decide(const std::uint8_t* bytes, std::size_t size, bool at_end, std::size_t* ended_old);
+    // Decides on the bytes held and reads on, as far as they allow.
+    void read_held(bool at_end);
+    void switch_to(Language language);
+    void note_disagreement(LanguageSet shown);
 
+    const RenderOptions options_;
     PageModel page_;
     Diagnostics diagnostics_;
     RenderReport report_;
     std::unique_ptr<Interpreter> interpreter_;
-    std::vector<std::uint8_t> first_bytes_;  // held until the language is known
+    std::optional<Language> current_;
+    // The bytes from a possible start of a job, held until they show its
+    // language (at most a window and one chunk).
+    std::vector<std::uint8_t> held_;
+    bool deciding_ = true;
 };
 
 // The interpreter for a language, printing on the page model.

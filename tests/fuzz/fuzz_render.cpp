@@ -67,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         options.language = languages[choice % (languages.size() + 1)];
     // Small forms make page ends frequent.
     if (choice & 0x80) options.paper = *paper_named("2x1.5");
+    // Half the runs read every job in the language chosen.
+    options.follow_stream = (choice & 0x40) == 0;
     CheckingSink sink;
     StreamRenderer renderer(sink, options);
     const std::size_t stream = in.size;

@@ -19,6 +19,7 @@ inline Rendered render_bytes(Language language, const std::string& bytes, size_t
     Rendered out;
     RenderOptions options;
     options.language = language;
+    options.follow_stream = false;
     options.paper = paper;
     StreamRenderer renderer(out.sink, options);
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());

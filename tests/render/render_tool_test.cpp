@@ -116,20 +116,37 @@ TEST_F(RenderTool, AJobNumberInTheNameTakesTheNextFreeNumber) {
     EXPECT_EQ(render_test::read_png(dir_.file("shot-2-002.png")).width, 425);  // 8.5 in at 50 dpi
 }
 
-// The printer chosen in VEXALO.CFG gives the language unless --model does;
-// a printer of no shipped definition leaves it to the stream.
-TEST_F(RenderTool, TheLanguageComesFromTheModelElseTheConfigurationElseTheStream) {
+// The stream's language wins where it shows one, with a note when --model
+// or the printer chosen in VEXALO.CFG says another; where it shows none,
+// --model decides, else VEXALO.CFG, else Epson 9-pin. A printer of no
+// shipped definition leaves it to the stream.
+TEST_F(RenderTool, TheLanguageComesFromTheStreamElseTheModelElseTheConfiguration) {
     write("page.prn", kPage);
+    write("fx.prn",
+          "\x1b"
+          "2\r\nHEADER\r\n\x1b"
+          "A\x08" +
+              kPage);
+    const std::string pcl_named = "not HP PCL (LaserJet, DeskJet)";
     struct Case {
         const char* configured;  // nullptr: no VEXALO.CFG
         const char* args;
         const char* read_as;
+        std::string note;  // "" for none
     } cases[] = {
-        {nullptr, "", "9-pin (FX, LX, MX, Star NX) (detected from the stream)"},
-        {"Epson LQ-500/850/1050 (24-pin)", "", "24-pin (LQ, Panasonic KX-P1124), 1 page"},
-        {"Epson LQ-500/850/1050 (24-pin)", "--model fx", "9-pin (FX, LX, MX, Star NX), 1 page"},
-        {"Epson LQ-500/850/1050 (24-pin)", "--model 'IBM Proprinter II/XL'", "IBM Proprinter"},
-        {"My Own Printer", "", "(detected from the stream)"},
+        {nullptr, "page.prn", "9-pin (FX, LX, MX, Star NX) (which the stream does not show)", ""},
+        {"Epson LQ-500/850/1050 (24-pin)", "page.prn", "24-pin (LQ, Panasonic KX-P1124), 1 page",
+         ""},
+        {"Epson LQ-500/850/1050 (24-pin)", "--model fx page.prn",
+         "9-pin (FX, LX, MX, Star NX), 1 page", ""},
+        {"Epson LQ-500/850/1050 (24-pin)", "--model 'IBM Proprinter II/XL' page.prn",
+         "IBM Proprinter", ""},
+        {"My Own Printer", "page.prn", "(which the stream does not show)", ""},
+        {"HP LaserJet/DeskJet (PCL)", "fx.prn", "9-pin (FX, LX, MX, Star NX) (detected",
+         pcl_named + " (the printer of VEXALO.CFG); it is read as the stream shows"},
+        {nullptr, "--model pcl fx.prn", "9-pin (FX, LX, MX, Star NX) (detected",
+         pcl_named + " (--model)"},
+        {nullptr, "--model lq fx.prn", "24-pin (LQ, Panasonic KX-P1124), 1 page", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.configured ? c.configured : "no VEXALO.CFG") + " " + c.args);
@@ -141,9 +158,12 @@ TEST_F(RenderTool, TheLanguageComesFromTheModelElseTheConfigurationElseTheStream
                           c.configured);
             ASSERT_EQ(put_config(&vexalo_cfg), 0);
         }
-        const auto result = render(std::string("-v ") + c.args + " -o out.pdf page.prn");
+        const auto result = render(std::string("-v -o out.pdf ") + c.args);
         EXPECT_EQ(result.status, 0) << result.out;
         EXPECT_NE(result.out.find(c.read_as), std::string::npos) << result.out;
+        EXPECT_EQ(result.out.find("the stream shows") != std::string::npos, !c.note.empty())
+            << result.out;
+        EXPECT_NE(result.out.find(c.note), std::string::npos) << result.out;
     }
 }
 

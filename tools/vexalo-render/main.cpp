@@ -126,15 +126,32 @@ class Destination {
     std::string open_error_;
 };
 
-std::optional<Language> chosen_language(const RenderToolOptions& options) {
-    if (options.model) return options.model;
+// The language for what the stream cannot tell, and who chose it.
+void choose_language(const RenderToolOptions& options, RenderOptions* render) {
+    if (options.model) {
+        render->language = options.model;
+        render->language_from = "--model";
+        return;
+    }
     set_message_handler(say_from_config);
     const ConfiguredModel configured = configured_model();
     set_message_handler(nullptr);
     if (options.verbose && !configured.printer.empty() && !configured.language)
         say("the printer of VEXALO.CFG, \"" + configured.printer +
             "\", is none of the shipped ones; the language is taken from the stream");
-    return configured.language;
+    render->language = configured.language;
+    render->language_from = "the printer of VEXALO.CFG";
+}
+
+// "Epson ESC/P 9-pin (...)", or the languages of the jobs in turn.
+std::string languages_read(const RenderReport& report) {
+    std::string text = language_description(report.language);
+    for (std::size_t i = 1; i < report.languages.size(); ++i)
+        text += ", then " + language_description(report.languages[i]);
+    if (report.language_changes > static_cast<long>(report.languages.size()))
+        text += " and " + std::to_string(report.language_changes - report.languages.size()) +
+                " changes more";
+    return text;
 }
 
 void list_skipped(const RenderReport& report) {
@@ -190,7 +207,7 @@ int main(int argc, char** argv) {
         return EXIT_NO_INPUT;
     }
     RenderOptions render_options;
-    render_options.language = chosen_language(options);
+    choose_language(options, &render_options);
     render_options.paper = options.paper;
 
     Destination destination(options);
@@ -201,11 +218,14 @@ int main(int argc, char** argv) {
     const std::string source = from_stdin ? "standard input" : options.input;
     if (options.verbose) {
         say(source + ": " + std::to_string(report.bytes) + " bytes read as " +
-            language_description(report.language) +
-            (report.detected ? " (detected from the stream)" : "") + ", " +
-            std::to_string(report.pages) + (report.pages == 1 ? " page" : " pages"));
+            languages_read(report) +
+            (report.detected           ? " (detected from the stream)"
+             : render_options.language ? ""
+                                       : " (which the stream does not show)") +
+            ", " + std::to_string(report.pages) + (report.pages == 1 ? " page" : " pages"));
         list_skipped(report);
     }
+    for (const std::string& note : report.notes) say(source + ": " + note);
     if (report.dropped_characters > 0)
         say("left out " + std::to_string(report.dropped_characters) +
             " characters past a page's limit of " + std::to_string(PageModel::kMostCharacters));
