@@ -46,3 +46,15 @@ add_custom_target(bench_exporter
   DEPENDS bench_export vexalo-lib
   USES_TERMINAL
   COMMENT "Benchmark: vexalo-lib export of 100,000 pictures beside cp -r of the folder")
+
+# The collection: vexalo-lib scan of archives in a disc image beside bsdtar,
+# and find in an index of a million pictures.
+add_executable(bench_collection ${CMAKE_SOURCE_DIR}/bench/bench_collection.cpp
+                                ${CMAKE_SOURCE_DIR}/bench/processes.cpp
+                                ${CMAKE_SOURCE_DIR}/bench/numbered_library.cpp)
+target_link_libraries(bench_collection PRIVATE vexalo_drawing vexalo_engine)
+add_custom_target(bench_collections
+  COMMAND bench_collection $<TARGET_FILE:vexalo-lib> ${CMAKE_BINARY_DIR}/bench-collection-work
+  DEPENDS bench_collection vexalo-lib
+  USES_TERMINAL
+  COMMENT "Benchmark: vexalo-lib scan beside bsdtar, and find in an index of 1,000,000 pictures")

@@ -135,8 +135,9 @@ std::string foreign_file(const std::string& path) {
     return "not an index (not an SQLite database)";
 }
 
-// Why an open database is not one this program may write, or "".
-std::string refusal(sqlite3* db, bool fresh) {
+// Why an open database is not one this program may use, or "": a file to
+// be written is checked whole first (which reads all of it).
+std::string refusal(sqlite3* db, bool fresh, bool writing) {
     const int64_t id = pragma(db, "PRAGMA application_id");
     const int64_t version = pragma(db, "PRAGMA user_version");
     if (id < 0 || version < 0) return "damaged: " + std::string(sqlite3_errmsg(db));
@@ -147,6 +148,7 @@ std::string refusal(sqlite3* db, bool fresh) {
         return "an index of a newer schema (version " + std::to_string(version) +
                "; this program reads version " + std::to_string(INDEX_SCHEMA_VERSION) + ")";
     if (version != INDEX_SCHEMA_VERSION) return "damaged: no schema version";
+    if (!writing) return "";
     Statement check(db, "PRAGMA quick_check");
     if (!check.step() || check.text(0) != "ok") return "damaged: " + check.text(0);
     return "";
@@ -276,10 +278,11 @@ class IndexWriter : public ScanSink {
     bool ok_ = true;
 };
 
-std::vector<found_picture> pictures_of(Statement& s) {
+std::vector<found_picture> pictures_of(Statement& s, sqlite3* db, std::string* error) {
     std::vector<found_picture> found;
     while (s.step())
         found.push_back({s.text(0), s.text(1), static_cast<long>(s.integer(2)), s.text(3)});
+    if (!s.ok()) *error = sqlite3_errmsg(db);
     return found;
 }
 
@@ -309,7 +312,7 @@ std::unique_ptr<CollectionIndex> CollectionIndex::open(const std::string& path, 
         return nullptr;
     }
     std::unique_ptr<CollectionIndex> index(new CollectionIndex(db));
-    if (const std::string why = refusal(db, !exists || st.st_size == 0); !why.empty()) {
+    if (const std::string why = refusal(db, !exists || st.st_size == 0, create); !why.empty()) {
         *error = path + ": " + why + "; it is left as it is";
         return nullptr;
     }
@@ -386,27 +389,25 @@ std::vector<found_picture> CollectionIndex::find_words(const std::vector<std::st
                                                        size_t limit) {
     const std::string sql = std::string(PICTURE_COLUMNS) +
                             "JOIN picture_name f ON f.rowid = p.id WHERE picture_name MATCH ?"
-                            " ORDER BY l.path, l.family, p.number LIMIT ?";
+                            " ORDER BY f.rowid LIMIT ?";
     Statement s(db_, sql.c_str());
     s.bind(1, match_query(words)).bind(2, static_cast<int64_t>(limit));
-    return pictures_of(s);
+    return pictures_of(s, db_, &error_);
 }
 
 std::vector<found_picture> CollectionIndex::find_glob(const std::string& pattern, size_t limit) {
     const std::string sql =
-        std::string(PICTURE_COLUMNS) +
-        "WHERE upper(p.name) GLOB upper(?) ORDER BY l.path, l.family, p.number LIMIT ?";
+        std::string(PICTURE_COLUMNS) + "WHERE upper(p.name) GLOB upper(?) ORDER BY p.id LIMIT ?";
     Statement s(db_, sql.c_str());
     s.bind(1, pattern).bind(2, static_cast<int64_t>(limit));
-    return pictures_of(s);
+    return pictures_of(s, db_, &error_);
 }
 
 std::vector<found_picture> CollectionIndex::same_dots(uint64_t hash) {
-    const std::string sql =
-        std::string(PICTURE_COLUMNS) + "WHERE p.hash = ? ORDER BY l.path, l.family, p.number";
+    const std::string sql = std::string(PICTURE_COLUMNS) + "WHERE p.hash = ? ORDER BY p.id";
     Statement s(db_, sql.c_str());
     s.bind(1, static_cast<int64_t>(hash));
-    return pictures_of(s);
+    return pictures_of(s, db_, &error_);
 }
 
 std::vector<duplicate_picture> CollectionIndex::duplicates() {
@@ -414,7 +415,7 @@ std::vector<duplicate_picture> CollectionIndex::duplicates() {
                 "SELECT p.hash, l.path, l.family, p.number, p.name FROM picture p"
                 " JOIN library l ON l.id = p.library WHERE p.hash IN"
                 " (SELECT hash FROM picture GROUP BY hash HAVING count(DISTINCT library) > 1)"
-                " ORDER BY p.hash, l.path, l.family, p.number");
+                " ORDER BY p.hash, p.id");
     std::vector<duplicate_picture> found;
     while (s.step()) {
         const uint64_t hash = static_cast<uint64_t>(s.integer(0));
@@ -422,6 +423,7 @@ std::vector<duplicate_picture> CollectionIndex::duplicates() {
         found.back().copies.push_back(
             {s.text(1), s.text(2), static_cast<long>(s.integer(3)), s.text(4)});
     }
+    if (!s.ok()) error_ = sqlite3_errmsg(db_);
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         return a.copies.size() > b.copies.size();
     });

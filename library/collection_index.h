@@ -54,17 +54,22 @@ class CollectionIndex {
     bool update(const std::vector<std::string>& paths, ScanSink& report, std::string* error);
 
     // The pictures whose names hold every word (in any case and order), in
-    // the order of their libraries' paths and their numbers; at most limit.
+    // the order the scan found them (so that the first few come at once
+    // from any number); at most limit.
     std::vector<found_picture> find_words(const std::vector<std::string>& words, size_t limit);
     // The pictures whose names match the shell pattern, in any case, in
     // the same order.
     std::vector<found_picture> find_glob(const std::string& pattern, size_t limit);
-    // Every picture with these dots.
+    // Every picture with these dots, in the same order.
     std::vector<found_picture> same_dots(uint64_t hash);
     // The pictures that more than one library holds, the most copied first.
     std::vector<duplicate_picture> duplicates();
 
+    // Why the last lookup ended early (a damaged index), or "".
+    const std::string& error() const { return error_; }
+
   private:
     explicit CollectionIndex(sqlite3* db) : db_(db) {}
     sqlite3* db_;
+    std::string error_;
 };

@@ -103,9 +103,12 @@ std::vector<found_picture> from_index(const LibOptions& options, const Query& qu
         CollectionIndex::open(options.index, false, error);
     if (!index) return {};
     const size_t limit = options.limit ? static_cast<size_t>(options.limit) : SIZE_MAX / 2;
-    if (query.hash) return index->same_dots(query.hash);
-    if (!query.glob.empty()) return index->find_glob(query.glob, limit);
-    return index->find_words(query.words, limit);
+    const std::vector<found_picture> found = query.hash ? index->same_dots(query.hash)
+                                             : !query.glob.empty()
+                                                 ? index->find_glob(query.glob, limit)
+                                                 : index->find_words(query.words, limit);
+    if (!index->error().empty()) *error = options.index + ": damaged: " + index->error();
+    return found;
 }
 
 }  // namespace

@@ -73,6 +73,10 @@ int scan_into_index(const LibOptions& options, ScanPrinter& printer) {
         return EXIT_OUTPUT_FAILED;
     }
     if (options.duplicates) print_duplicates(options, index->duplicates());
+    if (!index->error().empty()) {
+        say(options.index + ": damaged: " + index->error());
+        return EXIT_NO_LIBRARY;
+    }
     return EXIT_DONE;
 }
 
