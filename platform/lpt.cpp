@@ -58,7 +58,13 @@ LptLimits limits;
 LptFailureHandler failure_handler;
 LptInputWaiting input_waiting = nullptr;
 LptEndWait end_wait = nullptr;
-volatile sig_atomic_t hurried = 0;
+const StopToken* job_stop = nullptr;  // the current job's, if it has one
+bool end_hurried = false;             // the program ends: the job's end waits little
+
+// Whether the job is to end soon: its run was asked to stop, or the program ends.
+bool hurried() {
+    return end_hurried || (job_stop && job_stop->requested());
+}
 
 bool valid(int port) {
     return port >= 0 && port < LPT_PORTS;
@@ -93,14 +99,14 @@ class Patience {
     void progress() { since_ = Clock::now(); }
     // Another job holds the target: that is no stall, until the job is hurried.
     void held_elsewhere() {
-        if (!hurried) progress();
+        if (!hurried()) progress();
     }
     bool over() {
-        if (hurried && !hurry_seen_) {
+        if (hurried() && !hurry_seen_) {
             hurry_seen_ = true;
             since_ = Clock::now();
         }
-        const int allowed = hurried             ? limits.hurry_ms
+        const int allowed = hurried()           ? limits.hurry_ms
                             : keyboard_decides_ ? INT_MAX
                                                 : limits.stall_ms;
         return idle_ms(since_) >= allowed;
@@ -124,7 +130,7 @@ std::string finish_command(Port& p, int ms, bool keyboard = true) {
     const auto start = Clock::now();
     std::string outcome;
     while (!lpt_target_ended(&p.target, &outcome)) {
-        const int allowed = hurried ? std::min(ms, GIVE_UP_GRACE_MS) : ms;
+        const int allowed = hurried() ? std::min(ms, GIVE_UP_GRACE_MS) : ms;
         if (idle_ms(start) >= allowed) {
             lpt_target_terminate(&p.target);
             return "the command did not end and was stopped";
@@ -403,17 +409,25 @@ void lpt_flush() {
         if (p.writable()) drain(p);
 }
 
-void lpt_begin() {
+void lpt_begin(const StopToken* stop) {
     lpt_end();
+    job_stop = stop;
 }
 
 void lpt_end() {
     for (Port& p : ports) end_job(p);
-    hurried = 0;
+    job_stop = nullptr;
 }
 
-void lpt_hurry() {
-    hurried = 1;
+void lpt_end_hurried() {
+    end_hurried = true;
+    lpt_end();
+    end_hurried = false;
+}
+
+const char* lpt_port_name(int port) {
+    static const char* const names[LPT_PORTS] = {"LPT1", "LPT2", "LPT3"};
+    return valid(port) ? names[port] : nullptr;
 }
 
 void lpt_set_failure_handler(LptFailureHandler handler) {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/stop_token.h"
+
 constexpr int LPT_PORTS = 3;
 
 // BIOS printer status bits; the program never acts on them.
@@ -33,15 +35,33 @@ int lpt_write(int port, const void* bytes, size_t n);
 char* lpt_reserve(int port, size_t n);
 int lpt_commit(int port, size_t k);
 
-// Starts a job (ending one still open).
-void lpt_begin();
+// Starts a job (ending one still open). While stop is requested, the job is
+// to end soon: a target that then takes nothing for half a second is given
+// up, and a command gets only a short grace at the end.
+void lpt_begin(const StopToken* stop = nullptr);
 // Ends the job: drains and closes every open target, waits for pipe
 // commands, reports what failed, and clears the failures for the next job.
 void lpt_end();
+// The same with the patience of a job asked to stop: the program ends.
+void lpt_end_hurried();
 // Writes what each open target takes now, without waiting.
 void lpt_flush();
-// Asks the current job to end soon (see above); safe in a signal handler.
-void lpt_hurry();
+
+// Kills the process group of every command a port started, at once; safe
+// in a signal handler. The program calls it on its way out.
+void lpt_kill_commands();
+
+// "LPT1", "LPT2" or "LPT3"; null for any other port number.
+const char* lpt_port_name(int port);
+
+// One printing operation's job on the ports, from construction to its end.
+class LptJob {
+  public:
+    explicit LptJob(const StopToken* stop = nullptr) { lpt_begin(stop); }
+    ~LptJob() { lpt_end(); }
+    LptJob(const LptJob&) = delete;
+    LptJob& operator=(const LptJob&) = delete;
+};
 
 // A failure of a port in a job: "LPT1: " + head + target + tail reads
 // "LPT1: cannot open /dev/usb/lp0: Permission denied". The target is apart
@@ -78,7 +98,7 @@ std::string lpt_target(int port);
 using LptInputWaiting = bool (*)();
 void lpt_set_input_waiting(LptInputWaiting hook);
 // Called every slice while the end of a job waits, so that the program
-// keeps its keyboard (it may call lpt_hurry). Null: no hook.
+// keeps its keyboard (it may request the job's stop token). Null: no hook.
 using LptEndWait = void (*)();
 void lpt_set_end_wait(LptEndWait hook);
 

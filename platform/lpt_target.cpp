@@ -15,6 +15,8 @@
 #include <chrono>
 #include <initializer_list>
 
+#include "platform/lpt.h"
+
 namespace {
 
 constexpr size_t STDERR_KEEP = 200;

@@ -36,6 +36,3 @@ bool lpt_target_ended(LptTarget* target, std::string* outcome);
 void lpt_target_terminate(LptTarget* target);
 // Releases a target whose command has ended (or that has none).
 void lpt_target_release(LptTarget* target);
-// Kills the process group of every command still running, at once; safe in
-// a signal handler. The program calls it on its way out.
-void lpt_kill_commands();

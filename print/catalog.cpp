@@ -6,7 +6,6 @@
 #include "print/output.h"
 #include "print/pagehead.h"
 #include "print/rowprint.h"
-#include "printer/prn_channel.h"
 
 const library_family family_table[LIBRARY_FAMILY_COUNT] = {
     // kind, names and pictures extensions, header bytes, reader, directory, word
@@ -63,19 +62,19 @@ bool skip_pictures_header(const library_family& family, std::FILE* pictures, siz
     return read == n;
 }
 
-long print_catalog_stream(const CatalogJob& job, const library_family& family,
-                          const char* library_path, LibraryFiles& files, pic_cell* const* cells) {
+long print_catalog_stream(CatalogJob& job, const library_family& family, const char* library_path,
+                          LibraryFiles& files) {
     const std::string title = catalog_title(family);
     const printer_def& def = job.printer.def();
-    job.stop = 0;
+    pic_cell* const* cells = job.rows.cells;
     bool end = !skip_pictures_header(family, files.pictures);
     LibraryStream names(files.names), pictures(files.pictures);
     long number = 1;
     do {
         printpagehead(job, title.c_str(), library_path);
-        job.observer.poll();
+        job.poll();
         const int rows = job.printer.rows_per_page();
-        for (int row = 0; row < rows && !job.stop && !end; ++row) {
+        for (int row = 0; row < rows && !job.stopped() && !end; ++row) {
             job.observer.row_starting();
             int count = 0;
             end = family.reader(job.printer, names, pictures, &count, cells) != 0;
@@ -87,18 +86,17 @@ long print_catalog_stream(const CatalogJob& job, const library_family& family,
             number += count;
             printpixrow(job, count, cells);
         }
-        if (!job.stop) send_command(job, def.form_feed);
-    } while (!end && !job.stop);
+        if (!job.stopped()) send_command(job, def.form_feed);
+    } while (!end && !job.stopped());
     send_command(job, def.text_spacing);
     send_command(job, def.graphics_cmd[0]);
     return number - 1;
 }
 
-long run_catalog(const CatalogJob& job, const library_family& family, const char* library_path,
+long run_catalog(CatalogJob& job, const library_family& family, const char* library_path,
                  LibraryFiles& files) {
-    init_picptr();
-    PrnJob port_job;
-    const long printed = print_catalog_stream(job, family, library_path, files, picptr);
+    const long printed = print_catalog_stream(job, family, library_path, files);
     job.observer.ending();
+    job.sink.finish();
     return printed;
 }

@@ -63,16 +63,17 @@ bool skip_pictures_header(const library_family& family, std::FILE* pictures, siz
 // The title printed in the header: the kind followed by " Graphics Catalog".
 std::string catalog_title(const library_family& family);
 
-// Prints the whole catalogue of the open library with the job's printer on
-// its port: the stop request is cleared, then pages until the library ends or
-// the stop request is set, then text_spacing and the end-of-job command.
+// Prints the whole catalogue of the open library with the job's printer
+// into its sink: pages until the library ends or a stop is requested (one
+// requested before stops it after the first page header), then text_spacing
+// and the end-of-job command.
 // Returns the number of pictures printed.
-long print_catalog_stream(const CatalogJob& job, const library_family& family,
-                          const char* library_path, LibraryFiles& files, pic_cell* const* cells);
+long print_catalog_stream(CatalogJob& job, const library_family& family, const char* library_path,
+                          LibraryFiles& files);
 
-// One catalogue as one printing operation of its own: the port's job begun,
-// the catalogue printed through the picture row table, the observer told it
-// is ending, the port's job ended (the menu, vexalo-catalog and the tests
-// all print this way). Returns the number of pictures printed.
-long run_catalog(const CatalogJob& job, const library_family& family, const char* library_path,
+// One catalogue as one printing operation of its own: the catalogue printed
+// through the job's row table, the observer told it is ending, the sink
+// finished (the menu, vexalo-catalog and the tests all print this way).
+// Returns the number of pictures printed.
+long run_catalog(CatalogJob& job, const library_family& family, const char* library_path,
                  LibraryFiles& files);

@@ -1,13 +1,15 @@
-// One catalogue's job: everything the engine needs to print it, made once by
+// One catalogue's job: everything the engine needs to print it (the printer,
+// the row table, the byte sink, the stop token, the observer), made once by
 // the caller (the menu from the configuration, vexalo-catalog from its
 // options) and passed down to the readers, the placement and the row
-// printing. The engine reads no configuration of its own.
+// printing. The engine reads no configuration and no global of its own.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/byte_sink.h"
+#include "platform/stop_token.h"
 #include "print/pictable.h"
-#include "print/poll.h"
 #include "printer/printer_def.h"
 
 // The printer as a catalogue uses it: the definition with every value that
@@ -34,10 +36,14 @@ class CatalogPrinter {
     placement_geometry geometry_;
 };
 
+// What the observer decides at a polling point.
+enum class PollDecision { go_on, stop };
+
 // What a catalogue run shows and when it may pause. Every member has a
 // default that does nothing, so a caller overrides only what it shows.
-class CatalogObserver : public PrintPoll {
+class CatalogObserver {
   public:
+    virtual ~CatalogObserver() = default;
     // A row is about to be read ("Formatting Pictures").
     virtual void row_starting() {}
     // A row of count pictures was read and is about to be printed; the first
@@ -45,17 +51,32 @@ class CatalogObserver : public PrintPoll {
     virtual void row_listed(int count, pic_cell* const* cells, int first_number) {
         (void)count, (void)cells, (void)first_number;
     }
-    // A polling point (after each page header, graphics line and caption):
-    // it may set the job's stop request.
-    void poll() override {}
-    // The catalogue is sent; the port's job is about to end, which waits
+    // A polling point (after each page header, graphics line and caption).
+    virtual PollDecision poll() { return PollDecision::go_on; }
+    // The catalogue is sent; the sink is about to be finished, which waits
     // while a slow printer takes what is queued.
     virtual void ending() {}
 };
 
-struct CatalogJob {
+class CatalogJob {
+  public:
+    CatalogJob(const CatalogPrinter& printer, ByteSink& sink, StopToken& stop,
+               CatalogObserver& observer)
+        : printer(printer), sink(sink), stop(stop), observer(observer) {}
+    CatalogJob(const CatalogJob&) = delete;
+    CatalogJob& operator=(const CatalogJob&) = delete;
+
+    // A polling point: the sink gets its chance to move bytes, then the
+    // observer decides; a stop is requested on the token.
+    void poll() const {
+        sink.flush();
+        if (observer.poll() == PollDecision::stop) stop.request();
+    }
+    bool stopped() const { return stop.requested(); }
+
     const CatalogPrinter& printer;
-    int port;                   // 0..2: LPT1 to LPT3, with the target the port has
-    int16_t& stop;              // the stop request: cleared as the run starts
-    CatalogObserver& observer;  // set by the observer's poll to stop
+    ByteSink& sink;
+    StopToken& stop;
+    CatalogObserver& observer;
+    RowTable rows;
 };

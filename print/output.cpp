@@ -7,7 +7,6 @@
 #endif
 
 #include "print/limits.h"
-#include "printer/prn_channel.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ size_t centre_text(char* out, const char* text, int width) {
 void OutputRun::add_long(const void* bytes, size_t n) {
     if (n > CAPACITY) {
         send();
-        prn_write(port_, bytes, n);
+        sink_.write(bytes, n);
         return;
     }
     open_room();
@@ -73,7 +72,7 @@ void OutputRun::add_long(const void* bytes, size_t n) {
 
 void OutputRun::open_room() {
     send();
-    uint8_t* queued = reinterpret_cast<uint8_t*>(prn_reserve(port_, CAPACITY));
+    uint8_t* queued = reinterpret_cast<uint8_t*>(sink_.reserve(CAPACITY));
     out_ = queued ? queued : own_;
     room_ = CAPACITY;
 }
@@ -81,9 +80,9 @@ void OutputRun::open_room() {
 // Room in the queue is handed back even when nothing was added to it.
 void OutputRun::send() {
     if (out_ != own_)
-        prn_commit(port_, used_);
+        sink_.commit(used_);
     else if (used_ > 0)
-        prn_write(port_, out_, used_);
+        sink_.write(out_, used_);
     out_ = own_;
     room_ = used_ = 0;
 }

@@ -1,6 +1,5 @@
-// What the catalogue code sends, on the job's port through the printer
-// output channel: commands of the printer definition (bounded to their slot),
-// plain text (never interpreted as a format) and graphics data bytes.
+// What the catalogue code sends into the job's sink: commands of the printer definition (bounded to
+// their slot), plain text (never interpreted as a format) and graphics data bytes.
 #pragma once
 
 #include <cstddef>
@@ -23,18 +22,18 @@ void send_data(const CatalogJob& job, const uint8_t* bytes, int n);
 constexpr int CENTRED_MAX = 150;
 size_t centre_text(char* out, const char* text, int width);
 
-// Output gathered in memory and handed to the channel in one call: a whole
-// graphics line with its commands costs the port one call, not one per byte.
+// Output gathered in memory and handed to the sink in one call: a whole
+// graphics line with its commands costs the sink one call, not one per byte.
 // The bytes are those the send_ functions above would send, in the order
-// added; they reach the channel at send(), when the run is full, and at the
+// added; they reach the sink at send(), when the run is full, and at the
 // latest when it goes away. The printing loops send a run before they poll.
-// A run is built straight in the port's queue where the port allows it (no
+// A run is built straight in the sink where the sink allows it (no
 // byte is copied twice), else in the run's own buffer; so nothing else may
-// write to the port between adding to a run and its send().
+// write to the sink between adding to a run and its send().
 class OutputRun {
   public:
     explicit OutputRun(const CatalogJob& job)
-        : def_(job.printer.def()), translated_(def_.xlat_count > 0), port_(job.port) {}
+        : def_(job.printer.def()), translated_(def_.xlat_count > 0), sink_(job.sink) {}
     OutputRun(const OutputRun&) = delete;
     OutputRun& operator=(const OutputRun&) = delete;
     ~OutputRun() { send(); }
@@ -112,8 +111,8 @@ class OutputRun {
     static constexpr size_t CENTRED_ROOM = (CENTRED_MAX + 1 + 15) / 16 * 16;
     const printer_def& def_;
     bool translated_;  // the definition has a translation table
-    int port_;
-    uint8_t* out_ = own_;  // where the run is built: in the port's queue, or own_
+    ByteSink& sink_;
+    uint8_t* out_ = own_;  // where the run is built: in the sink, or own_
     size_t room_ = 0;      // bytes out_ holds; none until the first byte comes
     size_t used_ = 0;
     uint8_t own_[CAPACITY];

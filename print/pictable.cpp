@@ -7,14 +7,7 @@
 #include "print/dot_transpose.h"
 #include "print/limits.h"
 
-pic_cell pictable[MAX_PICS_PER_ROW];
-pic_cell* picptr[MAX_PICS_PER_ROW];
-
 const uint8_t inbit[8] = {128, 64, 32, 16, 8, 4, 2, 1};
-
-void init_picptr() {
-    for (int i = 0; i < MAX_PICS_PER_ROW; ++i) picptr[i] = &pictable[i];
-}
 
 static uint8_t centred_margin(int room, int size) {
     return static_cast<uint8_t>(std::max(room - size, 0) / 2);

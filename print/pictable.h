@@ -39,14 +39,21 @@ static_assert(offsetof(pic_cell, pic_name) == 5);
 static_assert(offsetof(pic_cell, cell_bits) == 22);
 static_assert(sizeof(pic_cell) == 2182);
 
-extern pic_cell pictable[MAX_PICS_PER_ROW];
-extern pic_cell* picptr[MAX_PICS_PER_ROW];
+// The table of one run: its seven cells, blank at first, and the pointers
+// to them that the readers and the row printing walk.
+struct RowTable {
+    RowTable() {
+        for (int i = 0; i < MAX_PICS_PER_ROW; ++i) cells[i] = &table[i];
+    }
+    RowTable(const RowTable&) = delete;
+    RowTable& operator=(const RowTable&) = delete;
+
+    pic_cell table[MAX_PICS_PER_ROW]{};
+    pic_cell* cells[MAX_PICS_PER_ROW];
+};
 
 // The source bit masks: entry j selects dot j of a library byte, leftmost first.
 extern const uint8_t inbit[8];
-
-// Points the seven entries of picptr at the seven cells of pictable.
-void init_picptr();
 
 // Sets the cell's geometry and centres it: a picture larger than the cell gets
 // a margin of 0 and is clipped at the cell's right and bottom edges.

@@ -6,7 +6,7 @@
 
 namespace {
 
-// Dot rows are short (15 bytes a cell): they go to the channel, and the loop
+// Dot rows are short (15 bytes a cell): they go to the sink, and the loop
 // polls, eight rows at a time.
 constexpr int RASTER_ROWS_A_RUN = 8;
 static_assert(CELL_ROWS % RASTER_ROWS_A_RUN == 0);
@@ -25,11 +25,11 @@ void add_line_data(const printer_def& def, OutputRun& run, int count, pic_cell* 
 }
 
 void send_captions(const CatalogJob& job, OutputRun& run, int count, pic_cell* const* cells) {
-    for (int i = 0; i < count && !job.stop; ++i) {
+    for (int i = 0; i < count && !job.stopped(); ++i) {
         run.centred_name(cells[i]->pic_name, CAPTION_WIDTH);
         run.command(job.printer.def().caption_gap);
         run.send();
-        job.observer.poll();
+        job.poll();
     }
 }
 
@@ -40,7 +40,7 @@ void sendprnxlat(const CatalogJob& job, uint8_t byte) {
 }
 
 // Each graphics line (in raster graphics each group of dot rows), and each
-// caption, goes to the channel as one run just before the poll that follows it.
+// caption, goes to the sink as one run just before the poll that follows it.
 void printpixrow_v(const CatalogJob& job, int count, pic_cell* const* cells) {
     const printer_def& def = job.printer.def();
     count = bounded_count(count);
@@ -49,14 +49,14 @@ void printpixrow_v(const CatalogJob& job, int count, pic_cell* const* cells) {
     OutputRun run(job);
     run.text("\r\n");
     run.command(def.graphics_spacing);
-    for (int p = 0; p < passes && !job.stop; ++p) {
+    for (int p = 0; p < passes && !job.stopped(); ++p) {
         run.command(def.condensed_on);
         run.blanks(LEFT_MARGIN_BLANKS);
         run.command(def.condensed_off);
         add_line_data<CELL_COLS>(def, run, count, cells, size_t{CELL_COLS} * p);
         run.text("\r\n");
         run.send();
-        job.observer.poll();
+        job.poll();
     }
     run.command(def.condensed_on);
     run.blanks(LEFT_MARGIN_BLANKS);
@@ -72,11 +72,11 @@ void printpixrow_h(const CatalogJob& job, int count, pic_cell* const* cells) {
     OutputRun run(job);
     run.text("\r\n");
     run.command(def.graphics_spacing);
-    for (int y = 0; y < CELL_ROWS && !job.stop; y += RASTER_ROWS_A_RUN) {
+    for (int y = 0; y < CELL_ROWS && !job.stopped(); y += RASTER_ROWS_A_RUN) {
         for (int row = y; row < y + RASTER_ROWS_A_RUN; ++row)
             add_line_data<RASTER_ROW_BYTES>(def, run, count, cells, size_t{RASTER_ROW_BYTES} * row);
         run.send();
-        job.observer.poll();
+        job.poll();
     }
     run.command(def.condensed_on);
     run.text("\r");

@@ -11,7 +11,7 @@
 #include "kit/screen.h"
 #include "kit/terminal_restore.h"
 #include "kit/werror.h"
-#include "printer/prn_channel.h"
+#include "platform/lpt.h"
 #include "ui/startup.h"
 
 namespace {
@@ -31,8 +31,8 @@ void normal_exit() {
     // printer that takes it, and what failed is said once the user's screen
     // is back.
     std::vector<std::string> failures;
-    prn_set_failure_handler([&](const LptFailure& failure) { failures.push_back(failure.text()); });
-    prn_end_open_job();
+    lpt_set_failure_handler([&](const LptFailure& failure) { failures.push_back(failure.text()); });
+    lpt_end_hurried();
     if (savescrn) {
         srestore(savescrn);
         savescrn = nullptr;
@@ -56,7 +56,7 @@ void error_exit(int status) {
     // next command.
     terminal_restore();
     // Nothing the program started outlives it.
-    prn_kill_commands();
+    lpt_kill_commands();
     std::fputs("\n", stdout);
     std::fputs(message, stdout);
     std::fputs("\n", stdout);

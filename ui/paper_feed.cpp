@@ -1,15 +1,26 @@
 #include "ui/paper_feed.h"
 
 #include "config/config_rec.h"
-#include "printer/prn_channel.h"
+#include "platform/lpt.h"
+#include "ui/pause.h"
+
+namespace {
+
+// One paper movement as a job of its own, which the pause dialog may stop.
+void print_bytes(const void* bytes, size_t n) {
+    StopToken stop;
+    PrintInProgress printing(stop);
+    LptJob job(&stop);
+    lpt_write(vexalo_cfg.prn_port, bytes, n);
+}
+
+}  // namespace
 
 void print_formfeed() {
-    PrnJob job;
     const prn_command& form_feed = vexalo_cfg.printer.form_feed;
-    prn_write(vexalo_cfg.prn_port, form_feed.bytes, static_cast<size_t>(command_length(form_feed)));
+    print_bytes(form_feed.bytes, static_cast<size_t>(command_length(form_feed)));
 }
 
 void print_linefeed() {
-    PrnJob job;
-    prn_write(vexalo_cfg.prn_port, "\r\n", 2);
+    print_bytes("\r\n", 2);
 }

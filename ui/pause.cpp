@@ -7,22 +7,20 @@
 #include "kit/mouse.h"
 #include "kit/screen.h"
 #include "kit/window.h"
-#include "printer/prn_channel.h"
+#include "platform/lpt.h"
 #include "ui/exits.h"
 #include "ui/prompts.h"
-
-int16_t abortprint = 0;
 
 namespace {
 
 bool catalogue_in_print = false;
-bool quit_asked = false;
+StopToken* printing = nullptr;  // the token of what prints now
 
-void stop_printing() {
-    abortprint = 1;
-    // What is left of the job (the end commands) waits for the printer only
-    // while it takes data.
-    prn_hurry_job();
+// What is left of the job (the end commands) waits for the printer only
+// while it takes data.
+PollDecision stop_printing(StopReason why = StopReason::stopped) {
+    if (printing) printing->request(why);
+    return PollDecision::stop;
 }
 
 struct Piece {
@@ -59,7 +57,7 @@ void draw_dialog() {
     wtextattr(answer);
 }
 
-void pause_dialog() {
+PollDecision pause_dialog() {
     OnKeyList* hot_keys = chgonkey(nullptr);
     const bool pointer_hidden = (msmode() & MS_CURS) != 0;
     if (pointer_hidden) mshidecur();
@@ -67,14 +65,12 @@ void pause_dialog() {
     kbclear();
     showcur();
     const int answer = wgetchf("CS", 'C');
-    if (answer == 'C')
-        abortprint = 0;
-    else
-        stop_printing();
+    const PollDecision decision = answer == 'C' ? PollDecision::go_on : stop_printing();
     wclose();
     hidecur();
     if (pointer_hidden) msshowcur();
     chgonkey(hot_keys);
+    return decision;
 }
 
 bool key_waiting() {
@@ -91,33 +87,38 @@ void keyboard_while_job_ends() {
     if (others.found()) confirm_abort_print();
 }
 
-class KeyboardPoll : public PrintPoll {
-  public:
-    void poll() override {
-        prn_flush();
-        if (kbmhit()) confirm_abort_print();
-    }
-};
-
 }  // namespace
 
-void confirm_abort_print() {
+PollDecision confirm_abort_print() {
     const int key = getxch();
     // Alt-X as the hot key has run the quit confirmation inside the read;
-    // it comes back here only then.
-    if (key == KEY_ESC) pause_dialog();
+    // it comes back here only then, the catalogue stopped if the user quit.
+    if (key == KEY_ESC) return pause_dialog();
+    const bool quit = key == KEY_ALT_X && printing && printing->requested();
+    return quit ? PollDecision::stop : PollDecision::go_on;
 }
 
 void install_print_keyboard() {
-    prn_set_keyboard(key_waiting, keyboard_while_job_ends);
+    lpt_set_input_waiting(key_waiting);
+    lpt_set_end_wait(keyboard_while_job_ends);
 }
 
 // While a catalogue prints, the read that ran the quit confirmation returns
 // Alt-X once it is done, so the pause check goes on (or the catalogue ends
 // for the quit) without waiting for a further key.
-CatalogueInPrint::CatalogueInPrint() {
+PrintInProgress::PrintInProgress(StopToken& stop) : outer_(printing) {
+    printing = &stop;
+}
+
+PrintInProgress::~PrintInProgress() {
+    printing = outer_;
+}
+
+// While a catalogue prints, the read that ran the quit confirmation returns
+// Alt-X once it is done, so the pause check goes on (or the catalogue ends
+// for the quit) without waiting for a further key.
+CatalogueInPrint::CatalogueInPrint(StopToken& stop) : printing_(stop) {
     catalogue_in_print = true;
-    quit_asked = false;
     setonkey(KEY_ALT_X, confirm_quit, KEY_ALT_X);
 }
 
@@ -128,16 +129,10 @@ CatalogueInPrint::~CatalogueInPrint() {
 
 bool quit_after_catalogue() {
     if (!catalogue_in_print) return false;
-    quit_asked = true;
-    stop_printing();
+    stop_printing(StopReason::quit);
     return true;
 }
 
-bool quit_asked_while_printing() {
-    return quit_asked;
-}
-
-PrintPoll& keyboard_poll() {
-    static KeyboardPoll poll;
-    return poll;
+PollDecision keyboard_poll() {
+    return kbmhit() ? confirm_abort_print() : PollDecision::go_on;
 }

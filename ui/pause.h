@@ -1,19 +1,16 @@
-// Pausing and stopping a catalogue from the keyboard: the screen's poller
-// and the "[ Quit Printing? ]" dialog, which sets abortprint.
+// Pausing and stopping a printing operation from the keyboard: the screen's
+// poll and the "[ Quit Printing? ]" dialog, whose Stop requests the stop
+// token of what is printing.
 #pragma once
 
-#include <cstdint>
-
-#include "print/poll.h"
-
-// The stop request of the catalogue the menu prints: 0 while printing may go
-// on, 1 once the user chose to stop.
-extern int16_t abortprint;
+#include "platform/stop_token.h"
+#include "print/catalog_job.h"
 
 // The pause check, called when the kit reported a waiting key or button: Esc
 // opens the "[ Quit Printing? ]" dialog, Alt-X the quit confirmation, any
-// other key is swallowed.
-void confirm_abort_print();
+// other key is swallowed. stop when the user chose to stop (the token of
+// what prints is then requested too).
+PollDecision confirm_abort_print();
 
 // Gives the ports the keyboard: a write that waits for a slow printer gives
 // way to a waiting key, and while the end of a job waits for the printer Esc,
@@ -21,22 +18,35 @@ void confirm_abort_print();
 // stays waiting, in order. Called at start-up.
 void install_print_keyboard();
 
-// Marks the printing of one catalogue, its job's end included. Quitting
-// meanwhile stops the catalogue as the pause dialog's Stop does; once the
-// catalogue has ended, quit_asked_while_printing says so.
+// Marks a printing operation (a form feed, a line feed), its job's end
+// included: the pause dialog's Stop requests its token.
+class PrintInProgress {
+  public:
+    explicit PrintInProgress(StopToken& stop);
+    ~PrintInProgress();
+    PrintInProgress(const PrintInProgress&) = delete;
+    PrintInProgress& operator=(const PrintInProgress&) = delete;
+
+  private:
+    StopToken* outer_;
+};
+
+// The same for one catalogue. Quitting meanwhile stops the catalogue as the
+// pause dialog's Stop does, with the reason quit on its token.
 class CatalogueInPrint {
   public:
-    CatalogueInPrint();
+    explicit CatalogueInPrint(StopToken& stop);
     ~CatalogueInPrint();
     CatalogueInPrint(const CatalogueInPrint&) = delete;
     CatalogueInPrint& operator=(const CatalogueInPrint&) = delete;
+
+  private:
+    PrintInProgress printing_;
 };
-// Inside a CatalogueInPrint: stops the catalogue and notes the quit, true.
+// Inside a CatalogueInPrint: stops the catalogue for the quit, true.
 // Outside: false, and the caller quits at once.
 bool quit_after_catalogue();
-// Whether the user quit while the last catalogue printed.
-bool quit_asked_while_printing();
 
-// The screen's poller: when the kit's kbmhit reports a key or a button, the
-// pause check confirm_abort_print.
-PrintPoll& keyboard_poll();
+// The screen's poll: when the kit's kbmhit reports a key or a button, the
+// pause check confirm_abort_print; else go on.
+PollDecision keyboard_poll();

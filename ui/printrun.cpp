@@ -10,9 +10,10 @@
 #include "kit/screen.h"
 #include "kit/werror.h"
 #include "kit/window.h"
+#include "platform/lpt.h"
+#include "platform/lpt_sink.h"
 #include "print/catalog.h"
 #include "print/pagehead.h"
-#include "printer/prn_channel.h"
 #include "ui/directories.h"
 #include "ui/exits.h"
 #include "ui/liblist.h"
@@ -46,7 +47,7 @@ class ScreenCatalog : public CatalogObserver {
         int number = first_number;
         listpics(count, cells, &number);
     }
-    void poll() override { keyboard_poll().poll(); }
+    PollDecision poll() override { return keyboard_poll(); }
     // The end of the job waits until the port has taken what is queued,
     // which a slow printer makes long: the screen shows meanwhile that the
     // pause dialog is gone and the catalogue is finishing.
@@ -63,23 +64,24 @@ int print_cat(const library_family& family, const char* library_path) {
         return -1;
     }
     openwind_printstat(library_path);
+    StopToken stop;
     {
-        CatalogueInPrint printing;
+        CatalogueInPrint printing(stop);
         const CatalogPrinter printer(vexalo_cfg.printer, vexalo_cfg.rows_per_page);
+        LptSink port(vexalo_cfg.prn_port, stop);
         ScreenCatalog screen;
-        run_catalog(CatalogJob{printer, vexalo_cfg.prn_port, abortprint, screen}, family,
-                    library_path, files);
+        CatalogJob job(printer, port, stop, screen);
+        run_catalog(job, family, library_path, files);
     }
     wclose();
     // Alt-X, Y came while it printed: the catalogue has ended as a stop ends it.
-    if (quit_asked_while_printing()) normal_exit();
+    if (stop.reason() == StopReason::quit) normal_exit();
     return 0;
 }
 
 // The loop of picks from one family's library list.
 void library_loop(const library_family& family, void (*prepick)()) {
     char* const directory_field = vexalo_cfg.*family.directory;
-    init_picptr();
     init_filelist();
     openwind_printtitle(family.kind);
     const auto directory = [&] { return family_directory(family); };
@@ -118,7 +120,7 @@ void openwind_printtitle(const char* kind) {
     wcenters(0, attr, (std::string("For ") + kind + " Library(s)").c_str());
     const std::string printer = "Using " + bounded_text(vexalo_cfg.printer.name, PRINTER_NAME_MAX);
     wcenters(1, attr, centerstr(printer.c_str(), 40));
-    const char* port = prnport_name(vexalo_cfg.prn_port);
+    const char* port = lpt_port_name(vexalo_cfg.prn_port);
     const std::string attached = std::string("attached to printer port ") + (port ? port : "");
     wcenters(2, attr, centerstr(attached.c_str(), 40));
 }

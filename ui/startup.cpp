@@ -15,8 +15,8 @@
 #include "kit/terminal_restore.h"
 #include "kit/werror.h"
 #include "kit/window.h"
+#include "platform/lpt.h"
 #include "platform/user_message.h"
-#include "printer/prn_channel.h"
 #include "ui/exits.h"
 #include "ui/frame.h"
 #include "ui/main_menu.h"
@@ -87,8 +87,8 @@ namespace {
 // The printer ports report in the error box, each message fitted to it, and
 // keep the keyboard live while they wait for a printer.
 void install_printer_ports() {
-    prn_set_failure_handler([](const LptFailure& failure) {
-        const std::string head = std::string(prnport_name(failure.port)) + ": " + failure.head;
+    lpt_set_failure_handler([](const LptFailure& failure) {
+        const std::string head = std::string(lpt_port_name(failure.port)) + ": " + failure.head;
         wperror(fit_message(head, failure.target, failure.tail).c_str());
     });
     install_print_keyboard();
@@ -96,9 +96,9 @@ void install_printer_ports() {
     // command of a job still open with it.
     // One that ends it at once (SIGQUIT, a crash) does so from its handler.
     static bool exit_hook = false;
-    if (!exit_hook) std::atexit(prn_kill_commands);
+    if (!exit_hook) std::atexit(lpt_kill_commands);
     exit_hook = true;
-    terminal_restore_on_fatal_signal(prn_kill_commands);
+    terminal_restore_on_fatal_signal(lpt_kill_commands);
 }
 
 }  // namespace

@@ -86,16 +86,14 @@ class InFolder {
 // for the library path as the program would build it in folder.
 std::string reference_catalogue(const library_family& family, const std::string& library_path,
                                 const fs::path& folder) {
-    TempDir out;
-    PrinterCapture capture(out);
+    const DefaultConfig config;
     InFolder here(folder);
     CatalogObserver quiet;
-    int16_t stop = 0;
+    StopToken stop;
     std::string failed;
-    EXPECT_EQ(print_configured_catalog(family, library_path.c_str(), quiet, stop, &failed), 0)
-        << failed;
-    const std::vector<uint8_t> bytes = capture.bytes();
-    return std::string(bytes.begin(), bytes.end());
+    const auto bytes = configured_catalogue(family, library_path.c_str(), quiet, stop, &failed);
+    EXPECT_TRUE(bytes) << failed;
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
 // The catalogue as vexalo-catalog prints it, started in folder.

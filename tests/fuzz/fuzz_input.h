@@ -7,6 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/byte_sink.h"
+
+// Printer bytes thrown away as they come: memory stays flat whatever the
+// input makes the catalogue send.
+class DiscardSink : public ByteSink {
+  public:
+    void write(const void*, size_t) override {}
+};
+
 struct FuzzInput {
     const uint8_t* data;
     size_t size;

@@ -19,7 +19,6 @@
 #include "library/survey.h"
 #include "print/catalog.h"
 #include "print/catalog_job.h"
-#include "printer/prn_channel.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {
@@ -35,18 +34,16 @@ class NameRecorder : public CatalogObserver {
 std::vector<std::string> catalogue_names(const library_family& family, const uint8_t* names,
                                          size_t names_size, const uint8_t* pictures,
                                          size_t pictures_size) {
-    static const bool to_null = setenv("VEXALO_LPT1", "/dev/null", 1) == 0;
-    if (!to_null) std::abort();
     init_config(&vexalo_cfg);
     const CatalogPrinter printer(vexalo_cfg.printer, vexalo_cfg.rows_per_page);
     LibraryFiles files;  // closes both
     files.names = open_bytes(names, names_size);
     files.pictures = open_bytes(pictures, pictures_size);
-    init_picptr();
     NameRecorder recorder;
-    int16_t stop = 0;
-    PrnJob port_job;
-    print_catalog_stream(CatalogJob{printer, 0, stop, recorder}, family, "FUZZ", files, picptr);
+    DiscardSink sink;
+    StopToken stop;
+    CatalogJob job(printer, sink, stop, recorder);
+    print_catalog_stream(job, family, "FUZZ", files);
     return recorder.printed;
 }
 

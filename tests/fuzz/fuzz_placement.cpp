@@ -18,21 +18,15 @@
 #include "print/pictable.h"
 #include "print/readers.h"
 #include "print/rowprint.h"
-#include "printer/prn_channel.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {
 
-class NoPause : public CatalogObserver {
-  public:
-    void poll() override { prn_flush(); }
-};
+class NoPause : public CatalogObserver {};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool to_null = setenv("VEXALO_LPT1", "/dev/null", 1) == 0;
-    if (!to_null) std::abort();
     FuzzInput in{data, size};
     init_config(&vexalo_cfg);
     in.take(&vexalo_cfg.printer, sizeof vexalo_cfg.printer);
@@ -59,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         movepictotable(printer.geometry(), n, bytes.get(), cells[i]);
     }
     NoPause poll;
-    int16_t stop = 0;
-    PrnJob port_job;
-    printpixrow(CatalogJob{printer, 0, stop, poll}, count, cells);
+    DiscardSink sink;
+    StopToken stop;
+    const CatalogJob job(printer, sink, stop, poll);
+    printpixrow(job, count, cells);
     return 0;
 }

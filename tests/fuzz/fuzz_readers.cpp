@@ -22,7 +22,6 @@
 #include "print/limits.h"
 #include "print/pictable.h"
 #include "print/readers.h"
-#include "printer/prn_channel.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {
@@ -30,17 +29,15 @@ namespace {
 class Quiet : public CatalogObserver {};
 
 // The catalogue of the library as the menu prints it.
-void print_whole_catalogue(uint8_t selector, const CatalogPrinter& printer, LibraryFiles& files,
-                           pic_cell* const* cells) {
-    static const bool to_null = setenv("VEXALO_LPT1", "/dev/null", 1) == 0;
-    if (!to_null) std::abort();
+void print_whole_catalogue(uint8_t selector, const CatalogPrinter& printer, LibraryFiles& files) {
     const library_family& family = selector & 1   ? family_printmaster
                                    : selector & 2 ? family_printshop_pog
                                                   : family_printshop;
     Quiet quiet;
-    int16_t stop = 0;
-    PrnJob port_job;
-    print_catalog_stream(CatalogJob{printer, 0, stop, quiet}, family, "FUZZ", files, cells);
+    DiscardSink sink;
+    StopToken stop;
+    CatalogJob job(printer, sink, stop, quiet);
+    print_catalog_stream(job, family, "FUZZ", files);
 }
 
 }  // namespace
@@ -69,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         LibraryFiles files;  // closes both
         files.names = names;
         files.pictures = pictures;
-        print_whole_catalogue(selector, printer, files, cells);
+        print_whole_catalogue(selector, printer, files);
         return 0;
     }
     const row_reader reader = selector & 1 ? getpixrownm : getpixrowps;

@@ -13,7 +13,6 @@
 #include "library/survey.h"
 #include "print/catalog.h"
 #include "print/library_writer.h"
-#include "printer/prn_channel.h"
 #include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
 #include "tests/support/stream_decoder.h"
@@ -196,14 +195,13 @@ class NameRecorder : public CatalogObserver {
 };
 
 NameRecorder print_catalogue(const Damage& d) {
-    TempDir dir;
-    PrinterCapture capture(dir);
-    init_picptr();
+    const DefaultConfig config;
     LibraryFiles files;
     files.names = memory_file(d.names);
     files.pictures = memory_file(d.pictures);
     NameRecorder recorder;
-    run_catalog(ConfiguredJob(recorder), *d.family, "LIB", files);
+    ConfiguredJob job(recorder);
+    run_catalog(job, *d.family, "LIB", files);
     return recorder;
 }
 
@@ -294,13 +292,13 @@ TEST(LibraryCheck, OversizedShapesPrintWhatCheckSays) {
         ASSERT_EQ(std::sscanf(found[0].text.c_str() + placed, "placed %d", &left), 1);
         ASSERT_EQ(std::sscanf(found[0].text.c_str() + top_left, "top-left %d x %d", &w, &h), 2);
 
-        TempDir dir;
-        PrinterCapture capture(dir);
+        const DefaultConfig config;
         LibraryFiles files;
         files.names = memory_file(d.names);
         files.pictures = memory_file(d.pictures);
-        run_catalog(ConfiguredJob(), family_printmaster, "LIB", files);
-        const Printout out = decode_stream(vexalo_cfg.printer, capture.bytes());
+        ConfiguredJob job;
+        run_catalog(job, family_printmaster, "LIB", files);
+        const Printout out = decode_stream(vexalo_cfg.printer, job.bytes());
         ASSERT_EQ(out.pages.size(), 1u);
         ASSERT_EQ(out.pages[0].rows.size(), 1u);
         const Bitmap& cell = out.pages[0].rows[0].cells.at(0);

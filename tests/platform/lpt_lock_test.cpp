@@ -80,12 +80,13 @@ TEST_F(LptLock, WithoutWaitingABusyTargetFailsAtOnce) {
 
 TEST_F(LptLock, AHurriedJobGivesUpAndSaysTheTargetWasBusy) {
     OtherJob other(path("held.prn"));
-    std::thread hurry([] {
+    StopToken stop;
+    std::thread hurry([&stop] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        lpt_hurry();
+        stop.request();
     });
     {
-        Job job;
+        LptJob job(&stop);
         lpt_write(0, catalogue_.data(), catalogue_.size());
     }
     hurry.join();

@@ -249,12 +249,13 @@ TEST_F(LptSlowTest, HurriedJobGivesUpATargetThatTakesNothingAndCountsWhatWasNotP
     ScopedEnv target("VEXALO_LPT1", path("lpt1.fifo").c_str());
     lpt_set_input_waiting(key_waiting_from_set_time);
     key_from_ns = now_ns() + 100'000'000;
-    lpt_begin();
+    StopToken stop;
+    lpt_begin(&stop);
     const std::string first = pattern(BEYOND_PIPE, 7), second = pattern(3000, 8);
     EXPECT_EQ(write(first), LPT_STATUS_TIMEOUT);
     // The user stopped: the keyboard no longer keeps the job waiting.
     lpt_set_input_waiting(nullptr);
-    lpt_hurry();
+    stop.request();
     const auto hurried = Clock::now();
     EXPECT_EQ(write(second), LPT_STATUS_IO_ERROR);
     EXPECT_LT(seconds_since(hurried), 3.0) << "given up after half a second, not the stall limit";

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/lpt_sink.h"
 #include "port_test.h"
 
 namespace {
@@ -143,6 +144,33 @@ TEST_F(LptTest, FailedPortReportsAnErrorStatus) {
     EXPECT_EQ(lpt_reserve(0, 8), nullptr) << "a failed port takes nothing in place";
     EXPECT_EQ(lpt_reserve(5, 8), nullptr);
     EXPECT_EQ(failures_.size(), 1u);
+}
+
+// The sink a catalogue writes to: the port's job lasts from the sink to its
+// finish, and the runs it builds in place keep their order among the writes.
+TEST_F(LptTest, PortSinkIsOneJobFromItsStartToItsFinish) {
+    ScopedEnv target("VEXALO_LPT1", "|cat > sink.out");
+    StopToken stop;
+    LptSink sink(0, stop);
+    sink.write("ab", 2);
+    char* room = sink.reserve(8);
+    ASSERT_NE(room, nullptr) << "an open port takes a run in place";
+    std::memcpy(room, "cdXX", 4);
+    sink.commit(2);
+    sink.write("e", 1);
+    sink.flush();
+    sink.finish();
+    EXPECT_EQ(read_file("sink.out"), "abcde") << "the job's end waits for the command";
+    sink.finish();  // once only: a second finish ends no later job
+    EXPECT_TRUE(failures_.empty());
+}
+
+TEST(PortName, NamesOnlyTheThreePorts) {
+    EXPECT_STREQ(lpt_port_name(0), "LPT1");
+    EXPECT_STREQ(lpt_port_name(1), "LPT2");
+    EXPECT_STREQ(lpt_port_name(2), "LPT3");
+    EXPECT_EQ(lpt_port_name(3), nullptr);
+    EXPECT_EQ(lpt_port_name(-1), nullptr);
 }
 
 }  // namespace

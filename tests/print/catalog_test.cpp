@@ -38,12 +38,11 @@ class Recorder : public CatalogObserver {
         first_numbers.push_back(first_number);
         counts.push_back(count);
     }
-    void poll() override {
-        ++polls;
-        if (polls == stop_at_poll) stop = 1;
+    PollDecision poll() override {
+        return ++polls == stop_at_poll ? PollDecision::stop : PollDecision::go_on;
     }
     int rows_started = 0, polls = 0, stop_at_poll = 0;
-    int16_t stop = 0;
+    StopToken stop;
     std::vector<int> first_numbers, counts;
 };
 
@@ -58,11 +57,10 @@ class Catalog : public ::testing::Test {
         ASSERT_TRUE(writer.close());
     }
     Printout print(const library_family& family, Recorder& recorder, const char* path = "D:\\LIB") {
-        capture_.clear();
         std::string failed;
-        EXPECT_EQ(print_configured_catalog(family, path, recorder, recorder.stop, &failed), 0)
-            << failed;
-        return decode_stream(vexalo_cfg.printer, capture_.bytes());
+        const auto bytes = configured_catalogue(family, path, recorder, recorder.stop, &failed);
+        EXPECT_TRUE(bytes) << failed;
+        return decode_stream(vexalo_cfg.printer, bytes.value_or(std::vector<uint8_t>{}));
     }
     static std::vector<size_t> rows_per_page(const Printout& out) {
         std::vector<size_t> rows;
@@ -92,7 +90,7 @@ class Catalog : public ::testing::Test {
     }
 
     TempDir dir_;
-    PrinterCapture capture_{dir_};
+    DefaultConfig config_;
 };
 
 TEST_F(Catalog, PrintShopLibraryComesBackPictureForPictureInBothLayouts) {
@@ -231,16 +229,13 @@ TEST_F(Catalog, MissingFileIsNamedAndNothingIsPrinted) {
     std::remove(dir_.file("LIB.DAT").c_str());
     Recorder recorder;
     std::string failed;
-    capture_.clear();
-    EXPECT_EQ(
-        print_configured_catalog(family_printshop, "D:\\LIB", recorder, recorder.stop, &failed),
-        -1);
+    EXPECT_FALSE(
+        configured_catalogue(family_printshop, "D:\\LIB", recorder, recorder.stop, &failed));
     EXPECT_EQ(failed, "D:\\LIB.DAT");
-    EXPECT_EQ(
-        print_configured_catalog(family_printshop, "D:\\NONE", recorder, recorder.stop, &failed),
-        -1);
+    EXPECT_FALSE(
+        configured_catalogue(family_printshop, "D:\\NONE", recorder, recorder.stop, &failed));
     EXPECT_EQ(failed, "D:\\NONE.NAM");
-    EXPECT_TRUE(capture_.bytes().empty());
+    EXPECT_EQ(recorder.polls, 0) << "nothing was printed";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Output runs: the bytes the send_ functions would send, in order, whatever
-// their size, and in the channel by the time the printing loop polls.
+// their size, and in the sink by the time the printing loop polls.
 #include "print/output.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,6 @@
 #include "print/pagehead.h"
 #include "print/pictable.h"
 #include "print/rowprint.h"
-#include "printer/prn_channel.h"
 #include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
 
@@ -22,8 +21,7 @@ namespace {
 
 class Output : public ::testing::Test {
   protected:
-    TempDir dir_;
-    PrinterCapture capture_{dir_};
+    DefaultConfig config_;
 };
 
 std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
@@ -45,10 +43,9 @@ TEST_F(Output, RunLargerThanItsBufferKeepsEveryByteInOrder) {
     std::memset(slot.bytes, 'c', sizeof slot.bytes);
     const std::vector<uint8_t> data = repeated(1500, {0x1A, 0x55});  // 7500 bytes translated
     const std::string long_text(5000, 't');                          // more than a run holds
+    ConfiguredJob made;
     {
-        PrnJob job;
-        send_text(ConfiguredJob(), "<");
-        const ConfiguredJob made;
+        send_text(made, "<");
         OutputRun run(made);
         run.text("AB");
         run.blanks(75);
@@ -59,14 +56,14 @@ TEST_F(Output, RunLargerThanItsBufferKeepsEveryByteInOrder) {
         run.data(data.data(), static_cast<int>(data.size()));
         run.text(long_text.c_str());
         run.send();
-        send_blanks(ConfiguredJob(), 40);
+        send_blanks(made, 40);
         run.text("end");  // sent when the run goes away
     }
     const std::vector<uint8_t> expected =
         bytes_of("<AB" + std::string(75, ' ') + std::string(24, 'c')) +
         repeated(1500, {'x', 'y', 'z', 'w', 0x55}) +
         bytes_of(long_text + std::string(40, ' ') + "end");
-    EXPECT_EQ(capture_.bytes(), expected);
+    EXPECT_EQ(made.bytes(), expected);
 }
 
 // The fixed-size slices, blanks and centred captions take their own way into
@@ -81,10 +78,8 @@ TEST_F(Output, SlicesAndCaptionsAtTheEndOfAFullRunKeepTheirOrder) {
         printer_def& def = vexalo_cfg.printer;
         def.xlat_count = static_cast<int16_t>(translated);
         def.xlat[0] = {0x03, {2, 0x03, 0x03}};
-        capture_.clear();
+        ConfiguredJob made;
         {
-            PrnJob job;
-            const ConfiguredJob made;
             OutputRun run(made);
             run.text(filler.c_str());
             run.data_slice<120>(slice.data());
@@ -94,8 +89,8 @@ TEST_F(Output, SlicesAndCaptionsAtTheEndOfAFullRunKeepTheirOrder) {
         }
         std::vector<uint8_t> sent = slice;
         if (translated) sent.insert(sent.begin() + 3, 0x03);
-        EXPECT_EQ(capture_.bytes(), bytes_of(filler) + sent + bytes_of(filler) +
-                                        bytes_of(std::string(40, ' ') + "      NAME       "));
+        EXPECT_EQ(made.bytes(), bytes_of(filler) + sent + bytes_of(filler) +
+                                    bytes_of(std::string(40, ' ') + "      NAME       "));
     }
 }
 
@@ -104,10 +99,8 @@ TEST_F(Output, SlicesAndCaptionsAtTheEndOfAFullRunKeepTheirOrder) {
 // filled near their end, so the bytes past the caption are tried too.
 TEST_F(Output, NamesCentredInOneVectorAsAnyText) {
     const char alphabet[] = {' ', '\t', '\r', '\v', 'A', 'z', '~', 0x01, 0x1F, 0x7F, '\xE9', 0};
-    std::vector<uint8_t> expected;
+    ConfiguredJob made;
     {
-        PrnJob job;
-        const ConfiguredJob made;
         for (int way = 0; way < 2; ++way) {
             std::mt19937 names(11);
             OutputRun run(made);
@@ -129,7 +122,7 @@ TEST_F(Output, NamesCentredInOneVectorAsAnyText) {
             }
         }
     }
-    const std::vector<uint8_t> both = capture_.bytes();
+    const std::vector<uint8_t> both = made.bytes();
     ASSERT_EQ(both.size() % 2, 0u);
     const std::vector<uint8_t> general(both.begin(), both.begin() + both.size() / 2);
     const std::vector<uint8_t> in_vector(both.begin() + both.size() / 2, both.end());
@@ -137,18 +130,15 @@ TEST_F(Output, NamesCentredInOneVectorAsAnyText) {
     EXPECT_GT(general.size(), 3000u * 10);
 }
 
-// At each poll it hands the channel's bytes to the target and notes them.
-class FlushingPoll : public CatalogObserver {
+// At each poll it notes what the sink has been given.
+class SeeingPoll : public CatalogObserver {
   public:
-    explicit FlushingPoll(const PrinterCapture& capture) : capture_(capture) {}
-    void poll() override {
-        prn_flush();
-        seen.push_back(capture_.bytes());
+    PollDecision poll() override {
+        seen.push_back(sink->bytes);
+        return PollDecision::go_on;
     }
+    const VectorSink* sink = nullptr;
     std::vector<std::vector<uint8_t>> seen;
-
-  private:
-    const PrinterCapture& capture_;
 };
 
 bool ends_with(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& end) {
@@ -157,10 +147,10 @@ bool ends_with(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& en
 }
 
 TEST_F(Output, EachLineIsWithThePrinterWhenTheLoopPolls) {
-    init_picptr();
+    RowTable rows;
     for (int i = 0; i < 2; ++i) {
-        std::memset(pictable[i].cell_bits, 0x11 * (i + 1), CELL_BITS);
-        std::snprintf(pictable[i].pic_name, PIC_NAME_MAX + 1, "PIC %d", i);
+        std::memset(rows.table[i].cell_bits, 0x11 * (i + 1), CELL_BITS);
+        std::snprintf(rows.table[i].pic_name, PIC_NAME_MAX + 1, "PIC %d", i);
     }
     const printer_def& def = vexalo_cfg.printer;
     const std::vector<uint8_t> gap(def.caption_gap.bytes,
@@ -168,12 +158,10 @@ TEST_F(Output, EachLineIsWithThePrinterWhenTheLoopPolls) {
     for (int mode : {1, 0}) {
         SCOPED_TRACE(mode == 1 ? "column" : "raster");
         vexalo_cfg.printer.graphics_mode = static_cast<int16_t>(mode);
-        capture_.clear();
-        FlushingPoll poll(capture_);
-        {
-            PrnJob job;
-            printpixrow(ConfiguredJob(poll), 2, picptr);
-        }
+        SeeingPoll poll;
+        ConfiguredJob made(poll);
+        poll.sink = &made.sink;
+        printpixrow(made, 2, rows.cells);
         // In raster graphics the dot rows go eight at a time.
         const size_t graphics_lines = mode == 1 ? 8 : CELL_ROWS / 8;
         ASSERT_EQ(poll.seen.size(), graphics_lines + 2);

@@ -16,16 +16,13 @@ namespace {
 
 class Placement : public ::testing::Test {
   protected:
-    void SetUp() override {
-        init_config(&vexalo_cfg);
-        init_picptr();
-        for (pic_cell& cell : pictable) std::memset(&cell, 0, sizeof cell);
-    }
+    RowTable row_table;
+    void SetUp() override { init_config(&vexalo_cfg); }
     // Places a Print Shop picture into cell 0.
     void place_ps(const std::vector<uint8_t>& picture) {
-        set_cell_geometry(&pictable[0], PS_ROW_BYTES, PS_DOT_WIDTH, PS_DOT_HEIGHT);
+        set_cell_geometry(&row_table.table[0], PS_ROW_BYTES, PS_DOT_WIDTH, PS_DOT_HEIGHT);
         movepictotable(ConfiguredJob().printer.geometry(), PS_PICTURE_BYTES, picture.data(),
-                       &pictable[0]);
+                       &row_table.table[0]);
     }
     // The indexes and values of the cell's non-zero layout bytes.
     static std::vector<std::pair<int, int>> set_bytes(const pic_cell& cell) {
@@ -50,22 +47,22 @@ TEST_F(Placement, CornerDotsOfAPrintShopPictureInBothLayouts) {
     bottom_right[571] = 0x01;
 
     place_ps(top_left);
-    EXPECT_EQ(set_bytes(pictable[0]), (Dots{{16, 2}}));  // row 6, column 16, pass 0
-    EXPECT_EQ(pictable[0].top_margin, 6);
-    EXPECT_EQ(pictable[0].left_margin, 16);
+    EXPECT_EQ(set_bytes(row_table.table[0]), (Dots{{16, 2}}));  // row 6, column 16, pass 0
+    EXPECT_EQ(row_table.table[0].top_margin, 6);
+    EXPECT_EQ(row_table.table[0].left_margin, 16);
 
-    std::memset(pictable[0].cell_bits, 0, CELL_BITS);
+    std::memset(row_table.table[0].cell_bits, 0, CELL_BITS);
     place_ps(bottom_right);
-    EXPECT_EQ(set_bytes(pictable[0]), (Dots{{943, 64}}));  // row 57, column 103, pass 7
+    EXPECT_EQ(set_bytes(row_table.table[0]), (Dots{{943, 64}}));  // row 57, column 103, pass 7
 
     vexalo_cfg.printer.graphics_mode = 0;
-    std::memset(pictable[0].cell_bits, 0, CELL_BITS);
+    std::memset(row_table.table[0].cell_bits, 0, CELL_BITS);
     place_ps(bottom_right);
-    EXPECT_EQ(set_bytes(pictable[0]), (Dots{{867, 1}}));  // 15 x 57 + 12, dot_mask[7]
+    EXPECT_EQ(set_bytes(row_table.table[0]), (Dots{{867, 1}}));  // 15 x 57 + 12, dot_mask[7]
 
-    std::memset(pictable[0].cell_bits, 0, CELL_BITS);
+    std::memset(row_table.table[0].cell_bits, 0, CELL_BITS);
     place_ps(top_left);
-    EXPECT_EQ(set_bytes(pictable[0]), (Dots{{15 * 6 + 2, 128}}));
+    EXPECT_EQ(set_bytes(row_table.table[0]), (Dots{{15 * 6 + 2, 128}}));
 }
 
 TEST_F(Placement, ReversedDotMaskMirrorsEveryByteAndNothingElse) {
@@ -76,29 +73,30 @@ TEST_F(Placement, ReversedDotMaskMirrorsEveryByteAndNothingElse) {
         const uint8_t forward[8] = {128, 64, 32, 16, 8, 4, 2, 1};
         const uint8_t reversed[8] = {1, 2, 4, 8, 16, 32, 64, 128};
         std::memcpy(vexalo_cfg.printer.dot_mask, forward, 8);
-        std::memset(pictable[0].cell_bits, 0, CELL_BITS);
+        std::memset(row_table.table[0].cell_bits, 0, CELL_BITS);
         place_ps(picture);
-        std::vector<uint8_t> normal(pictable[0].cell_bits, pictable[0].cell_bits + CELL_BITS);
+        std::vector<uint8_t> normal(row_table.table[0].cell_bits,
+                                    row_table.table[0].cell_bits + CELL_BITS);
         std::memcpy(vexalo_cfg.printer.dot_mask, reversed, 8);
-        std::memset(pictable[0].cell_bits, 0, CELL_BITS);
+        std::memset(row_table.table[0].cell_bits, 0, CELL_BITS);
         place_ps(picture);
         for (int i = 0; i < CELL_BITS; ++i) {
             uint8_t mirrored = 0;
             for (int b = 0; b < 8; ++b)
                 if (normal[i] & (1 << b)) mirrored |= static_cast<uint8_t>(0x80 >> b);
-            ASSERT_EQ(pictable[0].cell_bits[i], mirrored) << "byte " << i;
+            ASSERT_EQ(row_table.table[0].cell_bits[i], mirrored) << "byte " << i;
         }
     }
 }
 
 TEST_F(Placement, PictureOfNoRowsLeavesTheCellBlank) {
     const std::vector<uint8_t> picture = random_picture(1);
-    set_cell_geometry(&pictable[0], 11, 88, 0);
-    movepictotable(ConfiguredJob().printer.geometry(), 0, picture.data(), &pictable[0]);
-    set_cell_geometry(&pictable[1], 0, 0, 52);
-    movepictotable(ConfiguredJob().printer.geometry(), 572, picture.data(), &pictable[1]);
-    EXPECT_TRUE(set_bytes(pictable[0]).empty());
-    EXPECT_TRUE(set_bytes(pictable[1]).empty());
+    set_cell_geometry(&row_table.table[0], 11, 88, 0);
+    movepictotable(ConfiguredJob().printer.geometry(), 0, picture.data(), &row_table.table[0]);
+    set_cell_geometry(&row_table.table[1], 0, 0, 52);
+    movepictotable(ConfiguredJob().printer.geometry(), 572, picture.data(), &row_table.table[1]);
+    EXPECT_TRUE(set_bytes(row_table.table[0]).empty());
+    EXPECT_TRUE(set_bytes(row_table.table[1]).empty());
 }
 
 // A shape larger than the cell gets margins of 0 and shows its top-left
@@ -110,16 +108,16 @@ TEST_F(Placement, ShapeLargerThanTheCellIsClippedToIt) {
     for (int mode : {1, 0}) {
         SCOPED_TRACE(mode == 1 ? "column" : "raster");
         vexalo_cfg.printer.graphics_mode = static_cast<int16_t>(mode);
-        for (pic_cell& cell : pictable) std::memset(cell.cell_bits, 0, CELL_BITS);
-        set_cell_geometry(&pictable[0], row_bytes, 200, rows);
-        EXPECT_EQ(pictable[0].top_margin, 0);
-        EXPECT_EQ(pictable[0].left_margin, 0);
+        for (pic_cell& cell : row_table.table) std::memset(cell.cell_bits, 0, CELL_BITS);
+        set_cell_geometry(&row_table.table[0], row_bytes, 200, rows);
+        EXPECT_EQ(row_table.table[0].top_margin, 0);
+        EXPECT_EQ(row_table.table[0].left_margin, 0);
         movepictotable(ConfiguredJob().printer.geometry(), static_cast<int>(shape.size()),
-                       shape.data(), &pictable[0]);
+                       shape.data(), &row_table.table[0]);
         const int printed = mode == 1 ? 8 * CELL_COLS : CELL_ROWS * RASTER_ROW_BYTES;
         for (int i = 0; i < CELL_BITS; ++i)
-            ASSERT_EQ(pictable[0].cell_bits[i], i < printed ? 0xFF : 0) << "byte " << i;
-        EXPECT_TRUE(set_bytes(pictable[1]).empty());
+            ASSERT_EQ(row_table.table[0].cell_bits[i], i < printed ? 0xFF : 0) << "byte " << i;
+        EXPECT_TRUE(set_bytes(row_table.table[1]).empty());
     }
 }
 
@@ -132,17 +130,17 @@ TEST_F(Placement, DotsPerByteOutsideItsRangeActsAsTheNearestValue) {
         for (auto [odd, in_range] : {std::pair{0, 1}, {-300, 1}, {9, 8}, {1000, 8}}) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << " dots_per_byte " << odd);
             vexalo_cfg.printer.dots_per_byte = static_cast<int16_t>(in_range);
-            std::memset(pictable[0].cell_bits, 0, CELL_BITS);
+            std::memset(row_table.table[0].cell_bits, 0, CELL_BITS);
             place_ps(picture);
-            const std::vector<uint8_t> expected(pictable[0].cell_bits,
-                                                pictable[0].cell_bits + CELL_BITS);
+            const std::vector<uint8_t> expected(row_table.table[0].cell_bits,
+                                                row_table.table[0].cell_bits + CELL_BITS);
             vexalo_cfg.printer.dots_per_byte = static_cast<int16_t>(odd);
-            std::memset(pictable[0].cell_bits, 0, CELL_BITS);
+            std::memset(row_table.table[0].cell_bits, 0, CELL_BITS);
             place_ps(picture);
-            EXPECT_EQ(
-                std::vector<uint8_t>(pictable[0].cell_bits, pictable[0].cell_bits + CELL_BITS),
-                expected);
-            EXPECT_TRUE(set_bytes(pictable[1]).empty());
+            EXPECT_EQ(std::vector<uint8_t>(row_table.table[0].cell_bits,
+                                           row_table.table[0].cell_bits + CELL_BITS),
+                      expected);
+            EXPECT_TRUE(set_bytes(row_table.table[1]).empty());
         }
     }
 }
@@ -213,7 +211,7 @@ TEST_F(Placement, EveryGeometryAndDefinitionPlacesAsDotByDot) {
     if (wide_transposition_available()) kernels.push_back(true);
     std::mt19937 gen(2026), noise(1);
     for (int round = 0; round < 600; ++round) {
-        pic_cell& cell = pictable[0];
+        pic_cell& cell = row_table.table[0];
         const RandomCase c = random_case(gen, round, cell);
         const std::vector<uint8_t> expected =
             placed_dot_by_dot(vexalo_cfg.printer, cell, c.picture);
@@ -236,7 +234,7 @@ TEST_F(Placement, EveryGeometryAndDefinitionPlacesAsDotByDot) {
                 }
                 ASSERT_EQ(std::vector<uint8_t>(cell.cell_bits, cell.cell_bits + CELL_BITS),
                           expected);
-                ASSERT_TRUE(set_bytes(pictable[1]).empty());
+                ASSERT_TRUE(set_bytes(row_table.table[1]).empty());
             }
     }
 }
@@ -246,7 +244,7 @@ TEST_F(Placement, EveryGeometryAndDefinitionPlacesAsDotByDot) {
 TEST_F(Placement, PiecesCutAnywherePlaceAsTheWholePicture) {
     std::mt19937 gen(7);
     for (int round = 0; round < 300; ++round) {
-        pic_cell& cell = pictable[0];
+        pic_cell& cell = row_table.table[0];
         const RandomCase c = random_case(gen, round, cell);
         SCOPED_TRACE(c.what);
         const ConfiguredJob job;
@@ -264,9 +262,9 @@ TEST_F(Placement, PiecesCutAnywherePlaceAsTheWholePicture) {
 }
 
 TEST_F(Placement, OddFreeSpaceGoesBelowAndRightOfThePicture) {
-    set_cell_geometry(&pictable[0], 10, 81, 41);
-    EXPECT_EQ(pictable[0].top_margin, 11);
-    EXPECT_EQ(pictable[0].left_margin, 19);
+    set_cell_geometry(&row_table.table[0], 10, 81, 41);
+    EXPECT_EQ(row_table.table[0].top_margin, 11);
+    EXPECT_EQ(row_table.table[0].left_margin, 19);
 }
 
 }  // namespace

@@ -34,10 +34,7 @@ std::vector<uint8_t> names(int n) {
 
 class Readers : public ::testing::Test {
   protected:
-    void SetUp() override {
-        init_config(&vexalo_cfg);
-        init_picptr();
-    }
+    void SetUp() override { init_config(&vexalo_cfg); }
     void TearDown() override { close(); }
 
     void open(const std::vector<uint8_t>& name_bytes, const std::vector<uint8_t>& picture_bytes) {
@@ -60,11 +57,12 @@ class Readers : public ::testing::Test {
     std::pair<int, int> row(row_reader reader) {
         int count = -1;
         const int result =
-            reader(ConfiguredJob().printer, *names_in_, *pictures_in_, &count, picptr);
+            reader(ConfiguredJob().printer, *names_in_, *pictures_in_, &count, rows.cells);
         return {count, result};
     }
 
     TempDir dir_;
+    RowTable rows;
     std::FILE* names_ = nullptr;
     std::FILE* pictures_ = nullptr;
     std::unique_ptr<LibraryStream> names_in_, pictures_in_;
@@ -102,18 +100,18 @@ TEST_F(Readers, NamesEndAtTheirFirstNulOrAfterSixteenCharacters) {
     inner_nul[3] = 0;
     open(padded + full + inner_nul, repeat(std::vector<uint8_t>(572, 0), 3));
     EXPECT_EQ(row(getpixrowps), (Row{3, 1}));
-    EXPECT_STREQ(picptr[0]->pic_name, "DOG");
-    EXPECT_STREQ(picptr[1]->pic_name, "ABCDEFGHIJKLMNOP");
-    EXPECT_STREQ(picptr[2]->pic_name, "CAT");
+    EXPECT_STREQ(rows.cells[0]->pic_name, "DOG");
+    EXPECT_STREQ(rows.cells[1]->pic_name, "ABCDEFGHIJKLMNOP");
+    EXPECT_STREQ(rows.cells[2]->pic_name, "CAT");
 }
 
 TEST_F(Readers, EveryRowStartsFromClearedCells) {
     open(names(2), std::vector<uint8_t>(572, 0xFF) + std::vector<uint8_t>(572, 0));
     vexalo_cfg.printer.pics_per_row = 1;
     EXPECT_EQ(row(getpixrowps), (Row{1, 0}));
-    EXPECT_NE(picptr[0]->cell_bits[16], 0);
+    EXPECT_NE(rows.cells[0]->cell_bits[16], 0);
     EXPECT_EQ(row(getpixrowps), (Row{1, 0}));
-    for (int i = 0; i < CELL_PRINTED; ++i) ASSERT_EQ(picptr[0]->cell_bits[i], 0) << i;
+    for (int i = 0; i < CELL_PRINTED; ++i) ASSERT_EQ(rows.cells[0]->cell_bits[i], 0) << i;
 }
 
 // A picture of a row: its geometry and dot rows.
@@ -170,12 +168,12 @@ TEST_F(Readers, EachCellHoldsItsOwnPictureOrNothingWhateverItHeldBefore) {
                 const std::vector<RowPicture>& pictures = nm ? shapes : ps_pictures;
                 const int placed = static_cast<int>(pictures.size());
                 open(names(placed + (cut_short ? 1 : 0)), nm ? shape_file : ps_file);
-                for (pic_cell* cell : picptr) std::memset(cell->cell_bits, 0x5A, CELL_PRINTED);
+                for (pic_cell* cell : rows.cells) std::memset(cell->cell_bits, 0x5A, CELL_PRINTED);
                 EXPECT_EQ(row(nm ? getpixrownm : getpixrowps), (Row{placed, 1}));
                 for (int i = 0; i < MAX_PICS_PER_ROW; ++i) {
                     SCOPED_TRACE(testing::Message() << "cell " << i);
-                    EXPECT_EQ(std::vector<uint8_t>(picptr[i]->cell_bits,
-                                                   picptr[i]->cell_bits + CELL_PRINTED),
+                    EXPECT_EQ(std::vector<uint8_t>(rows.cells[i]->cell_bits,
+                                                   rows.cells[i]->cell_bits + CELL_PRINTED),
                               i < placed ? pictures[static_cast<size_t>(i)].placed_alone()
                                          : std::vector<uint8_t>(CELL_PRINTED, 0));
                 }
@@ -204,14 +202,14 @@ TEST_F(Readers, ShapesAreCentredByTheirOwnSize) {
     EXPECT_EQ(encode_shape(ps_size).size(), 577u);
     vexalo_cfg.printer.pics_per_row = 4;
     EXPECT_EQ(row(getpixrownm), (Row{4, 0}));
-    EXPECT_EQ(picptr[0]->top_margin, 6);
-    EXPECT_EQ(picptr[0]->left_margin, 16);
-    EXPECT_EQ(picptr[0]->cell_bits[16], 2);  // as the Print Shop corner dot
-    EXPECT_EQ(picptr[1]->top_margin, 12);
-    EXPECT_EQ(picptr[1]->left_margin, 20);
-    EXPECT_EQ(picptr[1]->cell_bits[CELL_COLS * 1 + 20], 128 >> 4);  // row 12: pass 1, bit 4
+    EXPECT_EQ(rows.cells[0]->top_margin, 6);
+    EXPECT_EQ(rows.cells[0]->left_margin, 16);
+    EXPECT_EQ(rows.cells[0]->cell_bits[16], 2);  // as the Print Shop corner dot
+    EXPECT_EQ(rows.cells[1]->top_margin, 12);
+    EXPECT_EQ(rows.cells[1]->left_margin, 20);
+    EXPECT_EQ(rows.cells[1]->cell_bits[CELL_COLS * 1 + 20], 128 >> 4);  // row 12: pass 1, bit 4
     for (int cell : {2, 3})
-        for (int i = 0; i < CELL_PRINTED; ++i) ASSERT_EQ(picptr[cell]->cell_bits[i], 0);
+        for (int i = 0; i < CELL_PRINTED; ++i) ASSERT_EQ(rows.cells[cell]->cell_bits[i], 0);
 }
 
 TEST_F(Readers, ShapesFileEndingInsideABodyEndsTheLibrary) {
@@ -230,12 +228,14 @@ TEST_F(Readers, HeaderAndTrailingByteOfAShapeHaveNoEffect) {
     odd.back() = 0xCD;
     open(names(1), plain);
     row(getpixrownm);
-    const std::vector<uint8_t> expected(picptr[0]->cell_bits, picptr[0]->cell_bits + CELL_PRINTED);
+    const std::vector<uint8_t> expected(rows.cells[0]->cell_bits,
+                                        rows.cells[0]->cell_bits + CELL_PRINTED);
     close();
     open(names(1), odd);
     EXPECT_EQ(row(getpixrownm), (Row{1, 1}));
-    EXPECT_EQ(std::vector<uint8_t>(picptr[0]->cell_bits, picptr[0]->cell_bits + CELL_PRINTED),
-              expected);
+    EXPECT_EQ(
+        std::vector<uint8_t>(rows.cells[0]->cell_bits, rows.cells[0]->cell_bits + CELL_PRINTED),
+        expected);
 }
 
 // A large body is taken whole, the dots that fit the cell placed, and the
@@ -247,10 +247,10 @@ TEST_F(Readers, LargeShapeIsReadWholeAndClipped) {
     open(names(2), encode_shape(huge) + encode_shape(next));
     vexalo_cfg.printer.pics_per_row = 2;
     EXPECT_EQ(row(getpixrownm), (Row{2, 0}));
-    EXPECT_EQ(picptr[0]->left_margin, 0);
-    for (int x = 0; x < CELL_COLS; ++x) ASSERT_EQ(picptr[0]->cell_bits[x], 128) << x;
-    EXPECT_EQ(picptr[0]->cell_bits[CELL_COLS], 0);
-    EXPECT_EQ(picptr[1]->cell_bits[CELL_COLS * 3 + 56],
+    EXPECT_EQ(rows.cells[0]->left_margin, 0);
+    for (int x = 0; x < CELL_COLS; ++x) ASSERT_EQ(rows.cells[0]->cell_bits[x], 128) << x;
+    EXPECT_EQ(rows.cells[0]->cell_bits[CELL_COLS], 0);
+    EXPECT_EQ(rows.cells[1]->cell_bits[CELL_COLS * 3 + 56],
               128 >> 7);  // row 31 (pass 3, bit 7), column 56
 }
 

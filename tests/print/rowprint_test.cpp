@@ -10,7 +10,6 @@
 #include "config/config_rec.h"
 #include "print/pagehead.h"
 #include "print/pictable.h"
-#include "printer/prn_channel.h"
 #include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
 #include "tests/support/stream_decoder.h"
@@ -19,33 +18,34 @@ namespace {
 
 class RowPrint : public ::testing::Test {
   protected:
-    void SetUp() override {
-        init_picptr();
-        for (pic_cell& cell : pictable) std::memset(&cell, 0, sizeof cell);
-    }
-    // Runs f as one printing operation and gives back what LPT1 received.
+    // Runs f on a job of the configuration and gives back what it sent.
     template <typename F>
     std::vector<uint8_t> printed(F f) {
-        capture_.clear();
-        {
-            PrnJob job;
-            f();
-        }
-        return capture_.bytes();
+        ConfiguredJob made;
+        f(made);
+        return made.bytes();
     }
-    void name_cell(int i, const char* name) { std::snprintf(pictable[i].pic_name, 17, "%s", name); }
+    template <typename F>
+    std::vector<uint8_t> printed_with(CatalogObserver& observer, StopToken& stop, F f) {
+        ConfiguredJob made(observer, stop);
+        f(made);
+        return made.bytes();
+    }
+    void name_cell(int i, const char* name) {
+        std::snprintf(rows.table[i].pic_name, 17, "%s", name);
+    }
     // A picture of every dot of the cell's rows first..last in column x.
     void draw_column(int cell, int x, int first, int last) {
-        set_cell_geometry(&pictable[cell], 15, 120, 64);
+        set_cell_geometry(&rows.table[cell], 15, 120, 64);
         for (int y = first; y <= last; ++y) {
             uint8_t byte[1] = {static_cast<uint8_t>(0x80 >> (x % 8))};
             place_dots(ConfiguredJob().printer.geometry(), y * 15 + x / 8, 1, byte,
-                       &pictable[cell]);
+                       &rows.table[cell]);
         }
     }
 
-    TempDir dir_;
-    PrinterCapture capture_{dir_};
+    DefaultConfig config_;
+    RowTable rows;
 };
 
 std::string blanks(int n) {
@@ -62,7 +62,8 @@ TEST_F(RowPrint, OnePictureWithTheEpsonDefinition) {
     for (int p = 0; p < 8; ++p) expected += pass;
     expected += "\x0F" + blanks(11) + blanks(8) + "X" + blanks(8) + "\x1BL\x01" +
                 std::string(2, '\0') + "\x12\r\n";
-    EXPECT_EQ(printed([&] { printpixrow(ConfiguredJob(), 1, picptr); }), bytes_of(expected));
+    EXPECT_EQ(printed([&](CatalogJob& job) { printpixrow(job, 1, rows.cells); }),
+              bytes_of(expected));
 }
 
 TEST_F(RowPrint, SevenDotsPerByteGiveNinePassesCoveringSixtyThreeRows) {
@@ -71,8 +72,8 @@ TEST_F(RowPrint, SevenDotsPerByteGiveNinePassesCoveringSixtyThreeRows) {
     std::memcpy(vexalo_cfg.printer.dot_mask, seven_pins, 8);
     draw_column(0, 5, 0, 63);
     draw_column(1, 119, 60, 63);
-    const Printout out = decode_stream(vexalo_cfg.printer,
-                                       printed([&] { printpixrow(ConfiguredJob(), 2, picptr); }));
+    const Printout out = decode_stream(
+        vexalo_cfg.printer, printed([&](CatalogJob& job) { printpixrow(job, 2, rows.cells); }));
     ASSERT_EQ(out.pages.size(), 1u);
     ASSERT_EQ(out.pages[0].rows.size(), 1u);
     const PrintedRow& row = out.pages[0].rows[0];
@@ -90,13 +91,13 @@ TEST_F(RowPrint, EightDotsPerByteGiveEightPassesInBothLayouts) {
         vexalo_cfg.printer.graphics_mode = static_cast<int16_t>(mode);
         draw_column(0, 0, 0, 63);
         const Printout out = decode_stream(
-            vexalo_cfg.printer, printed([&] { printpixrow(ConfiguredJob(), 1, picptr); }));
+            vexalo_cfg.printer, printed([&](CatalogJob& job) { printpixrow(job, 1, rows.cells); }));
         ASSERT_EQ(out.pages.at(0).rows.size(), 1u);
         EXPECT_EQ(out.pages[0].rows[0].graphics_lines, mode == 1 ? 8 : 64);
         Bitmap line(120, 64);
         for (int y = 0; y < 64; ++y) line.set(0, y);
         EXPECT_EQ(out.pages[0].rows[0].cells[0].dots, line.dots);
-        std::memset(pictable[0].cell_bits, 0, CELL_BITS);
+        std::memset(rows.table[0].cell_bits, 0, CELL_BITS);
     }
 }
 
@@ -119,7 +120,7 @@ TEST_F(RowPrint, TranslationTableFirstMatchWins) {
         SCOPED_TRACE(testing::Message()
                      << "xlat_count " << c.xlat_count << " byte " << int(c.byte));
         def.xlat_count = static_cast<int16_t>(c.xlat_count);
-        EXPECT_EQ(printed([&] { sendprnxlat(ConfiguredJob(), c.byte); }), c.sent);
+        EXPECT_EQ(printed([&](CatalogJob& job) { sendprnxlat(job, c.byte); }), c.sent);
     }
 }
 
@@ -127,7 +128,8 @@ TEST_F(RowPrint, TranslationAppliesToGraphicsDataOnly) {
     vexalo_cfg.printer.xlat_count = 1;
     vexalo_cfg.printer.xlat[0] = {0, {2, 0xAA, 0xBB, 0, 0}};
     name_cell(0, "X");
-    const std::vector<uint8_t> out = printed([&] { printpixrow(ConfiguredJob(), 1, picptr); });
+    const std::vector<uint8_t> out =
+        printed([&](CatalogJob& job) { printpixrow(job, 1, rows.cells); });
     // Every zero data byte doubled; commands (ESC L 120 0) and the caption gap's command part
     // unchanged.
     size_t pairs = 0;
@@ -147,7 +149,7 @@ TEST_F(RowPrint, CaptionsAreCentredAndPrintedVerbatim) {
         SCOPED_TRACE(mode);
         vexalo_cfg.printer.graphics_mode = static_cast<int16_t>(mode);
         const Printout out = decode_stream(
-            vexalo_cfg.printer, printed([&] { printpixrow(ConfiguredJob(), 4, picptr); }));
+            vexalo_cfg.printer, printed([&](CatalogJob& job) { printpixrow(job, 4, rows.cells); }));
         ASSERT_EQ(out.pages.at(0).rows.size(), 1u);
         EXPECT_EQ(out.pages[0].rows[0].captions,
                   (std::vector<std::string>{"ABCDEFGHIJKLMNOP ", blanks(7) + "DOG" + blanks(7),
@@ -183,7 +185,7 @@ TEST_F(RowPrint, ControlBytesInCaptionsGoToThePrinterAsBlanks) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << c.caption);
             name_cell(0, c.name);
             const std::vector<uint8_t> out =
-                printed([&] { printpixrow(ConfiguredJob(), 1, picptr); });
+                printed([&](CatalogJob& job) { printpixrow(job, 1, rows.cells); });
             const std::string line = c.caption + "\x1BL\x01" + std::string(2, '\0') + "\x12";
             const std::string tail(out.end() - static_cast<long>(line.size() + (mode == 1 ? 2 : 0)),
                                    out.end() - (mode == 1 ? 2 : 0));
@@ -194,8 +196,8 @@ TEST_F(RowPrint, ControlBytesInCaptionsGoToThePrinterAsBlanks) {
 
 TEST_F(RowPrint, ControlBytesInTheLibraryPathGoToThePrinterAsBlanks) {
     const std::string margin = "\x0F" + blanks(11) + "\x12";
-    const std::vector<uint8_t> out = printed([] {
-        printpagehead(ConfiguredJob(), "Print Shop(tm) Graphics Catalog", "C:\\\x1B@\x0C\\LIB\x1B");
+    const std::vector<uint8_t> out = printed([](CatalogJob& job) {
+        printpagehead(job, "Print Shop(tm) Graphics Catalog", "C:\\\x1B@\x0C\\LIB\x1B");
     });
     const std::string expected_end =
         margin + blanks(23) + "For Library C:\\ @ \\LIB " + blanks(24) + "\r\n\r\n";
@@ -233,8 +235,8 @@ TEST(LibraryLine, ALongPathKeepsTheLibrarysNameAndTheFoldersBeforeIt) {
 }
 
 TEST_F(RowPrint, ALongLibraryPathIsCentredInTheHeaderWithItsEnd) {
-    const std::vector<uint8_t> out = printed([] {
-        printpagehead(ConfiguredJob(), "Print Shop(tm) Graphics Catalog",
+    const std::vector<uint8_t> out = printed([](CatalogJob& job) {
+        printpagehead(job, "Print Shop(tm) Graphics Catalog",
                       "/home/me/a_really_long_folder_name/clip_art_collection/"
                       "another_level_of_nesting_here/ARROWS");
     });
@@ -249,11 +251,11 @@ TEST_F(RowPrint, ALongLibraryPathIsCentredInTheHeaderWithItsEnd) {
 class StopAtPoll : public CatalogObserver {
   public:
     explicit StopAtPoll(int n) : n_(n) {}
-    void poll() override {
-        if (++calls_ == n_) stop = 1;
+    PollDecision poll() override {
+        return ++calls_ == n_ ? PollDecision::stop : PollDecision::go_on;
     }
     int calls_ = 0;
-    int16_t stop = 0;
+    StopToken stop;
 
   private:
     int n_;
@@ -263,7 +265,7 @@ TEST_F(RowPrint, StopDuringTheThirdPassEndsTheCaptionLineAtOnce) {
     name_cell(0, "CAT");
     StopAtPoll stop(3);
     const std::vector<uint8_t> out =
-        printed([&] { printpixrow(ConfiguredJob(stop, stop.stop), 1, picptr); });
+        printed_with(stop, stop.stop, [&](CatalogJob& job) { printpixrow(job, 1, rows.cells); });
     const Printout decoded = decode_stream(vexalo_cfg.printer, out);
     ASSERT_EQ(decoded.pages.at(0).rows.size(), 1u);
     EXPECT_EQ(decoded.pages[0].rows[0].graphics_lines, 3);
@@ -277,7 +279,8 @@ TEST_F(RowPrint, StopDuringTheThirdPassEndsTheCaptionLineAtOnce) {
 TEST_F(RowPrint, RasterRowCaptionLineStartsWithACarriageReturnAndEndsWithoutALineFeed) {
     vexalo_cfg.printer.graphics_mode = 0;
     name_cell(0, "A");
-    const std::vector<uint8_t> out = printed([&] { printpixrow(ConfiguredJob(), 1, picptr); });
+    const std::vector<uint8_t> out =
+        printed([&](CatalogJob& job) { printpixrow(job, 1, rows.cells); });
     const std::vector<uint8_t> tail = bytes_of("\x0F\r" + blanks(11) + blanks(8) + "A" + blanks(8) +
                                                "\x1BL\x01" + std::string(2, '\0') + "\x12");
     ASSERT_GE(out.size(), tail.size());
@@ -297,7 +300,8 @@ TEST_F(RowPrint, HostileDefinitionSendsNothingBeyondItsRecord) {
     def.condensed_on.count = 60;       // cut to the 24 bytes of the slot
     std::memset(def.condensed_on.bytes, 'S', sizeof def.condensed_on.bytes);
     def.xlat_count = 30000;
-    const std::vector<uint8_t> out = printed([&] { printpixrow(ConfiguredJob(), 1, picptr); });
+    const std::vector<uint8_t> out =
+        printed([&](CatalogJob& job) { printpixrow(job, 1, rows.cells); });
     EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 2 + 24),
               bytes_of("\r\n" + std::string(24, 'S')));
 }
@@ -328,9 +332,8 @@ TEST_F(RowPrint, PageHeaderWithTheEpsonDefinition) {
         margin + blanks(15) + VERSION_LINE + blanks(15) + "\r\n" + margin + blanks(19) +
         "Print Shop(tm) Graphics Catalog" + blanks(20) + "\r\n\r\n" + margin +
         centerstr("For Library C:\\PS\\ANIMALS", 70) + "\r\n\r\n";
-    EXPECT_EQ(printed([] {
-                  printpagehead(ConfiguredJob(), "Print Shop(tm) Graphics Catalog",
-                                "C:\\PS\\ANIMALS");
+    EXPECT_EQ(printed([](CatalogJob& job) {
+                  printpagehead(job, "Print Shop(tm) Graphics Catalog", "C:\\PS\\ANIMALS");
               }),
               bytes_of(expected));
 }

@@ -74,17 +74,16 @@ class ShippedPrinters : public ::testing::Test {
         vexalo_cfg.printer = def;
         vexalo_cfg.pics_per_row = def.pics_per_row;
         vexalo_cfg.rows_per_page = def.rows_per_page;
-        capture_.clear();
         CatalogObserver quiet;
-        int16_t stop = 0;
+        StopToken stop;
         std::string failed;
-        EXPECT_EQ(print_configured_catalog(family_printshop, "D:\\CAT", quiet, stop, &failed), 0)
-            << failed;
-        return decode_stream(def, capture_.bytes());
+        const auto bytes = configured_catalogue(family_printshop, "D:\\CAT", quiet, stop, &failed);
+        EXPECT_TRUE(bytes) << failed;
+        return decode_stream(def, bytes.value_or(std::vector<uint8_t>{}));
     }
 
     TempDir dir_;
-    PrinterCapture capture_{dir_};
+    DefaultConfig config_;
 };
 
 // Whether any graphics line carried the data byte value.

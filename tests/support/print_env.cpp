@@ -17,6 +17,10 @@ PrinterCapture::PrinterCapture(const TempDir& dir) : target_(dir.file("LPT1.OUT"
     clear();
 }
 
+DefaultConfig::DefaultConfig() {
+    init_config(&vexalo_cfg);
+}
+
 std::vector<uint8_t> PrinterCapture::bytes() const {
     return read_file_bytes(target_);
 }

@@ -38,5 +38,11 @@ class PrinterCapture {
     ScopedEnv lpt1_{"VEXALO_LPT1", target_.c_str()};
 };
 
+// The default configuration (built-in Epson printer, LPT1) for a test that
+// prints into memory.
+struct DefaultConfig {
+    DefaultConfig();
+};
+
 // Concatenation helper for expected byte strings.
 std::vector<uint8_t> bytes_of(const std::string& text);

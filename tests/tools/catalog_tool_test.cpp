@@ -18,7 +18,6 @@
 #include "config/config_rec.h"
 #include "print/catalog.h"
 #include "print/library_writer.h"
-#include "printer/prn_channel.h"
 #include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
 #include "tests/support/shipped_printers.h"
@@ -64,16 +63,13 @@ class CatalogTool : public ::testing::Test {
     // the test has put into vexalo_cfg (the files opened as the menu opens
     // them, from the test directory).
     std::vector<uint8_t> core_stream(const library_family& family, const std::string& path) {
-        capture_.clear();
         InDirectory here(dir_.path());
         CatalogObserver quiet;
-        int16_t stop = 0;
+        StopToken stop;
         std::string failed;
-        if (print_configured_catalog(family, path.c_str(), quiet, stop, &failed) != 0) {
-            ADD_FAILURE() << "cannot open " << failed;
-            return {};
-        }
-        return capture_.bytes();
+        const auto bytes = configured_catalogue(family, path.c_str(), quiet, stop, &failed);
+        if (!bytes) ADD_FAILURE() << "cannot open " << failed;
+        return bytes.value_or(std::vector<uint8_t>{});
     }
 
     ToolResult run(const std::vector<std::string>& args, const std::string& out = "") {
@@ -81,7 +77,7 @@ class CatalogTool : public ::testing::Test {
     }
 
     TempDir dir_;
-    PrinterCapture capture_{dir_};  // also puts the default configuration in place
+    DefaultConfig config_;
 };
 
 struct FamilyCase {

@@ -13,7 +13,6 @@
 #include "image/image_file.h"
 #include "print/catalog.h"
 #include "print/library_writer.h"
-#include "printer/prn_channel.h"
 #include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
 #include "tests/support/scoped_env.h"
@@ -65,18 +64,17 @@ class LibraryTool : public ::testing::Test {
     }
     // The catalogue core's bytes for the library, in this process.
     std::vector<uint8_t> core_stream(const library_family& family, const std::string& base) {
-        capture_.clear();
-        init_picptr();
         LibraryFiles files;
         files.names = std::fopen(dir_.file(base + family.names_ext).c_str(), "rb");
         files.pictures = std::fopen(dir_.file(base + family.pictures_ext).c_str(), "rb");
         if (!files.names || !files.pictures) ADD_FAILURE() << "cannot open " << base;
-        run_catalog(ConfiguredJob(), family, base.c_str(), files);
-        return capture_.bytes();
+        ConfiguredJob job;
+        run_catalog(job, family, base.c_str(), files);
+        return job.bytes();
     }
 
     TempDir dir_;
-    PrinterCapture capture_{dir_};
+    DefaultConfig config_;
 };
 
 struct Damaged {

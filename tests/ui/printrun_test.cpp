@@ -242,23 +242,25 @@ void count_hot_key() {
 TEST_F(PauseCheck, AnswersOfTheDialog) {
     struct Case {
         std::vector<int> keys;
-        int abort;
+        bool stops;
     } cases[] = {
-        {{KEY_ESC, KEY_ENTER}, 0},
-        {{KEY_ESC, char_key('C')}, 0},
-        {{KEY_ESC, char_key('c')}, 0},
-        {{KEY_ESC, char_key('S')}, 1},
-        {{KEY_ESC, char_key('s')}, 1},
-        {{KEY_ESC, KEY_ESC}, 1},
-        {{KEY_ESC, char_key('q'), KEY_F10, char_key('s')}, 1},
-        {{char_key('q')}, -1},  // any other key is swallowed: no dialog
+        {{KEY_ESC, KEY_ENTER}, false},
+        {{KEY_ESC, char_key('C')}, false},
+        {{KEY_ESC, char_key('c')}, false},
+        {{KEY_ESC, char_key('S')}, true},
+        {{KEY_ESC, char_key('s')}, true},
+        {{KEY_ESC, KEY_ESC}, true},
+        {{KEY_ESC, char_key('q'), KEY_F10, char_key('s')}, true},
+        {{char_key('q')}, false},  // any other key is swallowed: no dialog
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "keys " << c.keys.size() << " abort " << c.abort);
-        abortprint = -1;
+        SCOPED_TRACE(testing::Message() << "keys " << c.keys.size() << " stops " << c.stops);
+        StopToken stop;
+        PrintInProgress printing(stop);
         for (int k : c.keys) kit_.backend().key(k);
-        confirm_abort_print();
-        EXPECT_EQ(abortprint, c.abort);
+        const PollDecision decision = confirm_abort_print();
+        EXPECT_EQ(decision == PollDecision::stop, c.stops);
+        EXPECT_EQ(stop.requested(), c.stops) << "the token of what prints is stopped";
         EXPECT_EQ(kit_.backend().pending(), 0u);
         EXPECT_EQ(wcount(), 0);
     }
@@ -270,9 +272,10 @@ TEST_F(PauseCheck, TypeAheadAndHotKeysDoNotReachTheDialog) {
     kit_.backend().typeahead(KEY_ESC);
     kit_.backend().typeahead(char_key('s'));  // typed before the dialog opened
     kit_.backend().keys({KEY_F1, char_key('c')});
-    abortprint = 1;
-    confirm_abort_print();
-    EXPECT_EQ(abortprint, 0);
+    StopToken stop;
+    PrintInProgress printing(stop);
+    EXPECT_EQ(confirm_abort_print(), PollDecision::go_on);
+    EXPECT_FALSE(stop.requested());
     EXPECT_EQ(hot_key_calls, 0);
     kit_.backend().keys({KEY_F1, char_key('z')});  // the hot keys are back afterwards
     EXPECT_EQ(getxch(), char_key('z'));
@@ -326,12 +329,12 @@ TEST(LibraryList, PickListTitleNamesTheDirectory) {
 TEST(StatusWindow, PictureNamesReachTheScreenAsTheyStand) {
     HeadlessKit kit;
     init_config(&vexalo_cfg);
-    init_picptr();
+    RowTable rows;
     const char* names[7] = {"A", "B", "C", "D", "E", "F", "\x1B[2J\x07\x08\x0A%s"};
-    for (int i = 0; i < 7; ++i) std::snprintf(pictable[i].pic_name, 17, "%s", names[i]);
+    for (int i = 0; i < 7; ++i) std::snprintf(rows.table[i].pic_name, 17, "%s", names[i]);
     openwind_printstat("D:\\LIB");
     int number = 57;
-    listpics(7, picptr, &number);
+    listpics(7, rows.cells, &number);
     EXPECT_EQ(number, 64);
     // Interior starts at screen row 8, column 6.
     EXPECT_EQ(screen_text(8 + 3, 6 + 1, 18), "Printing Pictures:");

@@ -13,7 +13,7 @@
 #include "kit/keys.h"
 #include "kit/screen.h"
 #include "kit/werror.h"
-#include "printer/prn_channel.h"
+#include "platform/lpt.h"
 #include "ui/exits.h"
 #include "ui_test_support.h"
 
@@ -163,7 +163,7 @@ TEST_F(StartupTest, NormalExitEndsAnOpenPrintJob) {
             unsetenv("VEXALO_LPT1");
             initialize();
             lpt_begin();
-            prn_write(0, "queued when Alt-X came", 22);
+            lpt_write(0, "queued when Alt-X came", 22);
             normal_exit();
         },
         ::testing::ExitedWithCode(0), "");

@@ -8,32 +8,32 @@
 #include <cstdlib>
 
 #include "platform/lpt.h"
-#include "printer/prn_channel.h"
+#include "platform/lpt_sink.h"
 
 namespace {
 
-volatile sig_atomic_t stop_requested = 0;
+// Every catalogue of the run shares it: a signal stops the one printing and
+// any still to come.
+StopToken stop_requested;
 
 // The first signal stops the catalogue, and what is left of its job waits
 // for the output only while it takes data; a second one ends the program at
 // once, and the output's command with it.
 void request_stop(int sig) {
-    if (stop_requested) {
-        prn_kill_commands();
+    if (stop_requested.requested()) {
+        lpt_kill_commands();
         signal(sig, SIG_DFL);
         raise(sig);
         return;
     }
-    stop_requested = 1;
-    prn_hurry_job();
+    stop_requested.request(StopReason::signal);
 }
 
-// Keeps the output moving at the polling points and, on a terminal, shows
-// how far the run is.
+// On a terminal, shows how far the run is.
 class Progress : public CatalogObserver {
   public:
-    Progress(std::string library, int16_t& stop, printed_shapes* shapes)
-        : library_(std::move(library)), stop_(stop), shapes_(shapes), shown_(isatty(2)) {}
+    Progress(std::string library, printed_shapes* shapes)
+        : library_(std::move(library)), shapes_(shapes), shown_(isatty(2)) {}
     void row_listed(int count, pic_cell* const* cells, int) override {
         pictures_ += count;
         if (shapes_) shapes_->add_row(count, cells);
@@ -44,20 +44,6 @@ class Progress : public CatalogObserver {
             std::fprintf(stderr, "\rvexalo-catalog: %s: %ld pictures", library_.c_str(), pictures_);
         }
     }
-    // A fast target takes the queue in large runs as it fills; a flush now
-    // and then hands a slow one what it can take and renews the time the
-    // port may wait for it, so the queue stays near its bound.
-    void poll() override {
-        if (stop_requested) {
-            stop_ = 1;
-            prn_hurry_job();
-        }
-        if (++polls_ % 16 != 0) return;  // the clock costs more than a poll
-        const auto now = std::chrono::steady_clock::now();
-        if (now - flushed_at_ < std::chrono::milliseconds(5)) return;
-        flushed_at_ = now;
-        prn_flush();
-    }
     void finish(long printed, bool stopped) const {
         if (shown_)
             std::fprintf(stderr, "\rvexalo-catalog: %s: %ld pictures printed%s\n", library_.c_str(),
@@ -66,12 +52,10 @@ class Progress : public CatalogObserver {
 
   private:
     std::string library_;
-    int16_t& stop_;
     printed_shapes* shapes_;
     bool shown_;
     long pictures_ = 0;
-    unsigned polls_ = 0;
-    std::chrono::steady_clock::time_point shown_at_{}, flushed_at_{};
+    std::chrono::steady_clock::time_point shown_at_{};
 };
 
 void (*report_line)(const std::string&) = nullptr;
@@ -92,7 +76,7 @@ void catch_stop_signals() {
 
 void report_port_failures(void (*say)(const std::string&)) {
     report_line = say;
-    prn_set_failure_handler([](const LptFailure& failure) {
+    lpt_set_failure_handler([](const LptFailure& failure) {
         if (!port_failed && isatty(2)) std::fputc('\n', stderr);  // after the progress
         port_failed = true;
         report_line(failure.text());
@@ -105,12 +89,11 @@ RunOutcome print_catalog_to(const CatalogPrinter& printer, const std::string& ta
     constexpr int PORT = 0;
     lpt_set_target(PORT, target);
     port_failed = false;
-    int16_t stop = 0;
-    Progress progress(header_path, stop,
-                      pictures_reader(family) == read_nm_shape ? shapes : nullptr);
-    const long printed =
-        run_catalog(CatalogJob{printer, PORT, stop, progress}, family, header_path.c_str(), files);
-    const bool stopped = stop != 0;
+    Progress progress(header_path, pictures_reader(family) == read_nm_shape ? shapes : nullptr);
+    LptSink port(PORT, stop_requested);
+    CatalogJob job(printer, port, stop_requested, progress);
+    const long printed = run_catalog(job, family, header_path.c_str(), files);
+    const bool stopped = stop_requested.requested();
     progress.finish(printed, stopped);
     // A Ctrl-C from the terminal also ends a "|command" target, whose
     // failure then follows from the stop.

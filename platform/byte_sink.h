@@ -1,0 +1,46 @@
+// Where a printing run's bytes go: a printer port, or memory (the tests, the
+// renderer in process). Bytes arrive in order; a sink that fails drops the
+// rest and says so its own way (a port through its failure handler).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class ByteSink {
+  public:
+    virtual ~ByteSink() = default;
+    virtual void write(const void* bytes, size_t n) = 0;
+    // Room for n bytes built in place, taken by commit(k), k <= n; null when
+    // the sink takes none in place now (write is the way then). Nothing else
+    // may be written between the two calls.
+    virtual char* reserve(size_t n) {
+        (void)n;
+        return nullptr;
+    }
+    virtual void commit(size_t k) { (void)k; }
+    // A polling point: a device is handed what it takes now, without waiting.
+    virtual void flush() {}
+    // The run is sent: a device is waited for until it has taken it.
+    virtual void finish() {}
+};
+
+// The bytes kept in memory, built in place at the vector's end.
+class VectorSink : public ByteSink {
+  public:
+    void write(const void* bytes, size_t n) override {
+        const auto* b = static_cast<const uint8_t*>(bytes);
+        this->bytes.insert(this->bytes.end(), b, b + n);
+    }
+    char* reserve(size_t n) override {
+        reserved_at_ = this->bytes.size();
+        this->bytes.resize(reserved_at_ + n);
+        return reinterpret_cast<char*>(this->bytes.data() + reserved_at_);
+    }
+    void commit(size_t k) override { this->bytes.resize(reserved_at_ + k); }
+
+    std::vector<uint8_t> bytes;
+
+  private:
+    size_t reserved_at_ = 0;
+};
