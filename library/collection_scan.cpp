@@ -123,7 +123,11 @@ class Scanner {
         for (const std::string& name : entries) {
             const std::string path = dir + (dir.back() == '/' ? "" : "/") + name;
             struct stat st;
+            // A link to a folder is not followed (it may lead back up); a
+            // link to a file is read as the file.
             if (lstat(path.c_str(), &st) != 0) continue;
+            if (S_ISLNK(st.st_mode) && (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)))
+                continue;
             if (S_ISDIR(st.st_mode)) {
                 walk_folder(path);
             } else if (S_ISREG(st.st_mode)) {
@@ -284,6 +288,7 @@ class Scanner {
         std::map<std::string, file_group> groups;
         archive_entry* entry = nullptr;
         int status;
+        bool matched = false;
         while ((status = archive_read_next_header(a, &entry)) == ARCHIVE_OK ||
                status == ARCHIVE_WARN) {
             if (archive_entry_filetype(entry) != AE_IFREG) continue;
@@ -294,6 +299,7 @@ class Scanner {
             const bool above =
                 names.size() <= inside.size() && is_prefix(names, inside, names.size());
             if (!under && !above) continue;
+            matched = true;
             const std::string path = label + "/" + joined(names);
             const std::string why = unreadable_member(a, entry);
             if (!why.empty()) {
@@ -324,6 +330,8 @@ class Scanner {
             const char* why = archive_error_string(a);
             sink_.trouble({label, std::string("damaged: ") + (why ? why : "cannot be read on")});
         }
+        if (!matched && !inside.empty() && status == ARCHIVE_EOF)
+            sink_.trouble({label + "/" + joined(inside), "no such file or folder"});
         finish_groups(groups);
     }
 

@@ -174,6 +174,8 @@ TEST_F(Collection, NestedArchivesAndAStubbedZip) {
         << error;
     EXPECT_EQ(bytes.size(), 32u);
     EXPECT_EQ(scanned({iso + "/share/sfx.exe/CLIP"}).libraries.size(), 2u);
+    EXPECT_EQ(scanned({iso + "/SHARE/NOTHING"}).summary(),
+              "! " + iso + "/SHARE/NOTHING: no such file or folder\n");
     EXPECT_FALSE(read_archive_path(iso + "/SHARE/SFX.EXE/CLIP/NONE.SDR", &bytes, &error));
     EXPECT_EQ(error, dir.file("SHARE.ISO") + "/SHARE/SFX.EXE/CLIP/NONE.SDR: no such file");
 }
