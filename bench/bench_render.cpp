@@ -1,20 +1,26 @@
 // The renderer's benchmark, as a user would time it: vexalo-render making
 // one PDF and PNG pages of a 100-page Epson FX catalogue (5,600 pictures;
 // the catalogue prints the page header once more after the last, on a 101st),
-// alternating in the same run with ImageMagick's montage making labelled
-// contact sheets of the same 5,600 pictures (PBM files, 56 to a sheet, the
-// file name as label). Whole processes; every input written alike and read
-// once before the timing. Then the stream rate of the 100,000-picture
-// catalogue to a PDF, and the renderer's peak memory at both sizes. PASS or
-// FAIL per target:
+// alternating in the same run with the floor (bench_pdf_floor: libharu
+// writing the PDF's own 101 page images, taken out of it once as PBM files,
+// Flate-compressed) and with ImageMagick's montage making labelled contact
+// sheets of the same 5,600 pictures (PBM files, 56 to a sheet, the file name
+// as label). Whole processes; every input written alike and read once before
+// the timing. Then the stream rate of the 100,000-picture catalogue to a
+// PDF, and the renderer's peak memory at both sizes. PASS or FAIL per
+// target:
+//   - the PDF within 1.0 times the floor's time (median of the per-round
+//     ratios), and its file no larger than it was with cairo's own image
+//     compression (PDF_BYTES_BEFORE);
 //   - PDF and PNG each at least 20 times faster than montage (median of the
 //     per-round ratios);
 //   - peak memory under 16 MB, and to PDF no more than 1 MB more at
 //     100,000 pictures (1,786 pages) than at 5,600 (100 pages).
-// Usage: bench_render VEXALO-CATALOG VEXALO-RENDER WORK-DIRECTORY
+// Usage: bench_render VEXALO-CATALOG VEXALO-RENDER BENCH-PDF-FLOOR WORK-DIRECTORY
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,14 +35,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int ROUNDS = 7;         // rounds of PDF, PNG and montage, each first in turn
+constexpr int ROUNDS = 11;        // rounds of PDF, floor, PNG and montage, each first in turn
 constexpr int RATE_RUNS = 3;      // runs on the 100,000-picture catalogue
 constexpr long PAGES_100 = 5600;  // pictures: 100 pages of 7 x 8
 constexpr long LARGE = 100000;    // pictures: the stream rate
 constexpr double MIN_SPEEDUP = 20;
+constexpr double MAX_FLOOR_RATIO = 1.0;
+constexpr long PDF_BYTES_BEFORE = 617477;  // this catalogue's PDF, images compressed by cairo
 constexpr long MEMORY_LIMIT_KB = 16 * 1024;
 constexpr long MEMORY_GROWTH_KB = 1024;
 const char* const MONTAGE = "/usr/bin/montage";
+const char* const PDFIMAGES = "/usr/bin/pdfimages";
 
 bool fail(const std::string& what) {
     std::fprintf(stderr, "bench_render: %s\n", what.c_str());
@@ -115,33 +124,59 @@ long files_in(const std::string& dir) {
     return n;
 }
 
+// The floor's input: the page images of the PDF, as PBM files, in order.
+bool floor_args(const std::string& floor, const std::string& pdf, const std::string& dir,
+                std::vector<std::string>* args) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (run_process({PDFIMAGES, pdf, dir + "/page"}, "/dev/null").status != 0)
+        return fail("pdfimages failed on " + pdf);
+    std::vector<std::string> pages;
+    for (const auto& e : fs::directory_iterator(dir)) pages.push_back(e.path().string());
+    std::sort(pages.begin(), pages.end());
+    for (const std::string& page : pages)
+        if (!rewrite_in_one_write(page)) return fail("cannot read " + page);
+    *args = {floor, dir + "/floor.pdf"};
+    args->insert(args->end(), pages.begin(), pages.end());
+    return true;
+}
+
+enum Side { PDF, FLOOR, PNG, MONTAGE_SIDE, SIDES };
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: bench_render VEXALO-CATALOG VEXALO-RENDER WORK-DIRECTORY\n");
+    if (argc != 5) {
+        std::fprintf(stderr,
+                     "usage: bench_render VEXALO-CATALOG VEXALO-RENDER BENCH-PDF-FLOOR "
+                     "WORK-DIRECTORY\n");
         return 2;
     }
-    const std::string catalog = argv[1], render = argv[2], dir = argv[3];
+    const std::string catalog = argv[1], render = argv[2], floor = argv[3], dir = argv[4];
     mkdir(dir.c_str(), 0755);
     // No VEXALO.CFG of the caller's directory changes the printer.
     if (chdir(dir.c_str()) != 0) return fail("cannot enter " + dir), 1;
     if (access(MONTAGE, X_OK) != 0) return fail("ImageMagick's montage is not installed"), 1;
+    if (access(PDFIMAGES, X_OK) != 0) return fail("poppler's pdfimages is not installed"), 1;
     Inputs in;
     if (!prepare(catalog, dir, &in)) return 1;
 
     const std::string pdf = dir + "/catalog.pdf", png_dir = dir + "/png",
                       sheet_dir = dir + "/sheets";
-    const std::vector<std::string> sides[3] = {
+    std::vector<std::string> sides[SIDES] = {
         render_args(render, in.stream_100, pdf),
+        {},
         render_args(render, in.stream_100, png_dir + "/page.png"),
         montage_args(in, sheet_dir + "/sheet.png")};
-    std::vector<double> seconds[3], pdf_speedup, png_speedup;
+    if (run_process(sides[PDF], "/dev/null").status != 0) return fail("vexalo-render failed"), 1;
+    const long pdf_bytes = file_size(pdf);
+    if (!floor_args(floor, pdf, dir + "/floor", &sides[FLOOR])) return 1;
+    std::vector<double> seconds[SIDES], floor_ratio, pdf_speedup, png_speedup;
     long pdf_rss_kb = 0, png_rss_kb = 0;
     for (int round = 0; round < ROUNDS; ++round) {
-        ProcessRun run[3];
-        for (int k = 0; k < 3; ++k) {
-            const int side = (round + k) % 3;
+        ProcessRun run[SIDES];
+        for (int k = 0; k < SIDES; ++k) {
+            const int side = (round + k) % SIDES;
             for (const std::string& d : {png_dir, sheet_dir}) {
                 fs::remove_all(d);
                 fs::create_directories(d);
@@ -150,14 +185,16 @@ int main(int argc, char** argv) {
             if (run[side].status != 0) return fail(sides[side][0] + " failed"), 1;
             // The catalogue's 100 full pages, and the page header it prints
             // once more after the last picture.
-            if (side == 1 && files_in(png_dir) != 101) return fail("not 101 PNG pages"), 1;
-            if (side == 2 && files_in(sheet_dir) != 100) return fail("not 100 contact sheets"), 1;
+            if (side == PNG && files_in(png_dir) != 101) return fail("not 101 PNG pages"), 1;
+            if (side == MONTAGE_SIDE && files_in(sheet_dir) != 100)
+                return fail("not 100 contact sheets"), 1;
         }
-        for (int side = 0; side < 3; ++side) seconds[side].push_back(run[side].seconds);
-        pdf_speedup.push_back(run[2].seconds / run[0].seconds);
-        png_speedup.push_back(run[2].seconds / run[1].seconds);
-        pdf_rss_kb = std::max(pdf_rss_kb, run[0].max_rss_kb);
-        png_rss_kb = std::max(png_rss_kb, run[1].max_rss_kb);
+        for (int side = 0; side < SIDES; ++side) seconds[side].push_back(run[side].seconds);
+        floor_ratio.push_back(run[PDF].seconds / run[FLOOR].seconds);
+        pdf_speedup.push_back(run[MONTAGE_SIDE].seconds / run[PDF].seconds);
+        png_speedup.push_back(run[MONTAGE_SIDE].seconds / run[PNG].seconds);
+        pdf_rss_kb = std::max(pdf_rss_kb, run[PDF].max_rss_kb);
+        png_rss_kb = std::max(png_rss_kb, run[PNG].max_rss_kb);
     }
 
     std::vector<double> rate;
@@ -172,11 +209,14 @@ int main(int argc, char** argv) {
 
     std::printf(
         "\nvexalo-render: a 100-page Epson FX catalogue (%ld pictures, %.1f MB of stream), "
-        "%d rounds, beside montage making 100 labelled contact sheets of the same pictures\n",
-        PAGES_100, file_size(in.stream_100) / 1e6, ROUNDS);
-    print_spread("PDF", seconds[0], 1e3, " ms");
-    print_spread("PNG (300 dpi)", seconds[1], 1e3, " ms");
-    print_spread("montage", seconds[2], 1e3, " ms");
+        "%d rounds, beside the floor (libharu writing the PDF's %zu page images) and montage "
+        "making 100 labelled contact sheets of the same pictures\n",
+        PAGES_100, file_size(in.stream_100) / 1e6, ROUNDS, sides[FLOOR].size() - 2);
+    print_spread("PDF", seconds[PDF], 1e3, " ms");
+    print_spread("floor", seconds[FLOOR], 1e3, " ms");
+    print_spread("PNG (300 dpi)", seconds[PNG], 1e3, " ms");
+    print_spread("montage", seconds[MONTAGE_SIDE], 1e3, " ms");
+    print_spread("PDF / floor", floor_ratio, 1, " x");
     print_spread("PDF speed-up", pdf_speedup, 1, " x");
     print_spread("PNG speed-up", png_speedup, 1, " x");
     std::printf(
@@ -189,6 +229,11 @@ int main(int argc, char** argv) {
         "at %ld pictures\n",
         pdf_rss_kb / 1024.0, png_rss_kb / 1024.0, rss_large_kb / 1024.0, LARGE);
 
+    std::printf("  PDF file       %ld bytes (%ld before); the floor's %ld bytes\n", pdf_bytes,
+                PDF_BYTES_BEFORE, file_size(dir + "/floor/floor.pdf"));
+
+    const double floor_x = spread_of(floor_ratio).median;
+    const bool floor_ok = floor_x <= MAX_FLOOR_RATIO && pdf_bytes <= PDF_BYTES_BEFORE;
     const double pdf_x = spread_of(pdf_speedup).median, png_x = spread_of(png_speedup).median;
     const bool speed_ok = pdf_x >= MIN_SPEEDUP && png_x >= MIN_SPEEDUP;
     const bool memory_ok = pdf_rss_kb < MEMORY_LIMIT_KB && png_rss_kb < MEMORY_LIMIT_KB &&
@@ -198,7 +243,10 @@ int main(int argc, char** argv) {
         "%s  PDF %.1f times and PNG %.1f times faster than montage (target: at least %.0f)\n",
         verdict(speed_ok), pdf_x, png_x, MIN_SPEEDUP);
     std::printf(
+        "%s  PDF %.2f times the floor's time (target: at most %.1f), %ld bytes (at most %ld)\n",
+        verdict(floor_ok), floor_x, MAX_FLOOR_RATIO, pdf_bytes, PDF_BYTES_BEFORE);
+    std::printf(
         "%s  peak memory under %ld MB, %+ld KB to PDF from 100 to 1,786 pages (at most %+ld)\n",
         verdict(memory_ok), MEMORY_LIMIT_KB / 1024, rss_large_kb - pdf_rss_kb, MEMORY_GROWTH_KB);
-    return speed_ok && memory_ok ? 0 : 1;
+    return speed_ok && memory_ok && floor_ok ? 0 : 1;
 }

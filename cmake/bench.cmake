@@ -20,12 +20,15 @@ add_executable(bench_render ${CMAKE_SOURCE_DIR}/bench/bench_render.cpp
                             ${CMAKE_SOURCE_DIR}/bench/processes.cpp
                             ${CMAKE_SOURCE_DIR}/bench/numbered_library.cpp)
 target_link_libraries(bench_render PRIVATE vexalo_drawing vexalo_engine)
+# The PDF's floor: libharu writing the same page images, nothing else.
+add_executable(bench_pdf_floor ${CMAKE_SOURCE_DIR}/bench/pdf_floor.cpp)
+target_link_libraries(bench_pdf_floor PRIVATE hpdf)
 add_custom_target(bench_renderer
   COMMAND bench_render $<TARGET_FILE:vexalo-catalog> $<TARGET_FILE:vexalo-render>
-          ${CMAKE_BINARY_DIR}/bench-render-work
-  DEPENDS bench_render vexalo-catalog vexalo-render
+          $<TARGET_FILE:bench_pdf_floor> ${CMAKE_BINARY_DIR}/bench-render-work
+  DEPENDS bench_render bench_pdf_floor vexalo-catalog vexalo-render
   USES_TERMINAL
-  COMMENT "Benchmark: vexalo-render, a 100-page catalogue to PDF and PNG beside montage")
+  COMMENT "Benchmark: vexalo-render, a 100-page catalogue to PDF and PNG beside the floor and montage")
 
 # vexalo's start-up beside dialog's, in a pseudo-terminal.
 add_executable(bench_startup ${CMAKE_SOURCE_DIR}/bench/bench_startup.cpp)

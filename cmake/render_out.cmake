@@ -4,12 +4,14 @@
 # into it; otherwise they are a library of their own.
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-pdf)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 
 set(vexalo_render_out_srcs
   ${CMAKE_SOURCE_DIR}/render/dot_grids.cpp
   ${CMAKE_SOURCE_DIR}/render/dot_raster.cpp
   ${CMAKE_SOURCE_DIR}/render/cairo_text.cpp
   ${CMAKE_SOURCE_DIR}/render/pdf_writer.cpp
+  ${CMAKE_SOURCE_DIR}/render/pdf_flate.cpp
   ${CMAKE_SOURCE_DIR}/render/png_writer.cpp
   ${CMAKE_SOURCE_DIR}/render/png_glyphs.cpp)
 
@@ -21,7 +23,8 @@ function(vexalo_define_render_out)
   endif()
   add_library(vexalo_render_out STATIC ${vexalo_render_out_srcs})
   target_include_directories(vexalo_render_out PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(vexalo_render_out PUBLIC PkgConfig::CAIRO PkgConfig::LIBPNG vexalo_cp437)
+  target_link_libraries(vexalo_render_out PUBLIC PkgConfig::CAIRO PkgConfig::LIBPNG
+                        PkgConfig::LIBDEFLATE vexalo_cp437)
 
   # The program: the interpreters, the writers and the configuration reader;
   # no screen code.

@@ -2,49 +2,50 @@
 
 #include <cairo-pdf.h>
 
-#include <array>
-#include <bit>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "render/cairo_text.h"
+#include "render/pdf_flate.h"
 
 namespace vexalo::render {
-
-namespace {
-
-// cairo's 1-bit images hold the leftmost pixel in the lowest bit of a
-// 32-bit word, in the machine's byte order.
-constexpr bool kLowBitFirst = std::endian::native == std::endian::little;
-
-constexpr std::array<std::uint8_t, 256> kReversed = [] {
-    std::array<std::uint8_t, 256> t{};
-    for (int i = 0; i < 256; ++i) {
-        int r = 0;
-        for (int b = 0; b < 8; ++b)
-            if (i & (1 << b)) r |= 0x80 >> b;
-        t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(r);
-    }
-    return t;
-}();
-
-}  // namespace
 
 PdfWriter::PdfWriter(Output out) : out_(std::move(out)) {}
 
 PdfWriter::~PdfWriter() {
+    stop();
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);
+}
+
+void PdfWriter::start() {
+    if (compressing_.joinable()) return;
+    compressing_ = std::thread([this] { compress_pages(); });
+    drawing_ = std::thread([this] { draw_pages(); });
+}
+
+// Lets the threads finish the pages they were given, and waits for them.
+void PdfWriter::stop() {
+    if (!compressing_.joinable()) return;
+    to_compress_.close();
+    compressing_.join();
+    drawing_.join();
 }
 
 cairo_status_t PdfWriter::write_chunk(void* closure, const unsigned char* data, unsigned length) {
     auto* self = static_cast<PdfWriter*>(closure);
     if (self->failed_) return CAIRO_STATUS_WRITE_ERROR;
-    if (!self->out_(data, length)) {
-        self->failed_ = true;
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
-    return CAIRO_STATUS_SUCCESS;
+    self->ready_.clear();
+    self->names_.feed(data, length, self->ready_);
+    return self->pass_on() ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+bool PdfWriter::pass_on() {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(ready_.data());
+    if (!failed_ && !ready_.empty() && !out_(bytes, ready_.size())) failed_ = true;
+    return !failed_;
 }
 
 void PdfWriter::check(const char* what) {
@@ -55,14 +56,8 @@ void PdfWriter::check(const char* what) {
 }
 
 void PdfWriter::begin_page(const PageGeometry& page) {
-    const double w = points(page.width), h = points(page.height);
-    if (!surface_) {
-        surface_ = cairo_pdf_surface_create_for_stream(&PdfWriter::write_chunk, this, w, h);
-        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "vexalo-render");
-        cr_ = cairo_create(surface_);
-    } else {
-        cairo_pdf_surface_set_size(surface_, w, h);
-    }
+    start();
+    page_ = Page{page, {}, {}, {}};
     page_dots_.begin(page);
     in_page_ = true;
 }
@@ -72,34 +67,71 @@ void PdfWriter::dots(const DotBand& band) {
 }
 
 void PdfWriter::text(const TextRun& run) {
-    if (in_page_) draw_text_run(cr_, run);
+    if (in_page_) page_.texts.push_back(run);
 }
 
-void PdfWriter::draw_grid(const DotGrid& grid) {
+void PdfWriter::end_page() {
+    if (!in_page_) return;
+    page_.grids = page_dots_.take_grids();
+    dropped_ += page_dots_.dropped_bands();
+    page_dots_.begin({});
+    to_compress_.push(std::move(page_));
+    in_page_ = false;
+    ++pages_;
+}
+
+void PdfWriter::compress_pages() {
+    while (std::optional<Page> page = to_compress_.pop()) {
+        page->flate.resize(page->grids.size());
+        for (std::size_t i = 0; i < page->grids.size(); ++i)
+            if (!compressor_.compress(page->grids[i], page->flate[i])) page->flate[i].clear();
+        to_draw_.push(std::move(*page));
+    }
+    to_draw_.close();
+}
+
+void PdfWriter::draw_pages() {
+    while (std::optional<Page> page = to_draw_.pop())
+        if (!failed_) draw_page(*page);
+}
+
+void PdfWriter::draw_page(Page& page) {
+    const double w = points(page.geometry.width), h = points(page.geometry.height);
+    if (!surface_) {
+        surface_ = cairo_pdf_surface_create_for_stream(&PdfWriter::write_chunk, this, w, h);
+        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "vexalo-render");
+        cr_ = cairo_create(surface_);
+    } else {
+        cairo_pdf_surface_set_size(surface_, w, h);
+    }
+    for (const TextRun& run : page.texts) draw_text_run(cr_, run);
+    for (std::size_t i = 0; i < page.grids.size(); ++i) draw_grid(page.grids[i], page.flate[i]);
+    cairo_show_page(cr_);
+    check("writing a page");
+}
+
+void PdfWriter::draw_grid(const DotGrid& grid, std::vector<std::uint8_t>& flate) {
     if (grid.first_row > grid.last_row) return;
     const int width = static_cast<int>((grid.last_byte - grid.first_byte + 1) * 8);
     const int height = grid.last_row - grid.first_row + 1;
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS || flate.empty()) {
         if (error_.empty()) error_ = "no memory for a page image";
         cairo_surface_destroy(image);
         return;
     }
-    cairo_surface_flush(image);
-    unsigned char* data = cairo_image_surface_get_data(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    const std::size_t bytes = grid.last_byte - grid.first_byte + 1;
-    for (int r = 0; r < height; ++r) {
-        const std::vector<std::uint8_t>& row =
-            grid.bits[static_cast<std::size_t>(grid.first_row + r)];
-        unsigned char* out = data + static_cast<std::ptrdiff_t>(r) * stride;
-        if (row.empty()) continue;
-        for (std::size_t i = 0; i < bytes; ++i) {
-            const std::uint8_t v = row[grid.first_byte + i];
-            out[i] = kLowBitFirst ? kReversed[v] : v;
-        }
-    }
+    // The image's pixels are never read: cairo embeds the bytes given here
+    // (see pdf_flate.h), which FlateNameFix names as they are.
+    auto* bytes = new std::vector<std::uint8_t>(std::move(flate));
+    auto* params = new std::string(fax_params(width, height));
     cairo_surface_mark_dirty(image);
+    cairo_surface_set_mime_data(
+        image, CAIRO_MIME_TYPE_CCITT_FAX, bytes->data(), bytes->size(),
+        [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, bytes);
+    cairo_surface_set_mime_data(
+        image, CAIRO_MIME_TYPE_CCITT_FAX_PARAMS,
+        reinterpret_cast<const unsigned char*>(params->data()), params->size(),
+        [](void* p) { delete static_cast<std::string*>(p); }, params);
 
     cairo_save(cr_);
     cairo_translate(cr_, points(grid.x0 + static_cast<Unit>(grid.first_byte) * 8 * grid.dx),
@@ -114,23 +146,16 @@ void PdfWriter::draw_grid(const DotGrid& grid) {
     cairo_surface_destroy(image);
 }
 
-void PdfWriter::end_page() {
-    if (!in_page_) return;
-    for (const DotGrid& grid : page_dots_.grids()) draw_grid(grid);
-    dropped_ += page_dots_.dropped_bands();
-    cairo_show_page(cr_);
-    check("writing a page");
-    page_dots_.begin({});
-    in_page_ = false;
-    ++pages_;
-}
-
 bool PdfWriter::finish() {
     if (in_page_) end_page();
+    stop();
     if (!surface_) return error_.empty();
     cairo_destroy(cr_);
     cr_ = nullptr;
     cairo_surface_finish(surface_);
+    ready_.clear();
+    names_.finish(ready_);
+    pass_on();
     const cairo_status_t status = cairo_surface_status(surface_);
     if (error_.empty() && status != CAIRO_STATUS_SUCCESS)
         error_ = std::string("writing the PDF: ") + cairo_status_to_string(status);

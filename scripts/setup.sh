@@ -6,14 +6,15 @@ set -eu
 # renderer and the library tool, a monospace font for rendered text.
 # Tests and benchmarks: the PDF and image readers that check our output
 # (poppler-utils, qpdf, Netpbm, ImageMagick), valgrind for instruction
-# counts, mandoc for the manual pages, dpkg-dev and lintian for the package.
+# counts, libharu for the PDF benchmark's floor, mandoc for the manual
+# pages, dpkg-dev and lintian for the package.
 # Collections: libarchive and SQLite for archives and the index, libdeflate
 # for the PDF's streams; the archivers that make the tests' archives and
 # images; Chromium with its driver for the gallery's browser tests; dialog
 # as the start-up benchmark's rival.
 packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev
           libvterm-dev clang libclang-rt-14-dev clang-format
-          libcairo2-dev libpng-dev libdeflate-dev fontconfig fonts-dejavu-core
+          libcairo2-dev libpng-dev libdeflate-dev libhpdf-dev fontconfig fonts-dejavu-core
           libarchive-dev libsqlite3-dev
           poppler-utils qpdf netpbm imagemagick valgrind
           mandoc dpkg-dev file lintian

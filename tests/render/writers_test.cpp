@@ -1,14 +1,17 @@
 // The PDF and PNG writers fed a page sequence as an interpreter makes it,
 // checked with the readers people open the files with.
+#include <cairo-pdf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/cairo_text.h"
+#include "render/dot_grids.h"
 #include "render/pdf_writer.h"
 #include "render/png_writer.h"
 #include "tests/render/real_readers.h"
@@ -249,6 +252,88 @@ TEST_F(Writers, PngPagesRecordTheirResolutionAndAgreeWithThePdfAsRendered) {
             }
         EXPECT_GT(inked, 10000);
         EXPECT_LT(differing, inked / 3) << "page " << page;
+    }
+}
+
+// The pages as cairo draws them from the image's own pixels, compressing
+// them itself: what the writer's pages must look like to any reader.
+class CairoReference : public PageSink {
+  public:
+    explicit CairoReference(const std::string& path)
+        : surface_(cairo_pdf_surface_create(path.c_str(), 612, 792)), cr_(cairo_create(surface_)) {}
+    ~CairoReference() override {
+        cairo_destroy(cr_);
+        cairo_surface_destroy(surface_);
+    }
+    void begin_page(const PageGeometry& page) override { dots_.begin(page); }
+    void dots(const DotBand& band) override { dots_.add(band); }
+    void text(const TextRun& run) override { draw_text_run(cr_, run); }
+    void end_page() override {
+        for (const DotGrid& grid : dots_.grids()) draw(grid);
+        cairo_show_page(cr_);
+    }
+
+  private:
+    void draw(const DotGrid& grid) {
+        const int width = static_cast<int>((grid.last_byte - grid.first_byte + 1) * 8);
+        const int height = grid.last_row - grid.first_row + 1;
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
+        unsigned char* data = cairo_image_surface_get_data(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        for (int r = 0; r < height; ++r)
+            for (int c = 0; c < width; ++c) {
+                const auto& row = grid.bits[static_cast<size_t>(grid.first_row + r)];
+                const size_t byte = grid.first_byte + static_cast<size_t>(c / 8);
+                if (!row.empty() && (row[byte] & (0x80 >> (c % 8))))
+                    reinterpret_cast<uint32_t*>(data + r * stride)[c / 32] |= 1u << (c % 32);
+            }
+        cairo_surface_mark_dirty(image);
+        cairo_save(cr_);
+        cairo_translate(cr_, points(grid.x0 + static_cast<Unit>(grid.first_byte) * 8 * grid.dx),
+                        points(grid.y0 + static_cast<Unit>(grid.first_row) * grid.dy));
+        cairo_scale(cr_, points(grid.dx), points(grid.dy));
+        cairo_pattern_t* mask = cairo_pattern_create_for_surface(image);
+        cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+        cairo_mask(cr_, mask);
+        cairo_pattern_destroy(mask);
+        cairo_restore(cr_);
+        cairo_surface_destroy(image);
+    }
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+    PageDots dots_;
+};
+
+// The writer compresses the page images itself; rasterised, its pages are
+// those cairo makes from the same pixels, byte for byte.
+TEST_F(Writers, PdfPagesRasteriseAsCairoDrawsTheSamePixels) {
+    write_pdf();
+    const std::string reference = dir_.file("reference.pdf");
+    {
+        CairoReference sink(reference);
+        print_document(sink);
+    }
+    for (const auto& [pdf, prefix] :
+         {std::pair{pdf_, dir_.file("ours")}, std::pair{reference, dir_.file("cairo")}}) {
+        const auto raster = run("pdftoppm -r 150 -gray -png " + render_test::quoted(pdf) + " " +
+                                render_test::quoted(prefix));
+        ASSERT_EQ(raster.status, 0) << raster.out;
+    }
+    for (int page = 1; page <= 2; ++page) {
+        const std::string n = "-" + std::to_string(page) + ".png";
+        const auto ours = render_test::read_png(dir_.file("ours") + n);
+        const auto theirs = render_test::read_png(dir_.file("cairo") + n);
+        ASSERT_EQ(ours.width, theirs.width);
+        ASSERT_EQ(ours.height, theirs.height);
+        long differing = 0, inked = 0;
+        for (int y = 0; y < ours.height; ++y)
+            for (int x = 0; x < ours.width; ++x) {
+                differing += ours.at(x, y) != theirs.at(x, y);
+                inked += ours.at(x, y) < 128;
+            }
+        EXPECT_GT(inked, 5000) << "page " << page;
+        EXPECT_EQ(differing, 0) << "page " << page;
     }
 }
 
