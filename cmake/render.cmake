@@ -25,7 +25,7 @@ function(vexalo_render_catalogue_tests)
     target_sources(render_catalogue_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/tools/tool_run.cpp
                    ${CMAKE_SOURCE_DIR}/tests/render/recording_sink.cpp
                    ${CMAKE_SOURCE_DIR}/tests/render/real_readers.cpp)
-    target_link_libraries(render_catalogue_tests PRIVATE PkgConfig::LIBPNG)
+    target_link_libraries(render_catalogue_tests PRIVATE vexalo_render_out PkgConfig::LIBPNG)
     add_dependencies(render_catalogue_tests vexalo-catalog vexalo-render printer_file
                      demo_libraries)
   endif()

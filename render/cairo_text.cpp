@@ -13,17 +13,25 @@ constexpr const char* kFamily = "DejaVu Sans Mono";
 // The font's own advance at a size of one point, measured once for each
 // face (and thread), so that the pitch comes out exact whichever monospace
 // font fontconfig gives.
-double unit_advance(cairo_t* cr, bool bold, bool italic) {
-    thread_local double measured[2][2] = {};
-    double& advance = measured[bold][italic];
-    if (advance > 0) return advance;
+// The same for the capitals' height, so that they stand as tall as the
+// printer's.
+struct FaceMetrics {
+    double advance = 0, cap_height = 0;
+};
+
+const FaceMetrics& face_metrics(cairo_t* cr, bool bold, bool italic) {
+    thread_local FaceMetrics measured[2][2] = {};
+    FaceMetrics& m = measured[bold][italic];
+    if (m.advance > 0) return m;
     cairo_matrix_t unit;
     cairo_matrix_init_identity(&unit);
     cairo_set_font_matrix(cr, &unit);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, "M", &ext);
-    advance = ext.x_advance > 0 ? ext.x_advance : 0.6;
-    return advance;
+    m.advance = ext.x_advance > 0 ? ext.x_advance : 0.6;
+    cairo_text_extents(cr, "H", &ext);
+    m.cap_height = -ext.y_bearing > 0 ? -ext.y_bearing : 0.73;
+    return m;
 }
 
 }  // namespace
@@ -36,7 +44,7 @@ std::string cp437_utf8(const std::string& cp437) {
 }
 
 void draw_text_run(cairo_t* cr, const TextRun& run) {
-    if (run.cp437.empty() || run.advance <= 0 || run.height <= 0) return;
+    if (run.cp437.empty() || run.advance <= 0 || run.cap_height <= 0) return;
     cairo_save(cr);
     // The outlines as drawn, not snapped to a pixel grid: at small sizes
     // hinting a narrowed font drops whole strokes.
@@ -50,9 +58,10 @@ void draw_text_run(cairo_t* cr, const TextRun& run) {
                            run.italic ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
                            run.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     const double advance = points(run.advance);
-    const double size = points(run.height) * (run.double_height ? 2 : 1);
+    const FaceMetrics& face = face_metrics(cr, run.bold, run.italic);
+    const double size = points(run.cap_height) / face.cap_height;
     cairo_matrix_t m;
-    cairo_matrix_init_scale(&m, advance / unit_advance(cr, run.bold, run.italic), size);
+    cairo_matrix_init_scale(&m, advance / face.advance, size);
     cairo_set_font_matrix(cr, &m);
     cairo_set_source_rgb(cr, 0, 0, 0);
 
@@ -82,9 +91,9 @@ void draw_text_run(cairo_t* cr, const TextRun& run) {
         cairo_text_cluster_free(clusters);
     }
     if (run.underline) {
-        const double thickness = size / 16;
-        cairo_rectangle(cr, x, y + size / 8, advance * static_cast<double>(run.cp437.size()),
-                        thickness);
+        cairo_rectangle(cr, x, underline_top(run) / kUnitsPerPoint,
+                        advance * static_cast<double>(run.cp437.size()),
+                        underline_thickness(run) / kUnitsPerPoint);
         cairo_fill(cr);
     }
     cairo_restore(cr);

@@ -18,6 +18,16 @@ inline double points(Unit u) {
     return static_cast<double>(u) / kUnitsPerPoint;
 }
 
+// The underline as a column printer prints it: a row of dots a seventh of
+// the capitals thick, a pin's gap below the baseline; in units from the
+// page's top.
+inline double underline_top(const TextRun& run) {
+    return static_cast<double>(run.baseline) + static_cast<double>(run.cap_height) * 2 / 7;
+}
+inline double underline_thickness(const TextRun& run) {
+    return static_cast<double>(run.cap_height) / 7;
+}
+
 // The run in UTF-8, one character per byte.
 std::string cp437_utf8(const std::string& cp437);
 

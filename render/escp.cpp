@@ -25,7 +25,6 @@ class EscpInterpreter : public Interpreter {
         esc3_unit_ = lq ? per_inch(180) : per_inch(216);
         escA_unit_ = lq ? per_inch(60) : per_inch(72);
         relative_unit_ = lq ? per_inch(180) : per_inch(120);
-        baseline_drop_ = lq ? per_inch(180) * 18 : per_inch(72) * 7;
         reset();
     }
 
@@ -72,7 +71,7 @@ class EscpInterpreter : public Interpreter {
     PageModel& page_;
     Diagnostics& diag_;
     TextLine text_;
-    Unit esc3_unit_, escA_unit_, relative_unit_, baseline_drop_;
+    Unit esc3_unit_, escA_unit_, relative_unit_;
 
     // The stream reader's state.
     State state_ = State::text;
@@ -127,8 +126,10 @@ void EscpInterpreter::reset() {
 }
 
 void EscpInterpreter::print(std::uint8_t byte) {
+    // The character's cell hangs from the head's line: its capitals reach
+    // from the top pin down to the baseline.
     const TextStyle s = font_.style(dialect_.family);
-    text_.put(byte, x_, page_.line() + baseline_drop_, s);
+    text_.put(byte, x_, page_.line() + s.cap_height, s);
     x_ += s.advance;
 }
 

@@ -18,10 +18,15 @@ Unit EscpFont::pitch(EscpFamily family) const {
     return p;
 }
 
+Unit EscpFont::cap_height(EscpFamily family) const {
+    const Unit caps = family == EscpFamily::twenty_four_pin ? 18 * per_inch(180) : 7 * per_inch(72);
+    return double_height ? 2 * caps : caps;
+}
+
 TextStyle EscpFont::style(EscpFamily family) const {
     TextStyle s;
     s.advance = pitch(family);
-    s.height = double_height ? 2 * kSixthInch : kSixthInch;
+    s.cap_height = cap_height(family);
     s.bold = bold || double_strike;
     s.italic = italic;
     s.underline = underline;

@@ -18,6 +18,9 @@ struct EscpFont {
 
     // The distance from one character to the next.
     Unit pitch(EscpFamily family) const;
+    // The capitals' height: the top 7 of a 9-pin head's pins at 1/72
+    // inch, 18 of a 24-pin head's at 1/180; twice that double height.
+    Unit cap_height(EscpFamily family) const;
     TextStyle style(EscpFamily family) const;
 };
 

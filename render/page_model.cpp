@@ -184,7 +184,7 @@ void PageModel::text(const TextRun& given) {
 
 std::size_t PageModel::PrintedHash::operator()(const Printed& p) const {
     std::size_t h = std::hash<Unit>()(p.x);
-    for (Unit v : {p.baseline, p.advance, p.height, static_cast<Unit>(p.style << 8 | p.byte)})
+    for (Unit v : {p.baseline, p.advance, p.cap_height, static_cast<Unit>(p.style << 8 | p.byte)})
         h = h * 1000003u ^ std::hash<Unit>()(v);
     return h;
 }
@@ -204,7 +204,7 @@ void PageModel::deliver_new_characters(const TextRun& run) {
     for (std::size_t i = 0; i < run.cp437.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(run.cp437[i]);
         const Unit x = run.x + static_cast<Unit>(i) * run.advance;
-        const Printed printed{x, run.baseline, run.advance, run.height, style, byte};
+        const Printed printed{x, run.baseline, run.advance, run.cap_height, style, byte};
         const bool blank = byte == ' ' && !run.underline;
         bool is_new = blank;
         if (!blank && !printed_.count(printed)) {

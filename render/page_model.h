@@ -73,7 +73,7 @@ class PageModel {
 
     // A character as printed: its cell, its style and its byte.
     struct Printed {
-        Unit x, baseline, advance, height;
+        Unit x, baseline, advance, cap_height;
         unsigned style;
         std::uint8_t byte;
         bool operator==(const Printed&) const = default;

@@ -35,15 +35,15 @@ struct DotBand {
 
 // Characters the printer prints as text, one cell each, left to right.
 struct TextRun {
-    Unit x = 0;         // left edge of the first character cell
-    Unit baseline = 0;  // the baseline
-    Unit advance = 0;   // distance from one character to the next (the pitch)
-    Unit height = 0;    // the font's body height (1/6 inch for pica)
-    bool bold = false;  // emphasised or double-strike
+    Unit x = 0;           // left edge of the first character cell
+    Unit baseline = 0;    // the baseline
+    Unit advance = 0;     // distance from one character to the next (the pitch)
+    Unit cap_height = 0;  // the capitals' height as printed (7/72 inch on 9 pins)
+    bool bold = false;    // emphasised or double-strike
     bool italic = false;
     bool underline = false;
-    bool double_height = false;
-    std::string cp437;  // the bytes as printed (code page 437)
+    bool double_height = false;  // printed twice as tall: cap_height holds it
+    std::string cp437;           // the bytes as printed (code page 437)
 };
 
 // Pages arrive in order; every dots() and text() call falls between one

@@ -36,7 +36,7 @@ void Interpreter::reset() {
     raster_ = false;
     top_margin_ = kInch / 2;
     left_margin_ = 0;
-    hmi_ = kPica;
+    hmi_ = font_pitch_ = kPica;
     vmi_ = kSixthInch;
     unit_ = per_inch(300);
     bold_ = italic_ = underline_ = false;
@@ -131,7 +131,8 @@ void Interpreter::print(std::uint8_t byte) {
     end_raster();
     TextStyle s;
     s.advance = hmi_;
-    s.height = hmi_ * 5 / 3;  // a fixed-pitch font's body: its pitch is 0.6 of it
+    // A fixed-pitch font is 5/3 of its pitch high, its capitals 0.6 of that.
+    s.cap_height = font_pitch_;
     s.bold = bold_;
     s.italic = italic_;
     s.underline = underline_;

@@ -276,7 +276,9 @@ bool Interpreter::font_command(std::uint8_t letter) {
     if (prefix_ == '(' && group_ == 's') {
         switch (L) {
             case 'H':  // pitch in characters per inch
-                if (milli > 0) hmi_ = std::max<Unit>(1, (kUnitsPerInch * 1000 + milli / 2) / milli);
+                if (milli > 0)
+                    hmi_ = font_pitch_ =
+                        std::max<Unit>(1, (kUnitsPerInch * 1000 + milli / 2) / milli);
                 return true;
             case 'B':
                 bold_ = n >= 3;

@@ -96,6 +96,7 @@ class Interpreter : public render::Interpreter {
     Unit cx_ = 0, cy_ = 0;
     Unit top_margin_ = kInch / 2, left_margin_ = 0;
     Unit hmi_ = kPica, vmi_ = kSixthInch, unit_ = per_inch(300);
+    Unit font_pitch_ = kPica;  // of the font ESC (s#H chose; HMI may space it otherwise
     bool bold_ = false, italic_ = false, underline_ = false;
 
     // Raster graphics.

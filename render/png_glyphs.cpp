@@ -23,15 +23,17 @@ bool inked(const unsigned char* row, int x) {
 
 const std::vector<GlyphCache::Span>& GlyphCache::glyph(const TextRun& run, std::uint8_t byte,
                                                        int qx, int qy) {
-    const Key key{run.bold, run.italic, run.double_height, run.advance, run.height, byte, qx, qy};
+    const Key key{run.bold, run.italic, run.double_height, run.advance, run.cap_height, byte,
+                  qx,       qy};
     auto found = glyphs_.find(key);
     if (found != glyphs_.end()) return found->second;
     std::vector<Span>& spans = glyphs_[key];
 
     // Room for the character's cell and whatever reaches out of it: the
-    // origin a body height in from the left and two down from the top.
+    // origin twice the capitals' height in from the left and four down from
+    // the top (room for accents above and descenders below).
     const double scale = dpi_ / 72.0;
-    const double body = points(run.height) * (run.double_height ? 2 : 1) * scale;
+    const double body = 2 * points(run.cap_height) * scale;
     const int pad = static_cast<int>(std::ceil(body)) + 2;
     const int width = static_cast<int>(std::ceil(points(run.advance) * scale)) + 2 * pad;
     const int height = 3 * pad;
@@ -65,7 +67,7 @@ const std::vector<GlyphCache::Span>& GlyphCache::glyph(const TextRun& run, std::
 }
 
 void GlyphCache::draw(const TextRun& run, const std::function<void(int, int, int)>& ink) {
-    if (run.advance <= 0 || run.height <= 0) return;
+    if (run.advance <= 0 || run.cap_height <= 0) return;
     const double per_unit = dpi_ / static_cast<double>(kUnitsPerInch);
     const double y = static_cast<double>(run.baseline) * per_unit, fy = std::floor(y);
     const int qy = std::min(kSteps - 1, static_cast<int>((y - fy) * kSteps));
@@ -80,12 +82,10 @@ void GlyphCache::draw(const TextRun& run, const std::function<void(int, int, int
                 static_cast<int>(fx) + s.x1);
     }
     if (run.underline) {
-        // As the PDF draws it: a sixteenth of the body thick, an eighth
-        // below the baseline.
-        const double size =
-            static_cast<double>(run.height) * (run.double_height ? 2 : 1) * per_unit;
-        const int top = static_cast<int>(std::floor(y + size / 8));
-        const int rows = std::max(1, static_cast<int>(std::lround(size / 16)));
+        // As the PDF draws it.
+        const int top = static_cast<int>(std::floor(underline_top(run) * per_unit));
+        const int rows =
+            std::max(1, static_cast<int>(std::lround(underline_thickness(run) * per_unit)));
         const int x0 = static_cast<int>(std::floor(static_cast<double>(run.x) * per_unit));
         const int x1 =
             static_cast<int>(std::ceil(

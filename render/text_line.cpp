@@ -12,7 +12,7 @@ void TextLine::put(std::uint8_t character, Unit x, Unit baseline, const TextStyl
         run_.x = x;
         run_.baseline = baseline;
         run_.advance = style.advance;
-        run_.height = style.height;
+        run_.cap_height = style.cap_height;
         run_.bold = style.bold;
         run_.italic = style.italic;
         run_.underline = style.underline;

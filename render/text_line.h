@@ -11,7 +11,7 @@ namespace vexalo::render {
 
 struct TextStyle {
     Unit advance = 0;
-    Unit height = 0;
+    Unit cap_height = 0;
     bool bold = false;
     bool italic = false;
     bool underline = false;

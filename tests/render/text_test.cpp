@@ -156,13 +156,27 @@ TEST_P(Text, PrintsItsRunsInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, Text, ::testing::ValuesIn(kText));
 
-TEST(Text, TheBaselineIsOnTheHeadsLineAndHeightIsASixthInch) {
-    const Rendered r = render_bytes(FX, "\r\nA");
-    ASSERT_EQ(r.pages().size(), 1u);
-    ASSERT_EQ(r.pages()[0].text.size(), 1u);
-    const TextRun& run = r.pages()[0].text[0];
-    EXPECT_EQ(run.baseline, kSixthInch + 7 * per_inch(72));  // the capitals' seven pins
-    EXPECT_EQ(run.height, kSixthInch);
+// The capitals hang from the head's line: seven pins of 1/72 inch on a
+// 9-pin printer, 18 of 1/180 on a 24-pin one, twice as many double height.
+TEST(Text, TheCapitalsReachFromTheHeadsLineToTheBaseline) {
+    const struct {
+        Language language;
+        std::string bytes;
+        Unit caps;
+    } cases[] = {
+        {FX, "\r\nA", 7 * per_inch(72)},
+        {IBM, "\r\nA", 7 * per_inch(72)},
+        {LQ, "\r\nA", 18 * per_inch(180)},
+        {FX, "\r\n" + esc("w\x01"_b) + "A", 14 * per_inch(72)},
+    };
+    for (const auto& c : cases) {
+        const Rendered r = render_bytes(c.language, c.bytes);
+        ASSERT_EQ(r.pages().size(), 1u);
+        ASSERT_EQ(r.pages()[0].text.size(), 1u);
+        const TextRun& run = r.pages()[0].text[0];
+        EXPECT_EQ(run.cap_height, c.caps) << language_name(c.language);
+        EXPECT_EQ(run.baseline, kSixthInch + c.caps) << language_name(c.language);
+    }
 }
 
 // A page keeps a bounded number of characters whatever the stream prints

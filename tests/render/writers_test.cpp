@@ -68,7 +68,7 @@ TextRun text_at(Unit x, Unit baseline, Unit advance, std::string cp437) {
     run.x = x;
     run.baseline = baseline;
     run.advance = advance;
-    run.height = kInch / 6;
+    run.cap_height = 7 * kInch / 72;
     run.cp437 = std::move(cp437);
     return run;
 }
