@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "library/archive_path.h"
 #include "library/picture_names.h"
@@ -59,21 +60,86 @@ class Checker {
         counts();
         names_tail();
         pictures_tail();
-        control_bytes();
-        oversized_shapes();
-        if (survey_.printed() == 0)
-            names(0, "the catalogue prints no picture, only a page with its header");
-        // The names file's problems first, each file's in the order of their bytes.
-        std::stable_sort(problems_.begin(), problems_.end(),
-                         [this](const library_problem& a, const library_problem& b) {
-                             const bool a_pictures = a.file == pictures_file_;
-                             const bool b_pictures = b.file == pictures_file_;
-                             return a_pictures != b_pictures ? b_pictures : a.offset < b.offset;
-                         });
+        for (const library_name& name : survey_.names) control_byte(name);
+        if (shapes_)
+            for (const library_picture& shape : survey_.pictures) oversized_shape(shape);
+        no_picture();
+        sort();
         return problems_;
     }
 
+    // Only the problems of the files as a whole (the records' own are left
+    // to the caller); after_records tells, for each, whether it goes behind
+    // a record's problem at the same byte.
+    std::vector<library_problem> file_problems(std::vector<bool>* after_records) {
+        header();
+        counts();
+        names_tail();
+        pictures_tail();
+        const size_t before = problems_.size();
+        no_picture();
+        std::vector<bool> after(problems_.size(), false);
+        for (size_t i = before; i < after.size(); ++i) after[i] = true;
+        // Sorted alike, with the flags carried along.
+        std::vector<size_t> order(problems_.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+            return before_in_order(problems_[a], problems_[b]);
+        });
+        std::vector<library_problem> sorted;
+        for (const size_t i : order) {
+            sorted.push_back(problems_[i]);
+            after_records->push_back(after[i]);
+        }
+        return sorted;
+    }
+
+    // The problem a name with a control byte has, or a shape larger than its
+    // cell (none for any other record).
+    std::vector<library_problem> take_problems() { return std::exchange(problems_, {}); }
+    void control_byte(const library_name& name) {
+        const int at = first_control_byte(name.record);
+        if (at < 0) return;
+        names(name.offset + at,
+              format("name %ld %s holds the control byte 0x%02X, which the caption prints as "
+                     "a blank",
+                     name.number, quoted(name.record).c_str(),
+                     static_cast<uint8_t>(name.record[size_t(at)])));
+    }
+    void oversized_shape(const library_picture& shape) {
+        if (!shapes_ || !larger_than_cell(shape.row_bytes, shape.dot_width, shape.dot_height))
+            return;
+        const int top = std::max(CELL_ROWS - shape.dot_height, 0) / 2;
+        const int left = std::max(CELL_COLS - shape.dot_width, 0) / 2;
+        const int row_dots = 8 * shape.row_bytes;
+        const int shown_w = std::min(row_dots, CELL_COLS - left);
+        const int shown_h = std::min(shape.dot_height, CELL_ROWS - top);
+        pictures(shape.offset,
+                 format("shape %ld is %d x %d dots (%d bytes a row) placed %d dots from the "
+                        "left of the %d x %d cell: the catalogue prints only its top-left "
+                        "%d x %d dots",
+                        shape.number, row_dots, shape.dot_height, shape.row_bytes, left, CELL_COLS,
+                        CELL_ROWS, shown_w, shown_h));
+    }
+
+    // The names file's problems first, each file's in the order of their bytes.
+    bool before_in_order(const library_problem& a, const library_problem& b) const {
+        const bool a_pictures = a.file == pictures_file_;
+        const bool b_pictures = b.file == pictures_file_;
+        return a_pictures != b_pictures ? b_pictures : a.offset < b.offset;
+    }
+
   private:
+    void sort() {
+        std::stable_sort(problems_.begin(), problems_.end(),
+                         [this](const library_problem& a, const library_problem& b) {
+                             return before_in_order(a, b);
+                         });
+    }
+    void no_picture() {
+        if (survey_.printed() == 0)
+            names(0, "the catalogue prints no picture, only a page with its header");
+    }
     void names(long offset, std::string text) {
         problems_.push_back({names_file_, offset, std::move(text)});
     }
@@ -163,38 +229,6 @@ class Checker {
         }
     }
 
-    void control_bytes() {
-        for (const library_name& name : survey_.names) {
-            const long number = name.number;
-            const int at = first_control_byte(name.record);
-            if (at < 0) continue;
-            names(name.offset + at,
-                  format("name %ld %s holds the control byte 0x%02X, which the caption prints as "
-                         "a blank",
-                         number, quoted(name.record).c_str(),
-                         static_cast<uint8_t>(name.record[size_t(at)])));
-        }
-    }
-
-    void oversized_shapes() {
-        if (!shapes_) return;
-        for (const library_picture& shape : survey_.pictures) {
-            const long number = shape.number;
-            const int top = std::max(CELL_ROWS - shape.dot_height, 0) / 2;
-            const int left = std::max(CELL_COLS - shape.dot_width, 0) / 2;
-            const int row_dots = 8 * shape.row_bytes;
-            if (!larger_than_cell(shape.row_bytes, shape.dot_width, shape.dot_height)) continue;
-            const int shown_w = std::min(row_dots, CELL_COLS - left);
-            const int shown_h = std::min(shape.dot_height, CELL_ROWS - top);
-            pictures(shape.offset,
-                     format("shape %ld is %d x %d dots (%d bytes a row) placed %d dots from the "
-                            "left of the %d x %d cell: the catalogue prints only its top-left "
-                            "%d x %d dots",
-                            number, row_dots, shape.dot_height, shape.row_bytes, left, CELL_COLS,
-                            CELL_ROWS, shown_w, shown_h));
-        }
-    }
-
     const library_family& family_;
     const library_survey& survey_;
     std::string names_file_, pictures_file_;
@@ -244,6 +278,41 @@ std::vector<library_problem> check_library_files(const library_family& family,
     const library_survey survey =
         survey_library_for_check(family, files.names, files.pictures, printed);
     return library_problems(family, survey, names_path, pictures_path);
+}
+
+void report_library_problems(const library_family& family, std::FILE* names, std::FILE* pictures,
+                             const std::string& names_file, const std::string& pictures_file,
+                             bool name_records, const problem_sink& each) {
+    const library_survey counted = survey_library_counts(family, names, pictures);
+    Checker whole(family, counted, names_file, pictures_file);
+    std::vector<bool> after;
+    const std::vector<library_problem> fixed = whole.file_problems(&after);
+    size_t next = 0;
+    // The files' problems that go before this record's.
+    const auto before = [&](const library_problem& p) {
+        while (next < fixed.size() && (whole.before_in_order(fixed[next], p) ||
+                                       (!whole.before_in_order(p, fixed[next]) && !after[next])))
+            each(fixed[next++], false);
+    };
+    Checker records(family, counted, names_file, pictures_file);
+    const auto hand_on = [&] {
+        for (const library_problem& p : records.take_problems()) {
+            before(p);
+            each(p, true);
+        }
+    };
+    const record_visitors visit{[&](const library_name& name) {
+                                    if (!name_records) return;
+                                    records.control_byte(name);
+                                    hand_on();
+                                },
+                                [&](const library_picture& shape) {
+                                    records.oversized_shape(shape);
+                                    hand_on();
+                                }};
+    if (std::fseek(names, 0, SEEK_SET) == 0 && std::fseek(pictures, 0, SEEK_SET) == 0)
+        survey_library_visiting(family, names, pictures, visit);
+    while (next < fixed.size()) each(fixed[next++], false);
 }
 
 std::string problem_line(const library_problem& problem) {

@@ -37,7 +37,10 @@ class picture_keeper final : public picture_sink {
 // Which records a survey keeps: every one, or those a check reports on.
 struct keeping {
     bool every;
-    bool reported = true;  // false: none but the counts and where each file ends
+    bool reported = true;  // false: only the picture after the last name
+    // When set, the names and pictures kept are handed on instead, one at a
+    // time, and the survey holds none of them.
+    const record_visitors* visit = nullptr;
     // A name record of 16 bytes; those without any control byte, even past
     // their end, are told apart 16 bytes at once.
     bool name(const char* record) const {
@@ -53,8 +56,8 @@ struct keeping {
                    0;
     }
     bool picture(const library_picture& p, long number, const library_survey& survey) const {
-        return every || (reported && (number == survey.name_count + 1 ||
-                                      larger_than_cell(p.row_bytes, p.dot_width, p.dot_height)));
+        return every || number == survey.name_count + 1 ||
+               (reported && larger_than_cell(p.row_bytes, p.dot_width, p.dot_height));
     }
 };
 
@@ -70,9 +73,14 @@ void read_names(std::FILE* file, keeping keep, library_survey* survey) {
         }
         const char* record = reinterpret_cast<const char*>(in.data());
         const long number = ++survey->name_count;
-        if (keep.name(record))
-            survey->names.push_back(
-                {std::string(record, strnlen(record, NAME_RECORD_BYTES)), offset, number});
+        if (keep.name(record)) {
+            library_name name{std::string(record, strnlen(record, NAME_RECORD_BYTES)), offset,
+                              number};
+            if (keep.visit)
+                keep.visit->name(name);
+            else
+                survey->names.push_back(std::move(name));
+        }
         in.skip(NAME_RECORD_BYTES);
     }
 }
@@ -131,8 +139,12 @@ void read_pictures(picture_reader reader, std::FILE* file, long offset, bool kee
             return;
         }
         picture.number = ++survey->picture_count;
-        if (keep.picture(picture, picture.number, *survey))
+        if (!keep.picture(picture, picture.number, *survey)) {
+        } else if (keep.visit && picture.number != survey->name_count + 1) {
+            keep.visit->picture(picture);
+        } else {
             survey->pictures.push_back(std::move(picture));
+        }
         offset += got.bytes;
     }
 }
@@ -239,4 +251,9 @@ library_survey survey_library_for_check(const library_family& family, std::FILE*
 library_survey survey_library_counts(const library_family& family, std::FILE* names,
                                      std::FILE* pictures) {
     return survey_keeping(family, names, pictures, false, {false, false}, nullptr);
+}
+
+library_survey survey_library_visiting(const library_family& family, std::FILE* names,
+                                       std::FILE* pictures, const record_visitors& visit) {
+    return survey_keeping(family, names, pictures, false, {false, true, &visit}, nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,10 +105,23 @@ library_survey survey_library_for_check(const library_family& family, std::FILE*
                                         std::FILE* pictures,
                                         const printed_shapes* printed = nullptr);
 
-// The same reading keeping no record at all: the counts, and where and why
-// each file ends.
+// The same reading keeping no record but the picture after the last name:
+// the counts, and where and why each file ends.
 library_survey survey_library_counts(const library_family& family, std::FILE* names,
                                      std::FILE* pictures);
+
+// What a check reports on, handed on as it is read: every name that holds a
+// control byte, then every shape larger than a cell.
+struct record_visitors {
+    std::function<void(const library_name&)> name;
+    std::function<void(const library_picture&)> picture;
+};
+
+// The check's reading, handing its records to the visitors instead of
+// keeping them, so that memory stays flat however many there are; the
+// survey keeps only the picture after the last name.
+library_survey survey_library_visiting(const library_family& family, std::FILE* names,
+                                       std::FILE* pictures, const record_visitors& visit);
 
 // The record reader of a family's pictures.
 picture_reader pictures_reader(const library_family& family);

@@ -82,6 +82,8 @@ std::vector<Damage> damages() {
     const Bytes shape_2 = shapes(2);  // 4 + 8 x 40 + 1 bytes, then 4 + 9 x 40 + 1
     Bytes control = names(2);
     control[16 + 3] = 0x0C;
+    Bytes leading = names(3);  // control bytes where the files' own problems are
+    leading[0] = 0x01, leading[2 * 16] = 0x02;
     Bytes oversized = encode_shape(drawn(160, 80));
     Bytes wide_rows = {15, 52, 88, 0};
     wide_rows.resize(4 + 15 * 52 + 1, 0);
@@ -117,6 +119,23 @@ std::vector<Damage> damages() {
          pictures(2),
          {{false, 19, "name 2 \"PIC\\x0CURE 2\" holds the control byte 0x0C"}},
          2},
+        {"control bytes at the bytes of the files' own problems",
+         &family_printshop,
+         leading,
+         pictures(2),
+         {{false, 0, "name 1 \"\\x01ICTURE 1\" holds the control byte 0x01"},
+          {false, 32, "3 names for 2 pictures: name 3 has no picture"},
+          {false, 32, "name 3 \"\\x02ICTURE 3\" holds the control byte 0x02"}},
+         2},
+        {"no picture and a control byte at the first byte",
+         &family_printshop,
+         leading,
+         {},
+         {{false, 0, "3 names for 0 pictures"},
+          {false, 0, "name 1 \"\\x01ICTURE 1\" holds the control byte 0x01"},
+          {false, 0, "prints no picture"},
+          {false, 32, "name 3 \"\\x02ICTURE 3\" holds the control byte 0x02"}},
+         0},
         {"New Print Shop header short",
          &family_printshop_pog,
          names(1),
@@ -252,6 +271,16 @@ TEST(LibraryCheck, NamesEveryDamageWithItsFileAndByte) {
             EXPECT_EQ(problem_lines(*d.family, kept), lines);
             EXPECT_EQ(kept.printed(), d.printed);
         }
+
+        // Handed on one at a time as the files are read: the same, in order.
+        n = memory_file(d.names);
+        p = memory_file(d.pictures);
+        std::vector<std::string> streamed;
+        report_library_problems(
+            *d.family, n, p, names_file, pictures_file, true,
+            [&](const library_problem& f, bool) { streamed.push_back(problem_line(f)); });
+        std::fclose(n), std::fclose(p);
+        EXPECT_EQ(streamed, lines);
 
         // What the survey says is printed is what the catalogue prints.
         EXPECT_EQ(survey.printed(), d.printed);

@@ -59,6 +59,22 @@ TEST(LibraryMemory, SparseLibrariesOfGigabytesStayInASmallMemory) {
     }
 }
 
+// Every name of a library holding a control byte: each one's problem is
+// said as it is read, none kept.
+TEST(LibraryMemory, CheckSaysEveryNameWithAControlByteWithoutKeepingThem) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' own memory hides the tool's";
+#endif
+    TempDir dir;
+    constexpr size_t NAMES = 1 << 19;
+    dir.write("CTRL.NAM", std::vector<uint8_t>(16 * NAMES, 0x01));
+    dir.write("CTRL.DAT", std::vector<uint8_t>(572, 0));
+    const ToolResult r =
+        run_tool_limited("vexalo-lib", {"check", "CTRL"}, dir.path(), ADDRESS_SPACE);
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_LT(r.peak_rss_kib, PEAK_KIB_MAX);
+}
+
 // Images that decode to 8192 x 8192 pixels are cut to the picture as they
 // are read, however many there are; a file larger than any image of a
 // picture's size needs, or a device without end, is refused unread.

@@ -24,8 +24,6 @@ struct OpenLibrary {
     bool rewind();
     // The counts and ends of both files, read from their starts.
     library_survey counts();
-    // What a check reports on, read from the starts of both files.
-    library_survey check_survey();
 };
 
 // The families the library is read as: the one given, else those its name

@@ -29,11 +29,6 @@ library_survey OpenLibrary::counts() {
     return survey_library_counts(*family, files.names, files.pictures);
 }
 
-library_survey OpenLibrary::check_survey() {
-    rewind();
-    return survey_library_for_check(*family, files.names, files.pictures);
-}
-
 bool open_library_named(const library_family& family, const std::string& library, OpenLibrary* out,
                         std::string* error) {
     out->family = &family;

@@ -21,9 +21,11 @@ std::string size_text(const library_family& family, const library_picture& pictu
     return buf;
 }
 
-std::vector<library_problem> problems_of(OpenLibrary& lib) {
-    return library_problems(*lib.family, lib.check_survey(), lib.opened.names_file,
-                            lib.opened.pictures_file);
+// Hands on the library's problems, read from the start of both files.
+void report_problems(OpenLibrary& lib, bool name_records, const problem_sink& each) {
+    lib.rewind();
+    report_library_problems(*lib.family, lib.files.names, lib.files.pictures, lib.opened.names_file,
+                            lib.opened.pictures_file, name_records, each);
 }
 
 }  // namespace
@@ -41,7 +43,8 @@ int run_list(const LibOptions& options) {
                         padded(shown_name(name.record, utf8), 16).c_str(),
                         size_text(*lib.family, picture).c_str());
     }
-    const size_t problems = problems_of(lib).size();
+    size_t problems = 0;
+    report_problems(lib, true, [&](const library_problem&, bool) { ++problems; });
     if (problems)
         say(lib.opened.header_path + ": " + std::to_string(problems) +
             (problems == 1 ? " problem" : " problems") + "; vexalo-lib check --family " +
@@ -59,8 +62,11 @@ int run_check(const LibOptions& options) {
             std::printf("%s\n", shown_text(library + ": " + error).c_str());
             status = EXIT_PROBLEMS;
         }
-        // Both New Print Shop styles share their names file: its problems once.
+        // Both New Print Shop styles share their names file: its problems
+        // once (its names' own with the first style, the few of the file as
+        // a whole remembered).
         std::set<std::string> said;
+        bool first = true;
         for (const library_family* family : families) {
             OpenLibrary lib;
             if (!open_library_named(*family, library, &lib, &error)) {
@@ -68,11 +74,12 @@ int run_check(const LibOptions& options) {
                 status = EXIT_PROBLEMS;
                 continue;
             }
-            for (const library_problem& problem : problems_of(lib)) {
+            report_problems(lib, first, [&](const library_problem& problem, bool of_record) {
                 const std::string line = shown_text(problem_line(problem));
-                if (said.insert(line).second) std::printf("%s\n", line.c_str());
+                if (of_record || said.insert(line).second) std::printf("%s\n", line.c_str());
                 status = EXIT_PROBLEMS;
-            }
+            });
+            first = false;
         }
     }
     if (std::fflush(stdout) != 0) return EXIT_OUTPUT_FAILED;
