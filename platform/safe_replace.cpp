@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -137,6 +138,40 @@ bool SafeReplace::finish(bool sync) {
         return false;
     }
     temp_.clear();
+    if (sync) sync_directory(directory_of(target_));
+    return true;
+}
+
+// Where the file system cannot rename without replacing, a link to the
+// new name refuses a taken one just as well.
+static bool rename_new(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (link(from.c_str(), to.c_str()) != 0) return false;
+    unlink(from.c_str());
+    return true;
+}
+
+bool SafeReplace::commit_to(const std::string& host_path, bool replace, bool sync) {
+    if (temp_.empty()) return false;
+    if (fd_ >= 0) {
+        const bool synced = (!sync || fsync(fd_) == 0) && ::close(fd_) == 0;
+        const int err = errno;
+        fd_ = -1;
+        if (!synced) {
+            abandon();
+            errno = err;
+            return false;
+        }
+    }
+    if (replace ? rename(temp_.c_str(), host_path.c_str()) != 0 : !rename_new(temp_, host_path)) {
+        const int err = errno;
+        if (err != EEXIST) abandon();
+        errno = err;
+        return false;
+    }
+    temp_.clear();
+    target_ = host_path;
     if (sync) sync_directory(directory_of(target_));
     return true;
 }

@@ -49,6 +49,12 @@ class SafeReplace {
     bool commit();
     // Renames the temporary file over the target without syncing anything.
     bool commit_unsynced();
+    // Gives the temporary file host_path, a name in the same folder,
+    // replacing what stands there, or with replace false only where nothing
+    // does: false with EEXIST then, the temporary file kept for another name
+    // (one that another job took meanwhile). Synced as commit() is, or with
+    // sync false as commit_unsynced() is.
+    bool commit_to(const std::string& host_path, bool replace, bool sync = true);
     // Removes the temporary file; the target is left as it was.
     void abandon();
 

@@ -1,6 +1,8 @@
 #include "render/png_writer.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -80,7 +82,9 @@ struct PngPage {
     PageGeometry geometry;
     std::vector<DotGrid> grids;
     std::vector<TextRun> runs;
-    std::string path;
+    int number = 0;
+    int fd = -1;       // the file it is written into, closed by the writer
+    std::string path;  // that file's name, for messages
 };
 
 namespace {
@@ -94,8 +98,12 @@ std::string write_page(const PngPage& page, int dpi, GlyphCache& glyphs) {
 
     PngFile out;
     std::string png_error;
-    out.file = std::fopen(path.c_str(), "wb");
-    if (!out.file) return path + ": " + std::strerror(errno);
+    out.file = fdopen(page.fd, "wb");
+    if (!out.file) {
+        const int reason = errno;
+        close(page.fd);
+        return path + ": " + std::strerror(reason);
+    }
     out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &png_error, png_failed, nullptr);
     if (out.png) out.info = png_create_info_struct(out.png);
     if (!out.png || !out.info) return path + ": no memory for the PNG writer";
@@ -105,8 +113,12 @@ std::string write_page(const PngPage& page, int dpi, GlyphCache& glyphs) {
     std::unique_ptr<unsigned char[]> pixels(
         new unsigned char[static_cast<std::size_t>(stride) * strip_rows]);
     std::unique_ptr<unsigned char[]> png_row(new unsigned char[static_cast<std::size_t>(stride)]);
-    if (setjmp(png_jmpbuf(out.png)))
+    if (setjmp(png_jmpbuf(out.png))) {
+        // A failed write of the file says the system's reason.
+        const int reason = errno;
+        if (std::ferror(out.file) && reason != 0) return path + ": " + std::strerror(reason);
         return path + ": " + (png_error.empty() ? "cannot write the PNG" : png_error);
+    }
     png_init_io(out.png, out.file);
     png_set_IHDR(out.png, out.info, static_cast<png_uint_32>(width),
                  static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
@@ -152,7 +164,17 @@ int worker_count() {
 }  // namespace
 
 PngWriter::PngWriter(PagePath path, int dpi)
-    : path_(std::move(path)), dpi_(std::clamp(dpi, kMinDpi, kMaxDpi)) {
+    : PngWriter(PageFiles{[path = std::move(path)](int page, std::string* name) {
+                              *name = path(page);
+                              return ::open(name->c_str(),
+                                            O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                                            0666);
+                          },
+                          nullptr},
+                dpi) {}
+
+PngWriter::PngWriter(PageFiles files, int dpi)
+    : files_(std::move(files)), dpi_(std::clamp(dpi, kMinDpi, kMaxDpi)) {
     for (int i = worker_count(); i > 0; --i) workers_.emplace_back([this] { work(); });
 }
 
@@ -186,7 +208,14 @@ void PngWriter::end_page() {
     page->grids = page_dots_.take_grids();
     page->runs = std::move(runs_);
     runs_.clear();
-    page->path = path_(pages_);
+    page->number = pages_;
+    page->fd = files_.open(pages_, &page->path);
+    if (page->fd < 0) {
+        const std::string error = page->path + ": " + std::strerror(errno);
+        std::lock_guard lock(mutex_);
+        if (error_.empty()) error_ = error;
+        return;
+    }
     std::unique_lock lock(mutex_);
     room_.wait(lock, [&] { return queue_.size() < workers_.size(); });
     queue_.push_back(std::move(page));
@@ -204,9 +233,14 @@ void PngWriter::work() {
             page = std::move(queue_.front());
             queue_.pop_front();
             room_.notify_one();
-            if (!error_.empty()) continue;
         }
-        std::string error = write_page(*page, dpi_, glyphs);
+        // After a failure the pages still queued are given up.
+        std::string error = "given up";
+        if (ok())
+            error = write_page(*page, dpi_, glyphs);
+        else
+            close(page->fd);
+        if (files_.done) files_.done(page->number, error.empty());
         std::lock_guard lock(mutex_);
         if (!error.empty() && error_.empty()) error_ = std::move(error);
     }

@@ -25,9 +25,22 @@ class PngWriter : public PageSink {
   public:
     // The file of page n (from 1).
     using PagePath = std::function<std::string(int page)>;
+    // Where the pages go, for a caller that places the files itself: open
+    // gives the descriptor page n is written into, which the writer closes,
+    // and sets *name to the file's name for messages (-1 with errno set when
+    // it cannot be opened); done says, once page n is written and closed or
+    // has failed, whether it went in whole. done is called on the writer's
+    // worker threads.
+    struct PageFiles {
+        std::function<int(int page, std::string* name)> open;
+        std::function<void(int page, bool written)> done;
+    };
 
     static constexpr int kMinDpi = 10, kMaxDpi = 2400;
+    // Each page into the file of its name, created, or truncated when it is
+    // a file; a symbolic link there is not followed.
     PngWriter(PagePath path, int dpi);
+    PngWriter(PageFiles files, int dpi);
     ~PngWriter() override;
     PngWriter(const PngWriter&) = delete;
     PngWriter& operator=(const PngWriter&) = delete;
@@ -48,7 +61,7 @@ class PngWriter : public PageSink {
   private:
     void work();
 
-    PagePath path_;
+    PageFiles files_;
     int dpi_;
     PageGeometry page_;
     PageDots page_dots_;

@@ -171,7 +171,7 @@ RenderReport render_file(std::FILE* file, PageSink& sink, const RenderOptions& o
     StreamRenderer renderer(sink, options);
     std::vector<std::uint8_t> chunk(64 * 1024);
     std::string read_error;
-    for (;;) {
+    while (!(options.stop && *options.stop)) {
         const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
         if (got > 0) renderer.feed(chunk.data(), got);
         if (got < chunk.size()) {

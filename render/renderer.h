@@ -6,6 +6,7 @@
 // own; the language given is used only where the stream cannot tell.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +30,8 @@ struct RenderOptions {
     std::string language_from;         // who gave it, for notes: "--model"
     bool follow_stream = true;         // false: the language given reads every job
     PaperSettings paper;
+    // render_file stops reading once this is set (by a signal handler).
+    const volatile std::sig_atomic_t* stop = nullptr;
 };
 
 struct RenderReport {

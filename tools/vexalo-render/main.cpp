@@ -2,10 +2,12 @@
 // supported printers understand) onto pages in a PDF or PNG files, so that
 // it can be seen without the printer. Reads a file or standard input, so it
 // serves as a printer port's command target.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "render/pdf_writer.h"
 #include "render/png_writer.h"
 #include "render/renderer.h"
+#include "tools/vexalo-render/destination.h"
 #include "tools/vexalo-render/model_choice.h"
 #include "tools/vexalo-render/options.h"
 #include "tools/vexalo-render/output_files.h"
@@ -37,94 +40,28 @@ void say_from_config(const char* message) {
     say(std::string("VEXALO.CFG: ") + message);
 }
 
-bool write_all(int fd, const unsigned char* bytes, std::size_t n) {
-    while (n > 0) {
-        const ssize_t done = ::write(fd, bytes, n);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return false;
-        bytes += done;
-        n -= static_cast<std::size_t>(done);
-    }
-    return true;
+// A signal that ends the render: the pages complete by then are kept.
+volatile std::sig_atomic_t stop_signal = 0;
+
+void stop_on_signal(int sig) {
+    stop_signal = sig;
 }
 
-// The pages' destination: a writer and what it reports.
-class Destination {
-  public:
-    Destination(const RenderToolOptions& options)
-        : to_stdout_(options.output.empty() || options.output == "-"),
-          files_(options.output, output_kind(options.output)) {
-        if (!to_stdout_ && output_kind(options.output) == OutputKind::png) {
-            png_ = std::make_unique<PngWriter>([this](int page) { return png_page(page); },
-                                               options.dpi);
-        } else {
-            pdf_ = std::make_unique<PdfWriter>(
-                [this](const unsigned char* b, std::size_t n) { return pdf_bytes(b, n); });
-        }
-    }
-    ~Destination() {
-        if (fd_ > 1) ::close(fd_);
-    }
+// SIGTERM, SIGINT and SIGHUP stop the render at its next read, a read that
+// waits included; the writer's threads, started later, leave them to this one.
+void catch_stop_signals() {
+    struct sigaction action {};
+    action.sa_handler = stop_on_signal;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &action, nullptr);
+}
 
-    PageSink& sink() { return pdf_ ? static_cast<PageSink&>(*pdf_) : *png_; }
-
-    // Completes the output; the message when it failed, else "".
-    std::string finish() {
-        if (!open_error_.empty()) return open_error_;
-        if (pdf_) {
-            const bool done = pdf_->finish();
-            if (fd_ > 1 && ::close(fd_) != 0 && done) return where() + ": " + std::strerror(errno);
-            fd_ = -1;
-            if (!done)
-                return where() + ": " +
-                       (write_errno_ ? std::strerror(write_errno_) : pdf_->error());
-            return to_stdout_ ? close_standard_output(false) : "";
-        }
-        return png_->finish() ? "" : png_->error();
-    }
-    int dropped_bands() const { return pdf_ ? pdf_->dropped_bands() : png_->dropped_bands(); }
-    std::string where() const {
-        if (to_stdout_) return "standard output";
-        return files_.name(1);
-    }
-    std::string written(int pages) const {
-        if (to_stdout_ || pdf_) return where();
-        return pages > 1 ? files_.name(1) + " to " + files_.name(pages) : files_.name(1);
-    }
-
-  private:
-    bool pdf_bytes(const unsigned char* bytes, std::size_t n) {
-        if (fd_ < 0) {
-            fd_ = to_stdout_ ? 1 : files_.create_first();
-            if (fd_ < 0) {
-                open_error_ = files_.error();
-                return false;
-            }
-        }
-        if (write_all(fd_, bytes, n)) return true;
-        write_errno_ = errno;
-        return false;
-    }
-    std::string png_page(int page) {
-        if (page == 1) {
-            const int fd = files_.create_first();
-            if (fd < 0) {
-                open_error_ = files_.error();
-                return "";
-            }
-            ::close(fd);
-        }
-        return files_.name(page);
-    }
-
-    bool to_stdout_;
-    OutputFiles files_;
-    std::unique_ptr<PdfWriter> pdf_;
-    std::unique_ptr<PngWriter> png_;
-    int fd_ = -1;
-    int write_errno_ = 0;
-    std::string open_error_;
-};
+// Which files of the job hold whole pages, for a message about a render that
+// ended early.
+std::string kept_files(const Destination& destination) {
+    const std::string kept = destination.kept();
+    return kept.empty() ? "no page was kept" : "pages kept in " + kept;
+}
 
 // The language for what the stream cannot tell, and who chose it.
 void choose_language(const RenderToolOptions& options, RenderOptions* render) {
@@ -169,6 +106,7 @@ void list_skipped(const RenderReport& report) {
 int main(int argc, char** argv) {
     const bool output_closed = ensure_standard_descriptors().output_closed();
     ignore_file_size_signal();
+    catch_stop_signals();
     RenderToolOptions options;
     std::string error;
     if (!parse_options(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
@@ -209,11 +147,25 @@ int main(int argc, char** argv) {
     RenderOptions render_options;
     choose_language(options, &render_options);
     render_options.paper = options.paper;
+    render_options.stop = &stop_signal;
 
+    // The writer's threads start with the stop signals blocked, so that a
+    // signal reaches the read it must end.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, sig);
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
     Destination destination(options);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     const RenderReport report = render_file(input, destination.sink(), render_options);
+    if (stop_signal) destination.stop();
     if (!from_stdin) std::fclose(input);
     const std::string output_error = destination.finish();
+    if (stop_signal) {
+        say(std::string("stopped by SIG") + sigabbrev_np(stop_signal) + ": " +
+            kept_files(destination));
+        return 128 + stop_signal;
+    }
 
     const std::string source = from_stdin ? "standard input" : options.input;
     if (options.verbose) {
@@ -233,14 +185,14 @@ int main(int argc, char** argv) {
         say("left out " + std::to_string(destination.dropped_bands()) +
             " graphics bands past the page's limit of dot grids");
     if (!output_error.empty()) {
-        say(output_error);
+        say(output_error + " (" + kept_files(destination) + ")");
         return EXIT_OUTPUT_FAILED;
     }
     if (!report.error.empty()) {
         say(source + ": " + report.error +
             (report.pages > 0
                  ? " (" + std::to_string(report.pages) + (report.pages == 1 ? " page" : " pages") +
-                       " written to " + destination.written(report.pages) + ")"
+                       " written to " + destination.kept() + ")"
                  : ""));
         return EXIT_BAD_STREAM;
     }

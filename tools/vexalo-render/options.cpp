@@ -145,6 +145,13 @@ std::string usage_text() {
            "Models:\n" +
            models +
            "\n"
+           "Each file is written beside its name and renamed to it once it is whole,\n"
+           "replacing what stands there (a symbolic link too, never followed). When\n"
+           "the output fails, or SIGTERM, SIGINT or SIGHUP stops the render, no part\n"
+           "of a file is left: a PDF is whole or not there, the PNG pages written\n"
+           "whole are kept, and the message names them. A signal's exit status is 128\n"
+           "and its number (143 for SIGTERM).\n"
+           "\n"
            "Exit status:\n"
            "  0  the pages are written\n"
            "  1  the stream was empty or broke off; the pages before the fault are written\n"

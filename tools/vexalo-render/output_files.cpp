@@ -1,13 +1,9 @@
 #include "tools/vexalo-render/output_files.h"
 
-#include <fcntl.h>
 #include <strings.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -61,6 +57,11 @@ std::string page_file(const std::string& png_name, int page) {
     return png_name.substr(0, dot) + number + png_name.substr(dot);
 }
 
+OutputFiles::OutputFiles(std::string pattern, OutputKind kind)
+    : pattern_(std::move(pattern)), kind_(kind), numbered_(has_job_number(pattern_)) {
+    if (numbered_) number_ = first_free_number();
+}
+
 std::string OutputFiles::name(int page) const {
     const std::string file = with_job_number(pattern_, number_);
     return kind_ == OutputKind::png ? page_file(file, page) : file;
@@ -81,24 +82,4 @@ int OutputFiles::first_free_number() const {
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         highest = std::max(highest, number_in(entry.path().filename().string(), before, after));
     return highest + 1;
-}
-
-int OutputFiles::create_first() {
-    if (!has_job_number(pattern_)) {
-        const int fd = ::open(name().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) error_ = name() + ": " + std::strerror(errno);
-        return fd;
-    }
-    // Another job may take a number between the look and the creation:
-    // exclusive creation tells, and the next number is tried.
-    for (number_ = first_free_number(); number_ < 1000000000; ++number_) {
-        const int fd = ::open(name().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) {
-            error_ = name() + ": " + std::strerror(errno);
-            return -1;
-        }
-    }
-    error_ = name() + ": no free job number";
-    return -1;
 }

@@ -1,6 +1,6 @@
 // The files the pages go to: one PDF, or a PNG file per page, named from
 // the -o pattern. A pattern holding %n takes the next free job number when
-// its first file is made, so successive jobs never overwrite each other.
+// its first file is placed, so successive jobs never overwrite each other.
 #pragma once
 
 #include <string>
@@ -17,23 +17,24 @@ bool has_job_number(const std::string& pattern);
 // The file of a PNG page: "page.png", 2 -> "page-002.png".
 std::string page_file(const std::string& png_name, int page);
 
+// The names of a job's files. With %n the number is provisional until the
+// first file is placed: a number that another job took meanwhile is passed
+// over for the next.
 class OutputFiles {
   public:
-    OutputFiles(std::string pattern, OutputKind kind) : pattern_(std::move(pattern)), kind_(kind) {}
+    OutputFiles(std::string pattern, OutputKind kind);
 
-    // Creates the first file (the PDF, or the first PNG page), choosing the
-    // job number first; the descriptor, or -1 with error() set.
-    int create_first();
-    // The name of the file for the PDF or for PNG page n, once the first
-    // file is made.
+    // The name of the PDF or of PNG page n, with the job's number.
     std::string name(int page = 1) const;
-    const std::string& error() const { return error_; }
+    bool numbered() const { return numbered_; }
+    // The next number, after one that proved taken.
+    void pass_number() { ++number_; }
 
   private:
     int first_free_number() const;
 
     std::string pattern_;
     OutputKind kind_;
+    bool numbered_;
     int number_ = 0;
-    std::string error_;
 };

@@ -1,0 +1,64 @@
+// Where vexalo-render's pages go: one PDF on standard output or in a file,
+// or a PNG file per page. A file is written under a temporary name beside
+// its own and renamed to it only once it is whole, replacing what stands
+// there (a symbolic link too, never followed), so that a failed or stopped
+// render leaves no damaged file under a name of the job: a PDF is whole or
+// not there, and of the PNG pages those written whole are kept.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/safe_replace.h"
+#include "render/page_sink.h"
+#include "render/pdf_writer.h"
+#include "render/png_writer.h"
+#include "tools/vexalo-render/options.h"
+#include "tools/vexalo-render/output_files.h"
+
+class Destination {
+  public:
+    explicit Destination(const RenderToolOptions& options);
+    ~Destination();
+    Destination(const Destination&) = delete;
+    Destination& operator=(const Destination&) = delete;
+
+    vexalo::render::PageSink& sink();
+    // From now on no page is placed: the stream was cut short by a signal,
+    // and the page that ends now is not whole.
+    void stop() { stopped_ = true; }
+    // Completes the output; the message when it failed, else "". A file not
+    // whole is removed.
+    std::string finish();
+    int dropped_bands() const;
+    // The files that hold pages, for messages: "x.pdf", "x-001.png to
+    // x-004.png", "x-001.png, x-003.png"; "" when none.
+    std::string kept() const;
+
+  private:
+    bool pdf_bytes(const unsigned char* bytes, std::size_t n);
+    int open_page(int page, std::string* name);
+    void page_done(int page, bool written);
+    // Gives the file of page n its name; false with errno set.
+    bool place(SafeReplace& file, int page);
+
+    bool to_stdout_;
+    OutputFiles files_;
+    std::unique_ptr<vexalo::render::PdfWriter> pdf_;
+    std::unique_ptr<vexalo::render::PngWriter> png_;
+    std::atomic<bool> stopped_{false};
+
+    SafeReplace pdf_file_;
+    bool pdf_started_ = false;
+    int write_errno_ = 0;
+    std::string open_error_;
+
+    mutable std::mutex mutex_;  // the PNG pages' files, placed on the writer's threads
+    std::map<int, std::unique_ptr<SafeReplace>> unplaced_;
+    std::map<int, std::string> placed_;
+    bool number_fixed_ = false;
+    std::string place_error_;
+};
