@@ -29,9 +29,10 @@ std::string folder_of(const std::string& file) {
 
 }  // namespace
 
-Destination::Destination(const RenderToolOptions& options)
+Destination::Destination(const RenderToolOptions& options, const volatile std::sig_atomic_t& stop)
     : to_stdout_(options.output.empty() || options.output == "-"),
-      files_(options.output, output_kind(options.output)) {
+      files_(options.output, output_kind(options.output)),
+      stop_(stop) {
     if (!to_stdout_ && output_kind(options.output) == OutputKind::png) {
         PngWriter::PageFiles pages{
             [this](int page, std::string* name) { return open_page(page, name); },
@@ -88,7 +89,7 @@ bool Destination::pdf_bytes(const unsigned char* bytes, std::size_t n) {
 
 int Destination::open_page(int page, std::string* name) {
     *name = files_.name(page);
-    if (stopped_) {
+    if (stop_) {
         errno = EINTR;
         return -1;
     }
@@ -107,7 +108,7 @@ void Destination::page_done(int page, bool written) {
     if (found == unplaced_.end()) return;
     std::unique_ptr<SafeReplace> file = std::move(found->second);
     unplaced_.erase(found);
-    if (!written || stopped_) return;  // removed with the object
+    if (!written) return;  // removed with the object
     if (place(*file, page)) {
         placed_[page] = files_.name(page);
     } else if (place_error_.empty()) {
@@ -130,7 +131,7 @@ std::string Destination::finish() {
     if (!done) return where + ": " + (write_errno_ ? std::strerror(write_errno_) : pdf_->error());
     if (to_stdout_) return close_standard_output(false);
     if (!pdf_started_) return "";  // no page, no file
-    if (stopped_) {
+    if (stop_) {
         pdf_file_.abandon();
         return "";
     }
@@ -140,7 +141,7 @@ std::string Destination::finish() {
 }
 
 std::string Destination::kept() const {
-    if (to_stdout_) return stopped_ ? "" : "standard output";
+    if (to_stdout_) return stop_ ? "" : "standard output";
     std::lock_guard lock(mutex_);
     if (placed_.empty()) return "";
     const int first = placed_.begin()->first, last = placed_.rbegin()->first;

@@ -6,7 +6,7 @@
 // not there, and of the PNG pages those written whole are kept.
 #pragma once
 
-#include <atomic>
+#include <csignal>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,15 +21,14 @@
 
 class Destination {
   public:
-    explicit Destination(const RenderToolOptions& options);
+    // stop: set by a signal that cuts the stream short; a page that ends
+    // once it is set is not whole, and is not written.
+    Destination(const RenderToolOptions& options, const volatile std::sig_atomic_t& stop);
     ~Destination();
     Destination(const Destination&) = delete;
     Destination& operator=(const Destination&) = delete;
 
     vexalo::render::PageSink& sink();
-    // From now on no page is placed: the stream was cut short by a signal,
-    // and the page that ends now is not whole.
-    void stop() { stopped_ = true; }
     // Completes the output; the message when it failed, else "". A file not
     // whole is removed.
     std::string finish();
@@ -49,7 +48,7 @@ class Destination {
     OutputFiles files_;
     std::unique_ptr<vexalo::render::PdfWriter> pdf_;
     std::unique_ptr<vexalo::render::PngWriter> png_;
-    std::atomic<bool> stopped_{false};
+    const volatile std::sig_atomic_t& stop_;
 
     SafeReplace pdf_file_;
     bool pdf_started_ = false;

@@ -155,10 +155,9 @@ int main(int argc, char** argv) {
     sigemptyset(&stops);
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, sig);
     pthread_sigmask(SIG_BLOCK, &stops, &before);
-    Destination destination(options);
+    Destination destination(options, stop_signal);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     const RenderReport report = render_file(input, destination.sink(), render_options);
-    if (stop_signal) destination.stop();
     if (!from_stdin) std::fclose(input);
     const std::string output_error = destination.finish();
     if (stop_signal) {
