@@ -19,6 +19,8 @@ bool has_extension(const std::string& name, const char* ext) {
     return name.size() > n && strcasecmp(name.c_str() + name.size() - n, ext) == 0;
 }
 
+}  // namespace
+
 bool both_files_exist(const library_family& family, const std::string& library) {
     const std::string base = strip_family_extension(family, library);
     const auto exists = [&base](const char* ext) {
@@ -27,8 +29,6 @@ bool both_files_exist(const library_family& family, const std::string& library) 
     };
     return exists(family.names_ext) && exists(family.pictures_ext);
 }
-
-}  // namespace
 
 const library_family* family_named(const std::string& word) {
     for (const library_family& family : family_table)

@@ -21,3 +21,7 @@ const char* family_word_list();
 // exist (.PNM: either style that has its pictures file). PrintMaster and
 // NewsMaster share their files, so PrintMaster stands for both.
 std::vector<const library_family*> families_of_library(const std::string& library);
+
+// Whether the names and pictures files of the library, as that family
+// names them, are both there: on disk or inside archives.
+bool both_files_exist(const library_family& family, const std::string& library);

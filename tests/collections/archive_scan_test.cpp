@@ -1,8 +1,6 @@
 // Libraries inside archives and disc images of every format the scanner
 // reads, made with the archivers users have: found by the scan, and opened
 // through archive paths as the tools open them, in any case and nested.
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include "library/collection_scan.h"
 #include "library/library_open.h"
 #include "print/library_writer.h"
+#include "tests/collections/zip_writer.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -220,25 +219,12 @@ TEST_F(Collection, ANamesFileAloneIsSaidToBeAlone) {
 // absolute path; written with libarchive itself.
 TEST_F(Collection, HostileMemberNamesStayInsideTheirArchive) {
     const std::string zip = dir.file("odd.zip");
-    archive* w = archive_write_new();
-    archive_write_set_format_zip(w);
-    ASSERT_EQ(archive_write_open_filename(w, zip.c_str()), ARCHIVE_OK);
     const Bytes names = concat({encode_name("A")});
     const Bytes pics = encode_ps_picture(drawn(88, 52, 1));
-    for (const auto& [name, bytes] :
-         std::vector<std::pair<std::string, Bytes>>{{"../up/BEL\a.NAM", names},
-                                                    {"../up/BEL\a.DAT", pics},
-                                                    {"/abs/X.NAM", names},
-                                                    {"/abs/X.DAT", pics}}) {
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname(e, name.c_str());
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
-        archive_write_header(w, e);
-        archive_write_data(w, bytes.data(), bytes.size());
-        archive_entry_free(e);
-    }
-    archive_write_free(w);
+    write_zip(zip, {{"../up/BEL\a.NAM", names},
+                    {"../up/BEL\a.DAT", pics},
+                    {"/abs/X.NAM", names},
+                    {"/abs/X.DAT", pics}});
     const Collected found = scanned({zip});
     EXPECT_EQ(found.summary(),
               zip + "/../up/BEL\a printshop 1 0\n" + zip + "/abs/X printshop 1 0\n");

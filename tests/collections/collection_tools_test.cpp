@@ -1,7 +1,5 @@
 // The tools on a collection as a user runs them: vexalo-lib scan's table
 // and JSON, and libraries printed and shown straight from archive paths.
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "print/library_writer.h"
+#include "tests/collections/zip_writer.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/tools/tool_run.h"
 
@@ -43,23 +42,6 @@ Bytes ps_pictures(int n) {
         out.insert(out.end(), r.begin(), r.end());
     }
     return out;
-}
-
-// A ZIP written with libarchive: members of any name.
-void write_zip(const std::string& path, const std::vector<std::pair<std::string, Bytes>>& members) {
-    archive* w = archive_write_new();
-    archive_write_set_format_zip(w);
-    archive_write_open_filename(w, path.c_str());
-    for (const auto& [name, bytes] : members) {
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname(e, name.c_str());
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
-        archive_write_header(w, e);
-        archive_write_data(w, bytes.data(), bytes.size());
-        archive_entry_free(e);
-    }
-    archive_write_free(w);
 }
 
 class CollectionTools : public ::testing::Test {

@@ -33,15 +33,6 @@ class Gathered : public ScanSink {
     ExpandedLibraries* out_;
 };
 
-bool both_files(const library_family& family, const std::string& library) {
-    const std::string base = strip_family_extension(family, library);
-    const auto exists = [&base](const char* ext) {
-        return library_file_path(base, ext) ||
-               (is_host_path(base) && archive_path_exists(base + ext));
-    };
-    return exists(family.names_ext) && exists(family.pictures_ext);
-}
-
 // A folder, a file (an archive) or a host path into an archive.
 bool is_collection(const std::string& arg) {
     struct stat st;
@@ -78,7 +69,7 @@ ExpandedLibraries expand_libraries(const std::vector<std::string>& arguments,
     for (const std::string& arg : arguments) {
         const std::vector<const library_family*> families =
             family ? std::vector<const library_family*>{} : families_of_library(arg);
-        if (family && (both_files(*family, arg) || !is_collection(arg))) {
+        if (family && (both_files_exist(*family, arg) || !is_collection(arg))) {
             out.items.push_back({family, arg});  // one that is missing says so when opened
         } else if (families.size() == 1) {
             out.items.push_back({families[0], arg});
