@@ -28,6 +28,9 @@ class Backend {
     // default drains read_input(0) until it reports NONE; a backend with a
     // cheaper way (flushinp) may override it.
     virtual void discard_typeahead();
+    // The descriptor its input arrives on, for a wait that watches it beside
+    // others; -1 when there is none.
+    virtual int input_descriptor() const { return -1; }
 };
 
 void kit_set_backend(Backend* backend);  // the kit does not own it

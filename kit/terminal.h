@@ -48,6 +48,7 @@ class TerminalBackend : public Backend {
     void suspend() override;
     void resume() override;
     void discard_typeahead() override;
+    int input_descriptor() const override;
 
     ColorMode color_mode() const { return colors_; }
 

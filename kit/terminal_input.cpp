@@ -67,6 +67,10 @@ bool TerminalBackend::read_one(int wait_ms) {
     return true;
 }
 
+int TerminalBackend::input_descriptor() const {
+    return STDIN_FILENO;
+}
+
 InputEvent TerminalBackend::read_input(int timeout_ms) {
     InputEvent none;
     if (!terminal_active() || suspended_) return none;

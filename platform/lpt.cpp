@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/event_wait.h"
 #include "platform/lpt_queue.h"
 #include "platform/lpt_target.h"
 
@@ -56,7 +57,6 @@ struct Port {
 Port ports[LPT_PORTS];
 LptLimits limits;
 LptFailureHandler failure_handler;
-LptInputWaiting input_waiting = nullptr;
 LptEndWait end_wait = nullptr;
 const StopToken* job_stop = nullptr;  // the current job's, if it has one
 bool end_hurried = false;             // the program ends: the job's end waits little
@@ -281,17 +281,19 @@ void end_job(Port& p) {
     p.unprinted = 0;
 }
 
-// Waits in slices until the queue is below its bound. With an input hook it
-// returns TIMEOUT as soon as input is waiting, and a target that takes nothing
+// Waits in slices until the queue is below its bound. With the program's
+// input registered (event_wait.h) it returns TIMEOUT as soon as input is
+// waiting, and a target that takes nothing
 // is waited for as long as the user lets it be; without one, a target that
 // takes nothing for stall_ms is given up, counting the unsent bytes of the
 // call that waits.
 int wait_below_bound(Port& p, size_t unsent) {
-    Patience patience(input_waiting != nullptr);
+    Patience patience(wait_has_input());
     while (p.pending() >= limits.queue_bytes) {
-        if (input_waiting && input_waiting()) return LPT_STATUS_TIMEOUT;
         pollfd w{p.target.fd, POLLOUT, 0};
-        poll(&w, p.target.locked ? 1 : 0, WAIT_SLICE_MS);  // a lock is waited for in slices
+        // A lock is waited for in slices.
+        if (wait_for(&w, p.target.locked ? 1 : 0, WAIT_SLICE_MS) == Woken::input)
+            return LPT_STATUS_TIMEOUT;
         const size_t before = p.pending();
         if (!drain(p)) return LPT_STATUS_IO_ERROR;
         if (!p.target.locked) patience.held_elsewhere();
@@ -437,10 +439,6 @@ void lpt_set_failure_handler(LptFailureHandler handler) {
 void lpt_set_limits(const LptLimits& new_limits) {
     limits = new_limits;
     if (limits.queue_bytes == 0) limits.queue_bytes = 1;
-}
-
-void lpt_set_input_waiting(LptInputWaiting hook) {
-    input_waiting = hook;
 }
 
 void lpt_set_end_wait(LptEndWait hook) {

@@ -93,10 +93,6 @@ void lpt_set_target(int port, const std::string& text);
 // "LPT1.PRN"); "" for a bad port number.
 std::string lpt_target(int port);
 
-// Whether input is waiting for the program; called while a write waits for
-// its target. Null: no hook.
-using LptInputWaiting = bool (*)();
-void lpt_set_input_waiting(LptInputWaiting hook);
 // Called every slice while the end of a job waits, so that the program
 // keeps its keyboard (it may request the job's stop token). Null: no hook.
 using LptEndWait = void (*)();

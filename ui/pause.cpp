@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "config/config_rec.h"
+#include "kit/backend.h"
 #include "kit/keys.h"
 #include "kit/mouse.h"
 #include "kit/screen.h"
 #include "kit/window.h"
+#include "platform/event_wait.h"
 #include "platform/lpt.h"
 #include "ui/exits.h"
 #include "ui/prompts.h"
@@ -73,9 +75,16 @@ PollDecision pause_dialog() {
     return decision;
 }
 
-bool key_waiting() {
-    return kbmhit() != 0;
-}
+// The keyboard as the ports' waits see it: the terminal's descriptor, and
+// the kit's look-ahead for keys already read.
+class Keyboard : public InputSource {
+  public:
+    int descriptor() const override {
+        const Backend* backend = kit_backend();
+        return backend ? backend->input_descriptor() : -1;
+    }
+    bool waiting() override { return kbmhit() != 0; }
+};
 
 // Only the keys that give the job up are taken from those waiting: Esc, and
 // Alt-X while a catalogue prints (elsewhere its quit waits for the menu).
@@ -99,7 +108,8 @@ PollDecision confirm_abort_print() {
 }
 
 void install_print_keyboard() {
-    lpt_set_input_waiting(key_waiting);
+    static Keyboard keyboard;
+    wait_set_input(&keyboard);
     lpt_set_end_wait(keyboard_while_job_ends);
 }
 

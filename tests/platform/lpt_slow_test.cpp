@@ -101,6 +101,13 @@ bool key_waiting_from_set_time() {
     return true;
 }
 
+// The program's input as the tests give it: no descriptor, asked every slice.
+class TimedKey : public InputSource {
+  public:
+    int descriptor() const override { return -1; }
+    bool waiting() override { return key_waiting_from_set_time(); }
+} timed_key;
+
 class LptSlowTest : public PortTest {
   protected:
     LptSlowTest() : PortTest(250) {}
@@ -171,7 +178,7 @@ TEST_F(LptSlowTest, PipeToACommandHoldsNoMoreThanItsPipeAheadOfIt) {
     LptLimits limits;
     limits.stall_ms = 1500;
     lpt_set_limits(limits);
-    lpt_set_input_waiting(key_waiting_from_set_time);
+    wait_set_input(&timed_key);
     key_from_ns = now_ns() + 100'000'000;
     const std::string bytes = pattern(BEYOND_PIPE, 5);
     {
@@ -179,7 +186,7 @@ TEST_F(LptSlowTest, PipeToACommandHoldsNoMoreThanItsPipeAheadOfIt) {
         EXPECT_EQ(write(bytes), LPT_STATUS_TIMEOUT);
         EXPECT_LT(lpt_queued(0), bytes.size() - 4096) << "the pipe took at least a page";
         EXPECT_GT(lpt_queued(0), 0u) << "and the rest waits in the queue";
-        lpt_set_input_waiting(nullptr);
+        wait_set_input(nullptr);
     }
     EXPECT_TRUE(read_file("piped.out") == bytes);
     EXPECT_TRUE(failures_.empty());
@@ -189,7 +196,7 @@ TEST_F(LptSlowTest, WaitingInputEndsABlockedWriteWithinASliceAndNothingIsLost) {
     FifoPrinter fifo(path("lpt1.fifo"));  // never read: the printer is off line
     ASSERT_TRUE(fifo.ok());
     ScopedEnv target("VEXALO_LPT1", path("lpt1.fifo").c_str());
-    lpt_set_input_waiting(key_waiting_from_set_time);
+    wait_set_input(&timed_key);
     first_yes_ns = 0;
     // Input comes later than a stall would be given up without the hook.
     key_from_ns = now_ns() + 400'000'000;
@@ -247,14 +254,14 @@ TEST_F(LptSlowTest, HurriedJobGivesUpATargetThatTakesNothingAndCountsWhatWasNotP
     FifoPrinter fifo(path("lpt1.fifo"));  // never read while the job runs
     ASSERT_TRUE(fifo.ok());
     ScopedEnv target("VEXALO_LPT1", path("lpt1.fifo").c_str());
-    lpt_set_input_waiting(key_waiting_from_set_time);
+    wait_set_input(&timed_key);
     key_from_ns = now_ns() + 100'000'000;
     StopToken stop;
     lpt_begin(&stop);
     const std::string first = pattern(BEYOND_PIPE, 7), second = pattern(3000, 8);
     EXPECT_EQ(write(first), LPT_STATUS_TIMEOUT);
     // The user stopped: the keyboard no longer keeps the job waiting.
-    lpt_set_input_waiting(nullptr);
+    wait_set_input(nullptr);
     stop.request();
     const auto hurried = Clock::now();
     EXPECT_EQ(write(second), LPT_STATUS_IO_ERROR);

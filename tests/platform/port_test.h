@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/event_wait.h"
 #include "platform/lpt.h"
 #include "scratch_dir.h"
 
@@ -23,14 +24,14 @@ class PortTest : public ScratchDir {
     void SetUp() override {
         ScratchDir::SetUp();
         lpt_set_failure_handler([this](const LptFailure& f) { failures_.push_back(f.text()); });
-        lpt_set_input_waiting(nullptr);
+        wait_set_input(nullptr);
         LptLimits limits;
         limits.stall_ms = stall_ms_;
         lpt_set_limits(limits);
     }
     void TearDown() override {
         lpt_end();
-        lpt_set_input_waiting(nullptr);
+        wait_set_input(nullptr);
         lpt_set_failure_handler(nullptr);
         lpt_set_limits(LptLimits{});
         ScratchDir::TearDown();
