@@ -192,11 +192,15 @@ void give_up(Port& p, size_t unsent) {
 }
 
 // Writes what the target takes now. False when the target failed.
+// A pipe whose reader has caught up was only behind for a moment: it gets
+// whole runs again. A slow one stays full, and slow.
+void note_catching_up(Port& p) {
+    if (p.slow && p.fifo && unread_in_fifo(p) == 0) p.slow = false;
+}
+
 bool drain(Port& p) {
     if (p.pending() > 0 && !lpt_target_ready(&p.target)) return true;  // held by another job
-    // A pipe whose reader has caught up was only behind for a moment: it
-    // gets whole runs again. A slow one stays full, and slow.
-    if (p.slow && p.fifo && unread_in_fifo(p) == 0) p.slow = false;
+    note_catching_up(p);
     while (p.pending() > 0) {
         ssize_t n = write(p.target.fd, p.queue.front(), p.pending());
         if (n > 0) {
@@ -325,6 +329,7 @@ int offer_run(Port& p, size_t unsent) {
 // waited for. When the wait ends for waiting input, the rest of the call is
 // queued whole, so that the caller reaches its keyboard poll at once.
 int queue_bytes(Port& p, const char* bytes, size_t n) {
+    note_catching_up(p);
     // Most calls (a line, a caption) stay below the run: queued, nothing else.
     if (n < run_bytes(p) - std::min(run_bytes(p), p.pending())) {
         p.queue.append(bytes, n);
