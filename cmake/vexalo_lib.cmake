@@ -15,6 +15,8 @@ target_link_libraries(vexalo_image PUBLIC vexalo_engine PkgConfig::LIBPNG)
 file(GLOB vexalo_lib_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/vexalo-lib/*.cpp)
 add_executable(vexalo-lib ${vexalo_lib_srcs})
 target_link_libraries(vexalo-lib PRIVATE vexalo_library vexalo_image vexalo_version)
+# gallery renders each library's catalogue into a PDF in process.
+cmake_language(DEFER CALL target_link_libraries vexalo-lib PRIVATE vexalo_render vexalo_render_out)
 install(TARGETS vexalo-lib RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # vexalo-catalog warns of what check finds.

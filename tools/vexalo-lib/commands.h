@@ -47,3 +47,4 @@ int run_export(const LibOptions& options);
 int run_build(const LibOptions& options);
 int run_scan(const LibOptions& options);
 int run_find(const LibOptions& options);
+int run_gallery(const LibOptions& options);

@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
             return run_scan(options);
         case LibCommand::find:
             return run_find(options);
+        case LibCommand::gallery:
+            return run_gallery(options);
         case LibCommand::none:
             break;
     }

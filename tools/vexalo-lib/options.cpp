@@ -16,7 +16,7 @@ const CommandWord COMMANDS[] = {
     {"list", LibCommand::list},   {"check", LibCommand::check},
     {"show", LibCommand::show},   {"export", LibCommand::export_pictures},
     {"build", LibCommand::build}, {"scan", LibCommand::scan},
-    {"find", LibCommand::find}};
+    {"find", LibCommand::find},   {"gallery", LibCommand::gallery}};
 
 bool is_option(const std::string& arg, const std::string& name) {
     return arg == name || arg.rfind(name + "=", 0) == 0;
@@ -106,8 +106,9 @@ bool check_fits(const LibOptions& o, std::string* error) {
         *error = std::string(option) + " belongs to " + commands;
         return false;
     };
-    if (!o.output.empty() && c != LibCommand::export_pictures && c != LibCommand::build)
-        return refuse("--output", "export and build");
+    if (!o.output.empty() && c != LibCommand::export_pictures && c != LibCommand::build &&
+        c != LibCommand::gallery)
+        return refuse("--output", "export, build and gallery");
     if (!o.names.empty() && c != LibCommand::build) return refuse("--names", "build");
     if (o.scale_x && c != LibCommand::export_pictures && c != LibCommand::build)
         return refuse("--scale", "export and build");
@@ -122,7 +123,7 @@ bool check_operands(const LibOptions& o, std::string* error) {
     const size_t n = o.operands.size();
     switch (o.command) {
         case LibCommand::none:
-            *error = "no command (list, check, show, export, build, scan or find)";
+            *error = "no command (list, check, show, export, build, scan, find or gallery)";
             return false;
         case LibCommand::list:
         case LibCommand::export_pictures:
@@ -136,6 +137,12 @@ bool check_operands(const LibOptions& o, std::string* error) {
             break;
         case LibCommand::scan:
             if (n == 0) *error = "no folder, archive or library given";
+            break;
+        case LibCommand::gallery:
+            if (n == 0)
+                *error = "no folder, archive or library given";
+            else if (o.output.empty())
+                *error = "gallery needs --output FOLDER";
             break;
         case LibCommand::find:
             if (o.same && n < 2)
@@ -177,7 +184,7 @@ bool parse_lib_options(const std::vector<std::string>& args, LibOptions* options
                 if (arg == c.word) options->command = c.command;
             if (options->command == LibCommand::none) {
                 *error = "unknown command \"" + arg +
-                         "\" (list, check, show, export, build, scan or find)";
+                         "\" (list, check, show, export, build, scan, find or gallery)";
                 return false;
             }
         } else if (arg == "--") {
@@ -203,6 +210,7 @@ std::string lib_usage_text() {
            "       vexalo-lib find   [--index FILE] [--json] [--limit N] WORD... [PATH...]\n"
            "       vexalo-lib find   [--index FILE] [--json] --glob PATTERN [PATH...]\n"
            "       vexalo-lib find   [--index FILE] [--json] --same LIBRARY N [PATH...]\n"
+           "       vexalo-lib gallery --output FOLDER PATH...\n"
            "       vexalo-lib --help | --version\n"
            "\n"
            "Looks into, checks, exports and builds clip-art libraries, reading them as\n"
@@ -227,6 +235,11 @@ std::string lib_usage_text() {
            "           match --glob's pattern, or (--same) hold the dots of picture N of\n"
            "           LIBRARY: number, name and library, from the index or by scanning\n"
            "           the PATHs (a PATH holds a / or is a file or folder)\n"
+           "  gallery  a web site of every library in the PATHs, in FOLDER: index.html\n"
+           "           lists them by place, a page per library shows its pictures (the\n"
+           "           PNGs export writes) and links its catalogue as a PDF; a search\n"
+           "           box finds pictures by name. It opens from the disk, no server\n"
+           "           needed; a second run writes again only the libraries that changed\n"
            "\n"
            "  -f, --family FAMILY  printshop    Print Shop (.NAM, .DAT)\n"
            "                       pog          New Print Shop \"Original\" style (.PNM, .POG)\n"
@@ -241,8 +254,8 @@ std::string lib_usage_text() {
            "                       a host path may lead into archives and disc images\n"
            "                       as into folders, their names in any case:\n"
            "                       share.iso/CLIPART/PM-ANIML.ZIP/ANIMALS\n"
-           "  -o, --output PATH    export: the folder (made when missing); build: the\n"
-           "                       library, without extension\n"
+           "  -o, --output PATH    export, gallery: the folder (made when missing);\n"
+           "                       build: the library, without extension\n"
            "      --scale WxH      export: pixels per dot across and down (default 3x5,\n"
            "                       the proportions of the built-in Epson FX, 120 x 72\n"
            "                       dots an inch); build: the images' pixels per dot\n"

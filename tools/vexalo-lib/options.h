@@ -17,14 +17,14 @@ enum LibExit : int {
     EXIT_OUTPUT_FAILED = 5  // a file could not be written
 };
 
-enum class LibCommand { none, list, check, show, export_pictures, build, scan, find };
+enum class LibCommand { none, list, check, show, export_pictures, build, scan, find, gallery };
 enum class DrawStyle { braille, blocks, ascii };
 
 struct LibOptions {
     LibCommand command = LibCommand::none;
     const library_family* family = nullptr;  // null: from the library's name or files
     std::vector<std::string> operands;       // libraries, picture numbers or images
-    std::string output;                      // export: the folder; build: the library
+    std::string output;                      // export, gallery: the folder; build: the library
     std::string names;                       // build: the names file
     int scale_x = 0, scale_y = 0;            // export: pixels per dot (0: the default)
     DrawStyle style = DrawStyle::braille;

@@ -1,0 +1,99 @@
+#include "tools/vexalo-lib/gallery_library.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "library/picture_names.h"
+#include "platform/safe_replace.h"
+#include "tools/vexalo-lib/catalogue_pdf.h"
+#include "tools/vexalo-lib/commands.h"
+#include "tools/vexalo-lib/picture_files.h"
+
+namespace {
+
+bool cannot_write(const std::string& path, std::string* error) {
+    *error = path + ": cannot be written: " + std::strerror(errno);
+    return false;
+}
+
+// Every picture the catalogue prints, written as export writes it.
+bool write_pictures(const library_family& family, const gallery_library& library,
+                    const std::string& folder, std::vector<gallery_picture>* pictures,
+                    std::string* error) {
+    OpenLibrary lib;
+    if (!open_library_named(family, library.scanned, &lib, error)) return false;
+    const size_t count = lib.counts().printed();
+    if (!lib.rewind()) return cannot_write(library.shown, error);
+    const PngLayout layout = picture_layout(0, 0);
+    library_records records(family, lib.files.names, lib.files.pictures, true);
+    library_name name;
+    library_picture picture;
+    size_t replaced = 0;
+    for (size_t n = 1; n <= count && records.next(&name, &picture); ++n) {
+        gallery_picture shown;
+        shown.number = static_cast<long>(n);
+        shown.name = shown_name(name.record, true);
+        shown.file = picture_file_name(n, count, name.record);
+        const Bitmap dots = image_dots(picture);
+        shown.width = css_width(dots.width);
+        shown.height = css_height(dots.height);
+        if (!write_picture(folder + "/" + shown.file, dots, layout, &replaced))
+            return cannot_write(folder + "/" + shown.file, error);
+        pictures->push_back(std::move(shown));
+    }
+    return true;
+}
+
+bool read_whole(const std::string& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    *text = all.str();
+    return !in.bad();
+}
+
+}  // namespace
+
+bool write_text_file(const std::string& path, const std::string& text) {
+    SafeReplace file;
+    return file.create_host(path) && file.write(text.data(), text.size()) && file.commit_unsynced();
+}
+
+bool write_library_folder(const library_family& family, const std::string& folder,
+                          gallery_library* library, std::string* part, std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    if (!fs::create_directories(folder, ec)) {
+        *error = folder + ": cannot make the folder: " + ec.message();
+        return false;
+    }
+    std::vector<gallery_picture> pictures;
+    if (!write_pictures(family, *library, folder, &pictures, error)) return false;
+    if (!write_catalogue_pdf(family, library->scanned, library->shown, folder + "/catalogue.pdf",
+                             error))
+        return false;
+    library->strip = picture_strip(library->slug, pictures);
+    *part = search_part(pictures);
+    const std::string page = library_page(*library, pictures);
+    const std::pair<const char*, const std::string*> files[] = {
+        {"index.html", &page}, {"strip.html", &library->strip}, {"pictures.json", part}};
+    for (const auto& [name, text] : files)
+        if (!write_text_file(folder + "/" + name, *text))
+            return cannot_write(folder + "/" + name, error);
+    if (!sync_folder(folder)) return cannot_write(folder, error);
+    return true;
+}
+
+bool read_library_folder(const std::string& folder, gallery_library* library, std::string* part) {
+    namespace fs = std::filesystem;
+    return fs::is_regular_file(folder + "/index.html") &&
+           fs::is_regular_file(folder + "/catalogue.pdf") &&
+           read_whole(folder + "/strip.html", &library->strip) &&
+           read_whole(folder + "/pictures.json", part);
+}

@@ -1,0 +1,61 @@
+// The gallery: a static web site over a collection, opened straight from the
+// disk or from any web host. index.html lists every library by the place it
+// came from; lib/SLUG/ holds a library's page, its pictures as export writes
+// them and its catalogue as a PDF; search.js holds every picture's name for
+// the search, loaded as a script because a page opened from the disk may not
+// fetch a file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A picture as the pages show it: number, name (UTF-8), its PNG's file name
+// and the size it is shown at in CSS pixels.
+struct gallery_picture {
+    long number = 0;
+    std::string name;
+    std::string file;
+    int width = 0, height = 0;
+};
+
+// A library as the collection page lists it; every path is the one the
+// site shows, relative to the folder or archive the user named.
+struct gallery_library {
+    std::string scanned;  // the path the scan gave (never shown)
+    std::string shown;    // its path as the site shows it
+    std::string place;    // the folder, archive or disc image it lies in
+    std::string place_kind;
+    std::string family;  // the family word, "-" for a names file alone
+    long pictures = 0;
+    std::vector<std::string> problems;  // as check says them
+    std::string slug;                   // its folder under lib/ ("" when it has no page)
+    std::string strip;                  // its first pictures as the collection page shows them
+};
+
+// The size in CSS pixels of a picture of these dots: 1.6 px a dot across
+// and 8/3 down keep the 120 x 72 dots an inch of the built-in Epson FX.
+int css_width(int dots_across);
+int css_height(int dots_down);
+
+// Text and attribute values made safe for HTML.
+std::string html_text(const std::string& text);
+
+// The pages, each a whole HTML document.
+std::string library_page(const gallery_library& library,
+                         const std::vector<gallery_picture>& pictures);
+std::string collection_page(const std::vector<gallery_library>& libraries,
+                            const std::vector<std::string>& unread);
+
+// The HTML of a library's first pictures on the collection page.
+std::string picture_strip(const std::string& slug, const std::vector<gallery_picture>& pictures);
+
+// A library's part of search.js: its pictures as a JSON array of
+// [name, file, width, height].
+std::string search_part(const std::vector<gallery_picture>& pictures);
+// search.js from the libraries with pages and their parts, in order.
+std::string search_script(const std::vector<const gallery_library*>& libraries,
+                          const std::vector<std::string>& parts);
+
+// The style sheet and the script every page shares.
+extern const char* const GALLERY_CSS;
+extern const char* const GALLERY_JS;
