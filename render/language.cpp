@@ -1,5 +1,6 @@
 #include "render/language.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace vexalo::render {
@@ -113,15 +114,15 @@ class EvidenceScan {
         : b_(bytes), size_(size), keep_looking_(keep_looking) {}
 
     LanguageEvidence run() {
-        // PCL jobs start with a reset.
-        if (size_ >= 2 && b_[0] == 27 && b_[1] == 'E') show(kPcl);
-        for (std::size_t i = 0; i < size_ && !ev_.settled; ++i) {
+        std::size_t i = 0;
+        for (; i < size_ && !ev_.settled; ++i) {
             if (b_[i] == 12 && ev_.shown != kEveryLanguage) ev_.settled = true;  // a page's end
             if (b_[i] == 27 && i + 1 < size_) {
                 at_ = i;
                 i = command(i);
             }
         }
+        ev_.read = std::min(i, size_);
         return ev_;
     }
 

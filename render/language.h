@@ -47,6 +47,7 @@ struct LanguageEvidence {
     LanguageSet shown = kEveryLanguage;
     bool settled = false;
     std::size_t job_from = 0;  // where the job that shows it begins, when not at once
+    std::size_t read = 0;      // the bytes looked at
 };
 // The spacing and text commands each language's printers are sent, read up
 // to the job's first graphics command or its first page's end. A command of

@@ -82,8 +82,10 @@ bool StreamRenderer::decide(const std::uint8_t* bytes, std::size_t size, bool at
         report_.language = *options_.language;
         return true;
     }
+    if (!first && given_ < looked_until_) return true;
     const LanguageEvidence ev = language_evidence(bytes, size, first);
     if (!ev.settled && !at_end && size < kDetectionBytes) return false;
+    looked_until_ = given_ + ev.read;
     const LanguageSet shown = ev.shown;
     const std::optional<Language>& given = options_.language;
     Language language;
@@ -106,6 +108,7 @@ bool StreamRenderer::decide(const std::uint8_t* bytes, std::size_t size, bool at
         // The bytes before the new job's first command end the old one.
         while (interpreter_ && *ended_old < ev.job_from)
             *ended_old += interpreter_->feed(bytes + *ended_old, ev.job_from - *ended_old);
+        given_ += *ended_old;
         switch_to(language);
     }
     return true;
@@ -113,6 +116,7 @@ bool StreamRenderer::decide(const std::uint8_t* bytes, std::size_t size, bool at
 
 bool StreamRenderer::give(const std::uint8_t* bytes, std::size_t size, std::size_t* used) {
     *used = interpreter_->feed(bytes, size);
+    given_ += *used;
     return !interpreter_->stopped_at_job_start();
 }
 

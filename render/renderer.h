@@ -81,6 +81,10 @@ class StreamRenderer {
     RenderReport report_;
     std::unique_ptr<Interpreter> interpreter_;
     std::optional<Language> current_;
+    // Bytes given to the interpreters, and how far the last look at a job's
+    // start reached: a possible start within bytes already looked at shows
+    // nothing new, so it is not looked at again.
+    std::uint64_t given_ = 0, looked_until_ = 0;
     // The bytes from a possible start of a job, held until they show its
     // language (at most a window and one chunk).
     std::vector<std::uint8_t> held_;

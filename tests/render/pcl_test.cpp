@@ -169,8 +169,10 @@ TEST(PclFaults, UnknownCommandsAreCountedAndTruncatedDataReported) {
     EXPECT_EQ(r.pages()[0].text[0].cp437, "AB");
 }
 
-TEST(PclDetection, FromAResetOrAParameterizedCommand) {
-    for (const std::string& s : {esc("E"_b), esc("&l6D"_b) + "\r\n", "\r\n" + esc("*p198X"_b)}) {
+TEST(PclDetection, FromAParameterizedCommand) {
+    // A reset alone tells nothing: ESC E is emphasis on an Epson.
+    for (const std::string& s :
+         {esc("E"_b) + esc("&l0E"_b), esc("&l6D"_b) + "\r\n", "\r\n" + esc("*p198X"_b)}) {
         const auto* b = reinterpret_cast<const std::uint8_t*>(s.data());
         EXPECT_EQ(detect_language(b, s.size()), PCL) << s;
     }
