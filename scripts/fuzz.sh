@@ -18,9 +18,13 @@ for f in "$build"/fuzz/fuzz_*; do
   name=$(basename "$f")
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
-  # The help source starts from the shipped one.
+  # The help source starts from the shipped one, a target with seeds in
+  # tests/fuzz/seeds/TARGET/ from those.
   if [ "$name" = fuzz_help_source ] && [ -z "$(ls -A "$corpus")" ]; then
     cp "$root/data/help/vexalo_help.txt" "$corpus/"
+  fi
+  if [ -d "$root/tests/fuzz/seeds/$name" ] && [ -z "$(ls -A "$corpus")" ]; then
+    cp "$root/tests/fuzz/seeds/$name"/* "$corpus/"
   fi
   # Damaged archives start from whole ones of a small library.
   if [ "$name" = fuzz_archive_scan ] && [ -z "$(ls -A "$corpus")" ]; then
