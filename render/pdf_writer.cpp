@@ -12,6 +12,12 @@
 
 namespace vexalo::render {
 
+namespace {
+
+constexpr std::size_t kOutputChunk = 64 * 1024;
+
+}  // namespace
+
 PdfWriter::PdfWriter(Output out) : out_(std::move(out)) {}
 
 PdfWriter::~PdfWriter() {
@@ -37,14 +43,16 @@ void PdfWriter::stop() {
 cairo_status_t PdfWriter::write_chunk(void* closure, const unsigned char* data, unsigned length) {
     auto* self = static_cast<PdfWriter*>(closure);
     if (self->failed_) return CAIRO_STATUS_WRITE_ERROR;
-    self->ready_.clear();
     self->names_.feed(data, length, self->ready_);
-    return self->pass_on() ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    // cairo hands over a few bytes at a time: they go out in large writes.
+    if (self->ready_.size() >= kOutputChunk && !self->pass_on()) return CAIRO_STATUS_WRITE_ERROR;
+    return CAIRO_STATUS_SUCCESS;
 }
 
 bool PdfWriter::pass_on() {
     const auto* bytes = reinterpret_cast<const unsigned char*>(ready_.data());
     if (!failed_ && !ready_.empty() && !out_(bytes, ready_.size())) failed_ = true;
+    ready_.clear();
     return !failed_;
 }
 
@@ -153,12 +161,12 @@ bool PdfWriter::finish() {
     cairo_destroy(cr_);
     cr_ = nullptr;
     cairo_surface_finish(surface_);
-    ready_.clear();
     names_.finish(ready_);
     pass_on();
     const cairo_status_t status = cairo_surface_status(surface_);
-    if (error_.empty() && status != CAIRO_STATUS_SUCCESS)
-        error_ = std::string("writing the PDF: ") + cairo_status_to_string(status);
+    if (error_.empty() && (status != CAIRO_STATUS_SUCCESS || failed_))
+        error_ = std::string("writing the PDF: ") +
+                 cairo_status_to_string(failed_ ? CAIRO_STATUS_WRITE_ERROR : status);
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
     return error_.empty() && !failed_;
