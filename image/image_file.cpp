@@ -162,28 +162,33 @@ bool read_png(std::string_view bytes, const ImageWindow& window, Bitmap* dots, I
     return ok;
 }
 
-// libpng's output into the temporary file; a failed write is kept for the end.
+// libpng's output, gathered so that the file gets it in one write.
 struct PngOut {
-    SafeReplace& file;
-    bool failed = false;
+    std::string bytes;
 };
 
-void write_to_file(png_structp png, png_bytep data, size_t n) {
-    auto* out = static_cast<PngOut*>(png_get_io_ptr(png));
-    if (!out->file.write(data, n)) out->failed = true;
+void write_to_memory(png_structp png, png_bytep data, size_t n) {
+    static_cast<PngOut*>(png_get_io_ptr(png))->bytes.append(reinterpret_cast<char*>(data), n);
 }
 
 void flush_nothing(png_structp) {}
 
-// The image's rows, packed 8 pixels a byte, 1 for a dot.
+// The image's rows, packed 8 pixels a byte, 1 for a dot: each dot row
+// packed once and repeated for the pixel rows it spans.
 std::vector<uint8_t> packed_rows(const Bitmap& dots, const PngLayout& layout, size_t* row_bytes) {
     const size_t width = static_cast<size_t>(dots.width) * layout.scale_x;
     *row_bytes = (width + 7) / 8;
     std::vector<uint8_t> rows(*row_bytes * dots.height * layout.scale_y, 0);
-    for (int y = 0; y < dots.height * layout.scale_y; ++y)
-        for (size_t x = 0; x < width; ++x)
-            if (dots.get(static_cast<int>(x / layout.scale_x), y / layout.scale_y))
-                rows[y * *row_bytes + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    for (int y = 0; y < dots.height; ++y) {
+        uint8_t* first = &rows[size_t(y) * layout.scale_y * *row_bytes];
+        for (int x = 0; x < dots.width; ++x) {
+            if (!dots.dots[size_t(y) * dots.width + x]) continue;
+            for (size_t px = size_t(x) * layout.scale_x; px < size_t(x + 1) * layout.scale_x; ++px)
+                first[px / 8] |= static_cast<uint8_t>(0x80 >> (px % 8));
+        }
+        for (int copy = 1; copy < layout.scale_y; ++copy)
+            std::memcpy(first + copy * *row_bytes, first, *row_bytes);
+    }
     return rows;
 }
 
@@ -203,7 +208,10 @@ bool encode_png(PngOut& out, const Bitmap& dots, const PngLayout& layout) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, &out, write_to_file, flush_nothing);
+    png_set_write_fn(png, &out, write_to_memory, flush_nothing);
+    // A picture is a few KB: a small window and hash (the level is the default).
+    png_set_compression_mem_level(png, 2);
+    png_set_compression_window_bits(png, 13);
     png_set_IHDR(png, info, static_cast<png_uint_32>(dots.width * layout.scale_x),
                  static_cast<png_uint_32>(dots.height * layout.scale_y), 1, PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -214,7 +222,7 @@ bool encode_png(PngOut& out, const Bitmap& dots, const PngLayout& layout) {
     // Grey 0 is black: a dot (1 in the rows) is written as 0.
     png_write_png(png, info, PNG_TRANSFORM_INVERT_MONO, nullptr);
     png_destroy_write_struct(&png, &info);
-    return !out.failed;
+    return true;
 }
 
 }  // namespace
@@ -251,10 +259,12 @@ bool write_png(SafeReplace& file, const Bitmap& dots, const PngLayout& layout) {
         errno = EINVAL;
         return false;
     }
-    PngOut out{file};
-    if (encode_png(out, dots, layout)) return true;
-    if (!errno) errno = EIO;
-    return false;
+    PngOut out;
+    if (!encode_png(out, dots, layout)) {
+        errno = ENOMEM;
+        return false;
+    }
+    return file.write(out.bytes.data(), out.bytes.size());
 }
 
 bool write_png(const std::string& path, const Bitmap& dots, const PngLayout& layout,

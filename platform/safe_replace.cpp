@@ -17,10 +17,9 @@ namespace {
 // else the usual 0666 less the umask; always readable and writable by its
 // owner, so that what was saved can be read back and saved again. A link at
 // the name lends nothing: what it points to is no business of this file.
-mode_t replacement_mode(const std::string& target) {
-    struct stat st;
-    if (lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        return (st.st_mode & 07777) | S_IRUSR | S_IWUSR;
+mode_t replacement_mode(const struct stat* replaced) {
+    if (replaced && S_ISREG(replaced->st_mode))
+        return (replaced->st_mode & 07777) | S_IRUSR | S_IWUSR;
     mode_t mask = umask(0);
     umask(mask);
     return (0666 & ~mask) | S_IRUSR | S_IWUSR;
@@ -81,6 +80,7 @@ bool SafeReplace::create_host(const std::string& host_path) {
     if (target.empty()) return false;
     struct stat st;
     replaces_ = lstat(target.c_str(), &st) == 0;
+    const mode_t mode = replacement_mode(replaces_ ? &st : nullptr);
     std::string temp = directory_of(target) + "." + name_of(target) + ".XXXXXX";
     std::vector<char> buf(temp.begin(), temp.end());
     buf.push_back('\0');
@@ -89,7 +89,7 @@ bool SafeReplace::create_host(const std::string& host_path) {
     fd_ = fd;
     target_ = target;
     temp_ = buf.data();
-    if (fchmod(fd_, replacement_mode(target_)) != 0) {
+    if (fchmod(fd_, mode) != 0) {
         int saved = errno;
         abandon();
         errno = saved;
