@@ -19,6 +19,10 @@ function(vexalo_define_install_tests)
   target_compile_definitions(install_tests PRIVATE VEXALO_CMAKE="${CMAKE_COMMAND}"
                              VEXALO_CPACK="${CMAKE_CPACK_COMMAND}"
                              VEXALO_PROJECT_VERSION="${PROJECT_VERSION}")
+  # The package of an optimised build is checked for its hardening.
+  if(VEXALO_HARDENED)
+    target_compile_definitions(install_tests PRIVATE VEXALO_HARDENED=1)
+  endif()
   foreach(dep ${vexalo_program_names} man_pages help_file printer_file demo_libraries)
     if(TARGET ${dep})
       add_dependencies(install_tests ${dep})
