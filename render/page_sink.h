@@ -55,6 +55,10 @@ class PageSink {
     virtual void dots(const DotBand& band) = 0;
     virtual void text(const TextRun& run) = 0;
     virtual void end_page() = 0;
+    // A named place in the document at the page begun last (a bookmark of
+    // the PDF, titled in UTF-8); called between begin_page() and end_page().
+    // Writers without such places pass it over.
+    virtual void outline(const std::string& title) { (void)title; }
 };
 
 }  // namespace vexalo::render

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -65,7 +66,8 @@ void PdfWriter::check(const char* what) {
 
 void PdfWriter::begin_page(const PageGeometry& page) {
     start();
-    page_ = Page{page, {}, {}, {}};
+    page_ = Page{};
+    page_.geometry = page;
     page_dots_.begin(page);
     in_page_ = true;
 }
@@ -76,6 +78,10 @@ void PdfWriter::dots(const DotBand& band) {
 
 void PdfWriter::text(const TextRun& run) {
     if (in_page_) page_.texts.push_back(run);
+}
+
+void PdfWriter::outline(const std::string& title) {
+    if (in_page_) page_.outlines.push_back(title);
 }
 
 void PdfWriter::end_page() {
@@ -115,6 +121,11 @@ void PdfWriter::draw_page(Page& page) {
     for (const TextRun& run : page.texts) draw_text_run(cr_, run);
     for (std::size_t i = 0; i < page.grids.size(); ++i) draw_grid(page.grids[i], page.flate[i]);
     cairo_show_page(cr_);
+    ++drawn_;
+    const std::string link = "page=" + std::to_string(drawn_);
+    for (const std::string& title : page.outlines)
+        cairo_pdf_surface_add_outline(surface_, CAIRO_PDF_OUTLINE_ROOT, title.c_str(), link.c_str(),
+                                      CAIRO_PDF_OUTLINE_FLAG_OPEN);
     check("writing a page");
 }
 

@@ -38,6 +38,7 @@ class PdfWriter : public PageSink {
     void dots(const DotBand& band) override;
     void text(const TextRun& run) override;
     void end_page() override;
+    void outline(const std::string& title) override;
 
     // Completes the document (nothing is written when no page began);
     // false when writing failed, error() says why.
@@ -52,6 +53,7 @@ class PdfWriter : public PageSink {
         std::vector<TextRun> texts;
         std::vector<DotGrid> grids;
         std::vector<std::vector<std::uint8_t>> flate;  // each grid's image, empty if none
+        std::vector<std::string> outlines;             // titles of bookmarks to the page
     };
 
     static cairo_status_t write_chunk(void* closure, const unsigned char* data, unsigned length);
@@ -78,6 +80,7 @@ class PdfWriter : public PageSink {
     // The drawing thread's, and everyone's once it has ended.
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
+    int drawn_ = 0;  // pages drawn
     FlateNameFix names_;
     std::string ready_;
     bool failed_ = false;

@@ -89,9 +89,15 @@ RunOutcome print_catalog_to(const CatalogPrinter& printer, const std::string& ta
     constexpr int PORT = 0;
     lpt_set_target(PORT, target);
     port_failed = false;
-    Progress progress(header_path, pictures_reader(family) == read_nm_shape ? shapes : nullptr);
     LptSink port(PORT, stop_requested);
-    CatalogJob job(printer, port, stop_requested, progress);
+    return print_catalog_into(printer, port, family, header_path, files, shapes);
+}
+
+RunOutcome print_catalog_into(const CatalogPrinter& printer, ByteSink& sink,
+                              const library_family& family, const std::string& header_path,
+                              LibraryFiles& files, printed_shapes* shapes) {
+    Progress progress(header_path, pictures_reader(family) == read_nm_shape ? shapes : nullptr);
+    CatalogJob job(printer, sink, stop_requested, progress);
     const long printed = run_catalog(job, family, header_path.c_str(), files);
     const bool stopped = stop_requested.requested();
     progress.finish(printed, stopped);
@@ -99,4 +105,8 @@ RunOutcome print_catalog_to(const CatalogPrinter& printer, const std::string& ta
     // failure then follows from the stop.
     if (stopped) return RunOutcome::interrupted;
     return port_failed ? RunOutcome::output_failed : RunOutcome::printed;
+}
+
+bool stop_was_requested() {
+    return stop_requested.requested();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "library/survey.h"
+#include "platform/byte_sink.h"
 #include "print/catalog.h"
 
 // From now on Ctrl-C and SIGTERM ask the run to stop (a request made before
@@ -23,3 +24,9 @@ void report_port_failures(void (*say)(const std::string&));
 RunOutcome print_catalog_to(const CatalogPrinter& printer, const std::string& target,
                             const library_family& family, const std::string& header_path,
                             LibraryFiles& files, printed_shapes* shapes);
+// The same into a sink of the caller's (the page renderer's).
+RunOutcome print_catalog_into(const CatalogPrinter& printer, ByteSink& sink,
+                              const library_family& family, const std::string& header_path,
+                              LibraryFiles& files, printed_shapes* shapes);
+// Whether Ctrl-C or SIGTERM has asked the run to stop.
+bool stop_was_requested();

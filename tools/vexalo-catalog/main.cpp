@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "tools/vexalo-catalog/catalog_run.h"
 #include "tools/vexalo-catalog/library_args.h"
 #include "tools/vexalo-catalog/options.h"
+#include "tools/vexalo-catalog/page_output.h"
 #include "tools/vexalo-catalog/printer_choice.h"
 #include "vexalo_version.h"
 
@@ -50,7 +52,9 @@ void say_from_box(const char* message) {
 }
 
 // One catalogue, as a single run prints it: the exit status it has alone.
-int print_one(const CatalogPrinter& printer, const std::string& target, const CatalogueItem& item) {
+// pages: the page renderer the catalogue goes to, else null for the target.
+int print_one(const CatalogPrinter& printer, const std::string& target, PageOutput* pages,
+              const CatalogueItem& item) {
     LibraryFiles files;
     OpenedLibrary opened;
     if (!open_library_files(*item.family, item.library, &files, &opened)) {
@@ -62,7 +66,9 @@ int print_one(const CatalogPrinter& printer, const std::string& target, const Ca
     // the check goes on from the shapes the catalogue has read.
     printed_shapes shapes;
     const RunOutcome outcome =
-        print_catalog_to(printer, target, *item.family, opened.header_path, files, &shapes);
+        pages ? print_catalog_into(printer, pages->library(item.library), *item.family,
+                                   opened.header_path, files, &shapes)
+              : print_catalog_to(printer, target, *item.family, opened.header_path, files, &shapes);
     for (const library_problem& problem :
          check_library_files(*item.family, opened.names_file, opened.pictures_file, &shapes))
         say("warning: " + problem_line(problem));
@@ -76,6 +82,31 @@ int print_one(const CatalogPrinter& printer, const std::string& target, const Ca
             return EXIT_INTERRUPTED;
     }
     return EXIT_PRINTED;
+}
+
+void say_from_pages(const char* message) {
+    say(message);
+}
+
+// Every catalogue into the pages of one file; the run's exit status.
+int print_pages(const CatalogPrinter& printer, const std::string& output,
+                const std::vector<CatalogueItem>& items, int status) {
+    const printer_def& def = printer.def();
+    PageOutput pages(output, std::string(def.name, strnlen(def.name, sizeof def.name)));
+    if (!pages.ok()) {
+        say(pages.error());
+        return EXIT_OUTPUT_FAILED;
+    }
+    for (const CatalogueItem& item : items) {
+        const int one = print_one(printer, "", &pages, item);
+        if (one == EXIT_INTERRUPTED) {
+            pages.finish(true, say_from_pages);
+            return one;
+        }
+        if (one != EXIT_PRINTED) status = one;
+    }
+    if (!pages.finish(stop_was_requested(), say_from_pages)) return EXIT_OUTPUT_FAILED;
+    return status;
 }
 
 int list_printers(const std::string& cfp) {
@@ -138,8 +169,9 @@ int main(int argc, char** argv) {
     if (expanded.ambiguous) return EXIT_USAGE;
     int status = expanded.errors.empty() ? EXIT_PRINTED : EXIT_NO_LIBRARY;
     const CatalogPrinter printer(vexalo_cfg.printer, vexalo_cfg.rows_per_page);
+    if (is_page_output(target)) return print_pages(printer, target, expanded.items, status);
     for (const CatalogueItem& item : expanded.items) {
-        const int one = print_one(printer, target, item);
+        const int one = print_one(printer, target, nullptr, item);
         if (one == EXIT_INTERRUPTED || one == EXIT_OUTPUT_FAILED) return one;
         if (one != EXIT_PRINTED) status = one;
     }

@@ -1,0 +1,36 @@
+// Between vexalo-catalog and its page renderer, a module of its own loaded
+// only when the catalogues go to a PDF or PNG file, so that a plain
+// catalogue never pays for loading the drawing libraries. Plain C across
+// the boundary: each side has its own C++ runtime.
+#pragma once
+
+#include <stddef.h>
+
+extern "C" {
+
+struct vexalo_pages;
+
+// Raised whenever the table below changes.
+#define VEXALO_PAGES_VERSION 1
+
+struct vexalo_pages_api {
+    int version;
+    // Pages of the stream to come into the file output (FILE.pdf, or
+    // FILE.png for FILE-001.png...), read where the stream cannot tell in
+    // the language of the printer definition named (if it is one the
+    // renderer knows). Null when the writer cannot start, with the reason in
+    // error.
+    vexalo_pages* (*open)(const char* output, const char* printer, char* error, size_t error_size);
+    // The bytes fed from now on are the catalogue of this library: its first
+    // page gets a bookmark of the title.
+    void (*library)(vexalo_pages* pages, const char* title);
+    void (*feed)(vexalo_pages* pages, const unsigned char* bytes, size_t n);
+    // Completes the file, or with stopped nonzero leaves none (the PNG pages
+    // written whole are kept); each message goes to say. Frees pages. 0 when
+    // the pages are written, else nonzero.
+    int (*finish)(vexalo_pages* pages, int stopped, void (*say)(const char* message));
+};
+
+// The module's one exported symbol.
+const vexalo_pages_api* vexalo_pages_entry(void);
+}
