@@ -19,8 +19,7 @@ std::string close_standard_output(bool closed_at_start) {
     int reason = std::fflush(stdout) == 0 ? 0 : errno;
     if (std::fclose(stdout) != 0 && reason == 0) reason = errno;
     if (!failed_before && reason == 0) return "";
-    return std::string("standard output: ") +
-           (reason != 0 ? std::strerror(reason) : "write error");
+    return std::string("standard output: ") + (reason != 0 ? std::strerror(reason) : "write error");
 }
 
 int exit_after_output(const char* program, bool closed_at_start, int status, int failed_status) {

@@ -154,9 +154,8 @@ TEST(Package, UnpackedEveryProgramRunsWithItsDataAndLintianFindsNoError) {
     }
 
     if (!fs::exists("/usr/bin/lintian")) GTEST_SKIP() << "lintian is not installed";
-    const ProgramRun lintian =
-        run_program("/usr/bin/lintian",
-                    {"--pedantic", "--fail-on", "error,warning", "--display-info", deb});
+    const ProgramRun lintian = run_program(
+        "/usr/bin/lintian", {"--pedantic", "--fail-on", "error,warning", "--display-info", deb});
     std::cout << lintian.out << lintian.err;
     EXPECT_EQ(lintian.exit_code, 0) << lintian.out;
     for (const char* level : {"E: ", "W: "})
