@@ -32,7 +32,10 @@ function(vexalo_define_catalog_pages)
   target_compile_definitions(vexalo-catalog PRIVATE
     VEXALO_PAGES_MODULE="${CMAKE_INSTALL_PREFIX}/${VEXALO_PAGES_SUBDIR}/${VEXALO_PAGES_FILE}"
     VEXALO_PAGES_MODULE_FROM_BIN="${vexalo_pages_from_bin}")
-  target_link_libraries(vexalo-catalog PRIVATE ${CMAKE_DL_LIBS})
+  # The page options are read as vexalo-render reads them (paper sizes and
+  # lengths from the renderer's library, which has no drawing in it).
+  target_sources(vexalo-catalog PRIVATE ${CMAKE_SOURCE_DIR}/tools/vexalo-render/page_options.cpp)
+  target_link_libraries(vexalo-catalog PRIVATE vexalo_render ${CMAKE_DL_LIBS})
   if(VEXALO_SANITIZE)
     target_sources(vexalo-catalog PRIVATE ${CMAKE_SOURCE_DIR}/cmake/lsan_fontconfig.cpp)
   endif()

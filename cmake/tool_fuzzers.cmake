@@ -18,6 +18,7 @@ function(vexalo_link_tool_fuzzers)
   if(TARGET fuzz_render_options)
     target_sources(fuzz_render_options PRIVATE
                    ${CMAKE_SOURCE_DIR}/tools/vexalo-render/options.cpp
+                   ${CMAKE_SOURCE_DIR}/tools/vexalo-render/page_options.cpp
                    ${CMAKE_SOURCE_DIR}/tools/vexalo-render/output_files.cpp)
     target_link_libraries(fuzz_render_options PRIVATE vexalo_render)
   endif()

@@ -69,10 +69,12 @@ class CatalogPages : public ::testing::Test {
         for (const std::string& library : LIBRARIES)
             ASSERT_TRUE(copy_demo_library(library, dir_.path()));
     }
-    // The catalogues as a user pipes them through vexalo-render.
-    Shell piped(const std::vector<std::string>& libraries, const std::string& output) {
+    // The catalogues as a user pipes them through vexalo-render, which
+    // takes the page options given.
+    Shell piped(const std::vector<std::string>& libraries, const std::string& output,
+                const std::vector<std::string>& page = {}) {
         return shell(dir_.path(), BIN + "/vexalo-catalog" + words(libraries) + " | " + BIN +
-                                      "/vexalo-render -o " + output);
+                                      "/vexalo-render" + words(page) + " -o " + output);
     }
     ToolResult catalog(const std::vector<std::string>& args) {
         return run_tool("vexalo-catalog", args, dir_.path());
@@ -81,11 +83,14 @@ class CatalogPages : public ::testing::Test {
 };
 
 TEST_F(CatalogPages, PdfHasThePipedPagesAndABookmarkAtEachLibrarysFirstPage) {
+    const std::vector<std::string> a4 = {"--paper", "a4", "--top-margin", "6mm"};
     std::vector<std::string> args = LIBRARIES;
     args.insert(args.end(), {"--output", "out.pdf"});
+    args.insert(args.end(), a4.begin(), a4.end());
     const ToolResult run = catalog(args);
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    ASSERT_EQ(piped(LIBRARIES, "pipe.pdf").status, 0);
+    ASSERT_EQ(piped(LIBRARIES, "pipe.pdf", a4).status, 0);
+    EXPECT_NE(shell(dir_.path(), "pdfinfo out.pdf").out.find("(A4)"), std::string::npos);
 
     // The same pages, drawn and as text.
     ASSERT_EQ(shell(dir_.path(),
@@ -111,7 +116,7 @@ TEST_F(CatalogPages, PdfHasThePipedPagesAndABookmarkAtEachLibrarysFirstPage) {
     int first = 1;
     for (const std::string& library : LIBRARIES) {
         expected += library + " " + std::to_string(first) + "\n";
-        ASSERT_EQ(piped({library}, library + ".pdf").status, 0);
+        ASSERT_EQ(piped({library}, library + ".pdf", a4).status, 0);
         first += page_count(dir_.path(), library + ".pdf");
     }
     EXPECT_EQ(first - 1, count);
@@ -124,9 +129,9 @@ TEST_F(CatalogPages, PdfHasThePipedPagesAndABookmarkAtEachLibrarysFirstPage) {
 }
 
 TEST_F(CatalogPages, PngGivesThePipedPagesFileByFile) {
-    const ToolResult run = catalog({"SHAPES", "PMSHAPES", "--output", "ours.png"});
+    const ToolResult run = catalog({"SHAPES", "PMSHAPES", "--output", "ours.png", "--dpi", "120"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    ASSERT_EQ(piped({"SHAPES", "PMSHAPES"}, "theirs.png").status, 0);
+    ASSERT_EQ(piped({"SHAPES", "PMSHAPES"}, "theirs.png", {"--dpi", "120"}).status, 0);
     int pages = 0;
     for (int page = 1;
          std::filesystem::exists(dir_.file("theirs-00" + std::to_string(page) + ".png"));
@@ -162,6 +167,29 @@ TEST_F(CatalogPages, AFailingRenderExitsFiveAndLeavesNoPartOfAFile) {
         EXPECT_EQ(run.status, 5);
         EXPECT_NE(run.out.find("vexalo-catalog: " + c.named), std::string::npos) << run.out;
         EXPECT_EQ(files_in(dir_.path()), before);
+    }
+}
+
+TEST_F(CatalogPages, PageOptionsAreCheckedAsVexaloRenderChecksThemAndOnlyForPages) {
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } cases[] = {
+        {{"--dpi", "5", "-o", "x.png"}, "--dpi needs a whole number from 10 to 2400"},
+        {{"--paper", "huge", "-o", "x.pdf"}, "huge"},
+        {{"--left-margin", "-o", "x.pdf"}, "a margin is inches"},
+        {{"--paper", "a4", "-o", "x.prn"}, "are for an output FILE.pdf or FILE.png"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("SHAPES");
+        const ToolResult run = catalog(args);
+        EXPECT_EQ(run.exit_code, 2) << words(c.args);
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir_.file("x.png")) ||
+                     std::filesystem::exists(dir_.file("x-001.png")) ||
+                     std::filesystem::exists(dir_.file("x.pdf")) ||
+                     std::filesystem::exists(dir_.file("x.prn")));
     }
 }
 

@@ -89,10 +89,11 @@ void say_from_pages(const char* message) {
 }
 
 // Every catalogue into the pages of one file; the run's exit status.
-int print_pages(const CatalogPrinter& printer, const std::string& output,
+int print_pages(const CatalogPrinter& printer, const CatalogOptions& options,
                 const std::vector<CatalogueItem>& items, int status) {
     const printer_def& def = printer.def();
-    PageOutput pages(output, std::string(def.name, strnlen(def.name, sizeof def.name)));
+    PageOutput pages(options.output, std::string(def.name, strnlen(def.name, sizeof def.name)),
+                     options.paper, options.dpi);
     if (!pages.ok()) {
         say(pages.error());
         return EXIT_OUTPUT_FAILED;
@@ -143,6 +144,10 @@ int main(int argc, char** argv) {
         return exit_after_output(PROGRAM, at_start.output_closed(), list_printers(options.cfp),
                                  EXIT_OUTPUT_FAILED);
     std::string target = options.output == "-" ? "" : options.output;
+    if (options.page_options && !is_page_output(target))
+        return refuse_arguments(
+            "--paper, --left-margin, --top-margin and --dpi are for an "
+            "output FILE.pdf or FILE.png");
     if (target.empty()) {
         // The catalogue would go nowhere: descriptor 1 is /dev/null now.
         if (at_start.output_closed()) {
@@ -169,7 +174,7 @@ int main(int argc, char** argv) {
     if (expanded.ambiguous) return EXIT_USAGE;
     int status = expanded.errors.empty() ? EXIT_PRINTED : EXIT_NO_LIBRARY;
     const CatalogPrinter printer(vexalo_cfg.printer, vexalo_cfg.rows_per_page);
-    if (is_page_output(target)) return print_pages(printer, target, expanded.items, status);
+    if (is_page_output(target)) return print_pages(printer, options, expanded.items, status);
     for (const CatalogueItem& item : expanded.items) {
         const int one = print_one(printer, target, nullptr, item);
         if (one == EXIT_INTERRUPTED || one == EXIT_OUTPUT_FAILED) return one;

@@ -1,10 +1,12 @@
 #include "tools/vexalo-catalog/options.h"
 
+#include "tools/vexalo-render/page_options.h"
+
 namespace {
 
-// The value of an option given as "--name value" or "--name=value".
-bool take_value(const std::vector<std::string>& args, size_t* i, const std::string& name,
-                std::string* value, std::string* error) {
+// The value of a catalogue option given as "--name value" or "--name=value".
+bool take_option(const std::vector<std::string>& args, size_t* i, const std::string& name,
+                 std::string* value, std::string* error) {
     const std::string& arg = args[*i];
     if (arg.size() > name.size() && arg.compare(0, name.size() + 1, name + "=") == 0) {
         *value = arg.substr(name.size() + 1);
@@ -51,13 +53,18 @@ bool parse_options(const std::vector<std::string>& args, CatalogOptions* options
         } else if (arg == "--no-wait") {
             options->no_wait = true;
         } else if (is_option(arg, "--family") || arg == "-f") {
-            if (!take_value(args, &i, "--family", &family, error)) return false;
+            if (!take_option(args, &i, "--family", &family, error)) return false;
         } else if (is_option(arg, "--printer") || arg == "-p") {
-            if (!take_value(args, &i, "--printer", &options->printer, error)) return false;
+            if (!take_option(args, &i, "--printer", &options->printer, error)) return false;
         } else if (is_option(arg, "--cfp")) {
-            if (!take_value(args, &i, "--cfp", &options->cfp, error)) return false;
+            if (!take_option(args, &i, "--cfp", &options->cfp, error)) return false;
         } else if (is_option(arg, "--output") || arg == "-o") {
-            if (!take_value(args, &i, "--output", &options->output, error)) return false;
+            if (!take_option(args, &i, "--output", &options->output, error)) return false;
+        } else if (const PageOption page =
+                       take_page_option(args, &i, &options->paper, &options->dpi, error);
+                   page != PageOption::none) {
+            if (page == PageOption::bad) return false;
+            options->page_options = true;
         } else {
             *error = "unknown option " + arg;
             return false;
@@ -88,6 +95,8 @@ bool parse_options(const std::vector<std::string>& args, CatalogOptions* options
 std::string usage_text() {
     return "usage: vexalo-catalog [--family FAMILY] [--printer NAME [--cfp FILE]]\n"
            "                      [--output TARGET [--no-wait]] LIBRARY...\n"
+           "       vexalo-catalog [--family FAMILY] [--printer NAME [--cfp FILE]]\n"
+           "                      --output FILE.pdf|FILE.png [PAGE OPTIONS] LIBRARY...\n"
            "       vexalo-catalog --list-printers [--cfp FILE]\n"
            "       vexalo-catalog --help | --version\n"
            "\n"
@@ -125,8 +134,8 @@ std::string usage_text() {
            "                       the whole catalogue: a job that finds it locked by\n"
            "                       another waits until that one is done.\n"
            "                       FILE.pdf or FILE.png (any case) instead renders the\n"
-           "                       catalogues as vexalo-render does (letter paper, PNG at\n"
-           "                       300 dpi): one PDF with a bookmark at the first page of\n"
+           "                       catalogues as vexalo-render does, with the page options\n"
+           "                       below: one PDF with a bookmark at the first page of\n"
            "                       each library, named by its path, or FILE-001.png,\n"
            "                       FILE-002.png...; %n takes the next free job number. The\n"
            "                       file is written beside its name and renamed to it once\n"
@@ -135,6 +144,9 @@ std::string usage_text() {
            "      --list-printers  the printer names of the printer file, one a line\n"
            "  -h, --help           this text\n"
            "      --version        the program's version\n"
+           "\n"
+           "Page options, for an output FILE.pdf or FILE.png:\n" +
+           page_options_usage() +
            "\n"
            "Progress is shown on standard error when it is a terminal. A VEXALO.CFG that\n"
            "cannot be used is reported there and the defaults are used, as in the menu.\n"

@@ -7,6 +7,7 @@
 
 #include "library/family_words.h"
 #include "print/catalog.h"
+#include "render/paper.h"
 
 // Exit codes, as --help lists them.
 enum CatalogExit : int {
@@ -24,6 +25,10 @@ struct CatalogOptions {
     std::string printer;  // a printer name of VEXALO.CFP; "" for VEXALO.CFG or the built-in one
     std::string cfp;      // host path of the printer file; "" to look for VEXALO.CFP
     std::string output;   // a port target: a path or "|command"; "" for standard output
+    // How the pages of an output FILE.pdf or FILE.png are made.
+    vexalo::render::PaperSettings paper;
+    int dpi = 300;
+    bool page_options = false;  // one of them was given
     bool list_printers = false;
     bool no_wait = false;  // an output another job holds fails at once, as "busy"
     bool help = false;

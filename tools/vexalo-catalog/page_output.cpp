@@ -80,7 +80,8 @@ class PageOutput::Sink : public ByteSink {
     size_t reserved_at_ = 0;
 };
 
-PageOutput::PageOutput(const std::string& output, const std::string& printer_name) {
+PageOutput::PageOutput(const std::string& output, const std::string& printer_name,
+                       const vexalo::render::PaperSettings& paper, int dpi) {
     std::string tried;
     for (const std::string& path : module_paths()) {
         module_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -104,7 +105,9 @@ PageOutput::PageOutput(const std::string& output, const std::string& printer_nam
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, sig);
     pthread_sigmask(SIG_BLOCK, &stops, &before);
     char why[512] = "";
-    pages_ = api_->open(output.c_str(), printer_name.c_str(), why, sizeof why);
+    const vexalo_pages_layout layout{paper.width, paper.height, paper.left_margin, paper.top_margin,
+                                     dpi};
+    pages_ = api_->open(output.c_str(), printer_name.c_str(), &layout, why, sizeof why);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (!pages_) {
         error_ = output + ": " + why;

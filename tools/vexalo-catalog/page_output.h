@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/byte_sink.h"
+#include "render/paper.h"
 
 // Whether the output names pages (ends in .pdf or .png, any case).
 bool is_page_output(const std::string& output);
@@ -15,7 +16,8 @@ class PageOutput {
   public:
     // Loads the page renderer and opens the output; ok() says whether it
     // could, error() why not.
-    PageOutput(const std::string& output, const std::string& printer_name);
+    PageOutput(const std::string& output, const std::string& printer_name,
+               const vexalo::render::PaperSettings& paper, int dpi);
     ~PageOutput();
     PageOutput(const PageOutput&) = delete;
     PageOutput& operator=(const PageOutput&) = delete;

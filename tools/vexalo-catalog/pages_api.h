@@ -11,16 +11,24 @@ extern "C" {
 struct vexalo_pages;
 
 // Raised whenever the table below changes.
-#define VEXALO_PAGES_VERSION 1
+#define VEXALO_PAGES_VERSION 2
+
+// The sheet, in the renderer's units (10800 an inch), and the PNG pages'
+// resolution.
+struct vexalo_pages_layout {
+    long long width, height, left_margin, top_margin;
+    int dpi;
+};
 
 struct vexalo_pages_api {
     int version;
     // Pages of the stream to come into the file output (FILE.pdf, or
-    // FILE.png for FILE-001.png...), read where the stream cannot tell in
+    // FILE.png for FILE-001.png...) as layout says, read where the stream cannot tell in
     // the language of the printer definition named (if it is one the
     // renderer knows). Null when the writer cannot start, with the reason in
     // error.
-    vexalo_pages* (*open)(const char* output, const char* printer, char* error, size_t error_size);
+    vexalo_pages* (*open)(const char* output, const char* printer,
+                          const vexalo_pages_layout* layout, char* error, size_t error_size);
     // The bytes fed from now on are the catalogue of this library: its first
     // page gets a bookmark of the title.
     void (*library)(vexalo_pages* pages, const char* title);

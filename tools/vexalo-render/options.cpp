@@ -1,6 +1,6 @@
 #include "tools/vexalo-render/options.h"
 
-#include <charconv>
+#include "tools/vexalo-render/page_options.h"
 
 namespace {
 
@@ -8,40 +8,11 @@ using vexalo::render::all_languages;
 using vexalo::render::language_description;
 using vexalo::render::language_name;
 
-// "--name=value" or "--name value" (and "-x value" for the short forms).
-bool take_value(const std::vector<std::string>& args, std::size_t* i, const std::string& name,
-                std::string* value, bool* missing) {
-    const std::string& arg = args[*i];
-    if (arg == name) {
-        if (*i + 1 >= args.size()) {
-            *missing = true;
-            return true;
-        }
-        *value = args[++*i];
-        return true;
-    }
-    if (name.size() > 2 && arg.rfind(name + "=", 0) == 0) {
-        *value = arg.substr(name.size() + 1);
-        return true;
-    }
-    return false;
-}
-
-bool parse_dpi(const std::string& text, int* dpi) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 10 || value > 2400)
-        return false;
-    *dpi = value;
-    return true;
-}
-
 }  // namespace
 
 bool parse_options(const std::vector<std::string>& args, RenderToolOptions* options,
                    std::string* error) {
     bool have_input = false;
-    std::string left, top;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string value;
@@ -66,25 +37,10 @@ bool parse_options(const std::vector<std::string>& args, RenderToolOptions* opti
                     return false;
                 }
             }
-        } else if (take_value(args, &i, "--paper", &value, &missing)) {
-            if (!missing) {
-                const auto paper = vexalo::render::paper_named(value);
-                if (!paper) {
-                    *error = vexalo::render::paper_problem(value);
-                    return false;
-                }
-                options->paper.width = paper->width;
-                options->paper.height = paper->height;
-            }
-        } else if (take_value(args, &i, "--left-margin", &value, &missing)) {
-            left = value;
-        } else if (take_value(args, &i, "--top-margin", &value, &missing)) {
-            top = value;
-        } else if (take_value(args, &i, "--dpi", &value, &missing)) {
-            if (!missing && !parse_dpi(value, &options->dpi)) {
-                *error = "--dpi needs a whole number from 10 to 2400, not \"" + value + "\"";
-                return false;
-            }
+        } else if (const PageOption page =
+                       take_page_option(args, &i, &options->paper, &options->dpi, error);
+                   page != PageOption::none) {
+            if (page == PageOption::bad) return false;
         } else if (arg.size() > 1 && arg[0] == '-') {
             *error = "unknown option " + arg;
             return false;
@@ -99,17 +55,6 @@ bool parse_options(const std::vector<std::string>& args, RenderToolOptions* opti
             *error = arg + " needs a value";
             return false;
         }
-    }
-    for (auto [text, margin] : {std::pair{&left, &options->paper.left_margin},
-                                std::pair{&top, &options->paper.top_margin}}) {
-        if (text->empty()) continue;
-        const auto length = vexalo::render::length_named(*text);
-        if (!length) {
-            *error = "a margin is inches (0.25) or millimetres (6mm), 100 inches at most, not \"" +
-                     *text + "\"";
-            return false;
-        }
-        *margin = *length;
     }
     return true;
 }
@@ -132,12 +77,8 @@ std::string usage_text() {
            "                       (\"Epson FX 80/100+\") for what the stream cannot tell;\n"
            "                       without it, that of the printer chosen in VEXALO.CFG of\n"
            "                       the current directory. The stream's own language wins\n"
-           "                       and is decided anew at each job.\n"
-           "      --paper SIZE     letter (default), a4, legal, or WxH in inches (8.5x11)\n"
-           "                       or millimetres (210x297mm); H is the form length\n"
-           "      --left-margin L  where the printer's first column lies on the sheet\n"
-           "      --top-margin L   where the top of form lies; L in inches or mm (6mm)\n"
-           "      --dpi N          resolution of PNG pages (default 300)\n"
+           "                       and is decided anew at each job.\n" +
+           page_options_usage() +
            "  -v, --verbose        list the commands skipped as unknown, with counts\n"
            "  -h, --help           this text\n"
            "      --version        the version\n"

@@ -73,22 +73,28 @@ class OutlinedSink : public PageSink {
     bool has_pending_ = false;
 };
 
-RenderToolOptions tool_options(const char* output) {
+RenderToolOptions tool_options(const char* output, const vexalo_pages_layout& layout) {
     RenderToolOptions options;
     options.output = output;
+    options.dpi = layout.dpi;
+    options.paper.width = layout.width;
+    options.paper.height = layout.height;
+    options.paper.left_margin = layout.left_margin;
+    options.paper.top_margin = layout.top_margin;
     return options;
 }
 
 }  // namespace
 
 struct vexalo_pages {
-    vexalo_pages(const char* output, const char* printer)
-        : destination(tool_options(output), stop),
+    vexalo_pages(const char* output, const char* printer, const vexalo_pages_layout& layout)
+        : destination(tool_options(output, layout), stop),
           outlined(destination.sink()),
-          renderer(outlined, render_options(printer)) {}
+          renderer(outlined, render_options(printer, tool_options(output, layout).paper)) {}
 
-    static RenderOptions render_options(const char* printer) {
+    static RenderOptions render_options(const char* printer, const PaperSettings& paper) {
         RenderOptions options;
+        options.paper = paper;
         options.language = language_of_printer(printer);
         options.language_from = "the catalogue's printer";
         return options;
@@ -104,9 +110,10 @@ struct vexalo_pages {
 
 namespace {
 
-vexalo_pages* open_pages(const char* output, const char* printer, char* error, std::size_t size) {
+vexalo_pages* open_pages(const char* output, const char* printer, const vexalo_pages_layout* layout,
+                         char* error, std::size_t size) {
     try {
-        auto* pages = new vexalo_pages(output, printer);
+        auto* pages = new vexalo_pages(output, printer, *layout);
         pages->output = output;
         return pages;
     } catch (const std::exception& e) {
@@ -141,7 +148,10 @@ int finish_pages(vexalo_pages* raw, int stopped, void (*say)(const char*)) {
     const std::string output_error = pages->destination.finish();
     const std::string kept = pages->destination.kept();
     const std::string where = kept.empty() ? "no page was kept" : "pages kept in " + kept;
-    if (stopped) return 1;
+    if (stopped) {
+        say(("stopped: " + where).c_str());
+        return 1;
+    }
     for (const std::string& note : report.notes) say(note.c_str());
     if (!output_error.empty()) {
         say((output_error + " (" + where + ")").c_str());
