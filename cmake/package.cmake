@@ -78,6 +78,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VEXALO_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libarchive is opened when a path first leads into an archive, so the
+# shared-library scan does not see it.
+string(REGEX REPLACE "^lib(.*)\\.so\\.([0-9]+)$" "lib\\1\\2" vexalo_libarchive_package ${VEXALO_LIBARCHIVE_SONAME})
+set(CPACK_DEBIAN_PACKAGE_DEPENDS ${vexalo_libarchive_package})
 # The renderer asks fontconfig for this face for the captions it draws.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
 include(CPack)

@@ -1,11 +1,15 @@
 # The library module, above the engine and without curses (the libraries read record by record through the
 # catalogue's readers, and what is wrong with them), vexalo-lib, and their
 # tests. Read after tools.cmake and tests.cmake, whose targets it extends.
-pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 vexalo_module(vexalo_library library)
-target_link_libraries(vexalo_library PUBLIC vexalo_engine vexalo_cp437 PkgConfig::LIBARCHIVE
-                      PkgConfig::SQLITE3)
+target_link_libraries(vexalo_library PUBLIC vexalo_engine vexalo_cp437 PkgConfig::SQLITE3
+                      ${CMAKE_DL_LIBS})
+# libarchive is loaded at its first use (library/archive_loader.cpp), by the
+# name the installed library answers to; only its headers are built against.
+target_include_directories(vexalo_library PUBLIC ${LIBARCHIVE_INCLUDE_DIRS})
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/library/archive_loader.cpp APPEND PROPERTY
+             COMPILE_DEFINITIONS VEXALO_LIBARCHIVE_SONAME="${VEXALO_LIBARCHIVE_SONAME}")
 
 # Image files: PBM, PGM, PPM and PNG read as dots, PNG written.
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
@@ -41,6 +45,8 @@ endif()
 # Libraries inside archives and disc images, and the scan of a collection.
 vexalo_test_suite(collections_tests collections vexalo_library)
 if(TARGET collections_tests)
+  # The tests write their odd archives with libarchive itself.
+  target_link_libraries(collections_tests PRIVATE PkgConfig::LIBARCHIVE)
   target_sources(collections_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/tools/tool_run.cpp)
   add_dependencies(collections_tests vexalo-lib vexalo-catalog)
 endif()

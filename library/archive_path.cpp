@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "library/archive_loader.h"
+
 namespace {
 
 struct ArchiveCloser {
@@ -144,6 +146,10 @@ bool split_archive_path(const std::string& path, std::string* host,
 
 archive* open_archive_file(const std::string& host, std::string* error) {
     archive* a = new_archive_reader();
+    if (!a) {
+        *error = host + ": " + archive_library_error();
+        return nullptr;
+    }
     if (archive_read_open_filename(a, host.c_str(), 64 * 1024) == ARCHIVE_OK) return a;
     const char* why = archive_error_string(a);
     *error = host + ": " + (why ? why : "not an archive that can be read");

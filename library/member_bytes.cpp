@@ -41,6 +41,7 @@ bool write_all(int fd, const void* data, size_t n) {
 
 archive* new_archive_reader() {
     archive* a = archive_read_new();
+    if (!a) return nullptr;
     archive_read_support_filter_all(a);
     // Every format that holds files, but neither the raw nor the empty one
     // (anything would pass for those) nor mtree, whose entries name host
@@ -152,6 +153,7 @@ std::FILE* MemberBytes::take_stream() const {
 
 archive* MemberBytes::open_archive() const {
     archive* a = new_archive_reader();
+    if (!a) return nullptr;
     // The temporary file through a name of its own, so that each reader has
     // its own place in it.
     const int opened = fd_ >= 0
