@@ -34,7 +34,7 @@ test: all
 
 # Every part of the benchmark runs, each a target of cmake/bench.cmake (a new
 # part adds its name here); it fails when any part does.
-BENCH_PARTS = bench bench_renderer bench_start bench_exporter bench_collections
+BENCH_PARTS = bench bench_renderer bench_start bench_exporter bench_collections bench_galleries
 bench: all
 	@failed=; for part in $(BENCH_PARTS); do \
 	  cmake --build $(BUILD) --target $$part -j $(JOBS) || failed="$$failed $$part"; \

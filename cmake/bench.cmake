@@ -61,3 +61,16 @@ add_custom_target(bench_collections
   DEPENDS bench_collection vexalo-lib
   USES_TERMINAL
   COMMENT "Benchmark: vexalo-lib scan beside bsdtar, and find in an index of 1,000,000 pictures")
+
+# The gallery of a collection beside export of each library, its size beside
+# the PNGs, and its first paint and search in headless Chromium.
+add_executable(bench_gallery ${CMAKE_SOURCE_DIR}/bench/bench_gallery.cpp
+                             ${CMAKE_SOURCE_DIR}/bench/processes.cpp
+                             ${CMAKE_SOURCE_DIR}/bench/numbered_library.cpp)
+target_link_libraries(bench_gallery PRIVATE vexalo_drawing vexalo_engine)
+add_custom_target(bench_galleries
+  COMMAND bench_gallery $<TARGET_FILE:vexalo-lib> ${CMAKE_SOURCE_DIR}/bench/gallery_speed.py
+          ${CMAKE_BINARY_DIR}/bench-gallery-work
+  DEPENDS bench_gallery vexalo-lib
+  USES_TERMINAL
+  COMMENT "Benchmark: vexalo-lib gallery of 100,000 pictures beside export, in headless Chromium")

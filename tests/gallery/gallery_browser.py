@@ -76,6 +76,21 @@ def wait_for(driver, expression, seconds=5):
 
 
 def images_loaded(driver, where):
+    # Pictures load as they come into view, as a user scrolls to them.
+    driver.execute_async_script("""
+        const done = arguments[0];
+        let steps = 0;
+        const step = () => requestAnimationFrame(() => requestAnimationFrame(() => {
+          if (window.scrollY + innerHeight >= document.documentElement.scrollHeight ||
+              ++steps > 200) {
+            window.scrollTo(0, 0);
+            done();
+          } else {
+            window.scrollBy(0, innerHeight);
+            step();
+          }
+        }));
+        step();""")
     check(wait_for(driver, "Array.from(document.images).every(i => i.complete)"),
           where + ": images finish loading")
     broken = driver.execute_script(

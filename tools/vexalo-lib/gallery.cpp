@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The first line of gallery.state: a site of another make is built afresh.
-const char* const STATE_MARK = "vexalo-gallery 1";
+const char* const STATE_MARK = "vexalo-gallery 2";
 
 struct found_library {
     gallery_library shown;
@@ -142,11 +142,19 @@ bool build_libraries(const std::string& output, const std::map<std::string, std:
         if (old != state.end() && old->second == library.signature &&
             read_library_folder(folder, &shown, &part)) {
             ++counts->kept;
-        } else if (write_library_folder(*library.family, folder, &shown, &part, &error)) {
-            ++counts->written;
         } else {
-            say(error);
-            return false;
+            const FolderWritten done =
+                write_library_folder(*library.family, folder, &shown, &part, &error);
+            if (done == FolderWritten::failed) {
+                say(error);
+                return false;
+            }
+            if (done == FolderWritten::unreadable) {
+                say(shown.shown + ": " + shown.problems.back() + "; no page made");
+                shown.slug.clear();
+                continue;
+            }
+            ++counts->written;
         }
         parts->push_back(std::move(part));
     }

@@ -22,7 +22,7 @@ img { image-rendering: pixelated; max-width: 100%;
 .home { font-weight: bold; }
 .search { display: flex; flex-wrap: wrap; gap: .25rem .5rem; align-items: center;
           flex: 1 1 16rem; max-width: 40rem; }
-.search[hidden], .sort[hidden], #results[hidden], main[hidden] { display: none; }
+.search[hidden], .sort[hidden], #results[hidden], main[hidden], .more[hidden] { display: none; }
 .search input { flex: 1 1 10rem; min-width: 0; font: inherit; padding: .3rem .5rem; }
 .needs-script { margin: 0; color: var(--muted); }
 main, #results { padding: 0 1rem 2rem; }
@@ -43,12 +43,13 @@ h3 { font-size: 1rem; margin: 0 0 .25rem; }
 .caption, .where { display: block; color: var(--ink); font-size: .9rem; }
 .where { color: var(--muted); font-size: .8rem; }
 .number { color: var(--muted); }
+.more { margin-top: 1rem; font: inherit; }
 )css";
 
 const char* const GALLERY_JS = R"js((function () {
   "use strict";
   var root = document.body.getAttribute("data-root") || "";
-  var SHOWN = 300;  // results drawn at once; the count says how many there are
+  var SHOWN = 60;  // results drawn at a time; "Show more" draws the next ones
 
   // A name as the words it holds, in lower case, each after a blank: a word
   // typed matches the start of any of them.
@@ -91,6 +92,7 @@ const char* const GALLERY_JS = R"js((function () {
     var li = element("li"), a = element("a");
     a.href = folder + p.file;
     var img = element("img");
+    img.loading = "lazy";
     img.src = folder + p.file;
     img.alt = p.name;
     img.width = p.w;
@@ -115,11 +117,26 @@ const char* const GALLERY_JS = R"js((function () {
       return found;
     }
     var count = found.length === 1 ? "1 picture" : found.length + " pictures";
-    if (found.length > SHOWN) count += " (the first " + SHOWN + " shown)";
     results.appendChild(element("h2", "count", count + " named \u201c" + query.trim() + "\u201d"));
     var list = element("ul", "results");
-    found.slice(0, SHOWN).forEach(function (p) { list.appendChild(result(p)); });
     results.appendChild(list);
+    var more = element("button", "more");
+    more.type = "button";
+    var drawn = 0;
+    function draw() {
+      found.slice(drawn, drawn + SHOWN).forEach(function (p) { list.appendChild(result(p)); });
+      drawn = Math.min(found.length, drawn + SHOWN);
+      more.textContent = "Show more (" + (found.length - drawn) + " left)";
+      more.hidden = drawn >= found.length;
+    }
+    more.addEventListener("click", function () {
+      var next = drawn;
+      draw();
+      var link = links()[next];
+      if (link) link.focus();
+    });
+    draw();
+    results.appendChild(more);
     results.hidden = false;
     main.hidden = true;
     return found;

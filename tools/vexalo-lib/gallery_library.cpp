@@ -21,11 +21,9 @@ bool cannot_write(const std::string& path, std::string* error) {
 }
 
 // Every picture the catalogue prints, written as export writes it.
-bool write_pictures(const library_family& family, const gallery_library& library,
+bool write_pictures(const library_family& family, OpenLibrary& lib, const gallery_library& library,
                     const std::string& folder, std::vector<gallery_picture>* pictures,
                     std::string* error) {
-    OpenLibrary lib;
-    if (!open_library_named(family, library.scanned, &lib, error)) return false;
     const size_t count = lib.counts().printed();
     if (!lib.rewind()) return cannot_write(library.shown, error);
     const PngLayout layout = picture_layout(0, 0);
@@ -64,30 +62,43 @@ bool write_text_file(const std::string& path, const std::string& text) {
     return file.create_host(path) && file.write(text.data(), text.size()) && file.commit_unsynced();
 }
 
-bool write_library_folder(const library_family& family, const std::string& folder,
-                          gallery_library* library, std::string* part, std::string* error) {
+FolderWritten write_library_folder(const library_family& family, const std::string& folder,
+                                   gallery_library* library, std::string* part,
+                                   std::string* error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::remove_all(folder, ec);
+    OpenLibrary lib;
+    std::string why;
+    if (!open_library_named(family, library->scanned, &lib, &why)) {
+        // Said in the site without the machine's path: the reason is at its end.
+        library->problems.push_back("cannot be read: " + lib.opened.reason);
+        return FolderWritten::unreadable;
+    }
     if (!fs::create_directories(folder, ec)) {
         *error = folder + ": cannot make the folder: " + ec.message();
-        return false;
+        return FolderWritten::failed;
     }
     std::vector<gallery_picture> pictures;
-    if (!write_pictures(family, *library, folder, &pictures, error)) return false;
-    if (!write_catalogue_pdf(family, library->scanned, library->shown, folder + "/catalogue.pdf",
+    if (!write_pictures(family, lib, *library, folder, &pictures, error) ||
+        !write_catalogue_pdf(family, library->scanned, library->shown, folder + "/catalogue.pdf",
                              error))
-        return false;
+        return FolderWritten::failed;
     library->strip = picture_strip(library->slug, pictures);
     *part = search_part(pictures);
     const std::string page = library_page(*library, pictures);
     const std::pair<const char*, const std::string*> files[] = {
         {"index.html", &page}, {"strip.html", &library->strip}, {"pictures.json", part}};
     for (const auto& [name, text] : files)
-        if (!write_text_file(folder + "/" + name, *text))
-            return cannot_write(folder + "/" + name, error);
-    if (!sync_folder(folder)) return cannot_write(folder, error);
-    return true;
+        if (!write_text_file(folder + "/" + name, *text)) {
+            cannot_write(folder + "/" + name, error);
+            return FolderWritten::failed;
+        }
+    if (!sync_folder(folder)) {
+        cannot_write(folder, error);
+        return FolderWritten::failed;
+    }
+    return FolderWritten::written;
 }
 
 bool read_library_folder(const std::string& folder, gallery_library* library, std::string* part) {

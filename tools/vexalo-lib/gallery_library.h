@@ -9,11 +9,14 @@
 #include "print/catalog.h"
 #include "tools/vexalo-lib/gallery_site.h"
 
+enum class FolderWritten { written, unreadable, failed };
+
 // Writes the library's folder (made afresh) and sets library->strip; *part
-// is its part of search.js. False with *error set when the library cannot
-// be read or a file cannot be written.
-bool write_library_folder(const library_family& family, const std::string& folder,
-                          gallery_library* library, std::string* part, std::string* error);
+// is its part of search.js. A library that cannot be opened has no folder
+// and the reason among its problems; failed, with *error set, when a file
+// cannot be written.
+FolderWritten write_library_folder(const library_family& family, const std::string& folder,
+                                   gallery_library* library, std::string* part, std::string* error);
 
 // The strip and part of a folder written before; false when either is
 // missing.

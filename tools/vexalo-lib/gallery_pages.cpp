@@ -35,9 +35,10 @@ std::string tail(const std::string& root) {
 }
 
 std::string picture_image(const gallery_picture& picture, const std::string& folder) {
-    return "<img src=\"" + folder + picture.file + "\" alt=\"" + html_text(picture.name) +
-           "\" width=\"" + std::to_string(picture.width) + "\" height=\"" +
-           std::to_string(picture.height) + "\">";
+    // Loaded as they come into view: a page of a thousand pictures paints at once.
+    return "<img loading=\"lazy\" src=\"" + folder + picture.file + "\" alt=\"" +
+           html_text(picture.name) + "\" width=\"" + std::to_string(picture.width) +
+           "\" height=\"" + std::to_string(picture.height) + "\">";
 }
 
 std::string problem_list(const std::vector<std::string>& problems) {
