@@ -17,14 +17,6 @@ namespace {
 
 const std::string DEMO = std::string(VEXALO_BUILD_DIR) + "/demo";
 
-std::vector<std::string> files_in(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Exports the library into out, builds it again as rebuilt from that
 // export alone, and exports the rebuilt library into again.
 void round_trip(const std::string& family, const std::string& library, const std::string& work) {

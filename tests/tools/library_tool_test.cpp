@@ -263,14 +263,6 @@ Bitmap pattern(int i, int width, int height) {
     return b;
 }
 
-std::vector<std::string> files_in(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct BuildCase {
     const char* word;
     LibraryKind kind;

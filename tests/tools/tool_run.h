@@ -29,3 +29,6 @@ ToolResult run_tool_limited(const std::string& tool, const std::vector<std::stri
 // too when stdout_path is empty); err is what the terminal received.
 ToolResult run_tool_on_terminal(const std::string& tool, const std::vector<std::string>& args,
                                 const std::string& dir, const std::string& stdout_path = "");
+
+// The names of the files in the directory, sorted.
+std::vector<std::string> files_in(const std::string& dir);
