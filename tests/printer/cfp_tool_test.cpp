@@ -17,8 +17,7 @@ struct ToolRun {
     std::string output;  // standard output and standard error
 };
 
-ToolRun run_tool(const std::string& args) {
-    const std::string command = std::string(VEXALO_BIN_DIR) + "/vexalo-cfp " + args + " 2>&1";
+ToolRun run_command(const std::string& command) {
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char buf[4096];
@@ -27,6 +26,18 @@ ToolRun run_tool(const std::string& args) {
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
+
+ToolRun run_tool(const std::string& args) {
+    return run_command(std::string(VEXALO_BIN_DIR) + "/vexalo-cfp " + args + " 2>&1");
+}
+
+// A limit on memory that a tool reading a file whole would pass; the
+// sanitizer's shadow memory needs more than any limit shows.
+#if defined(__SANITIZE_ADDRESS__)
+const std::string kMemoryLimit;
+#else
+const std::string kMemoryLimit = "ulimit -v 300000; ";
+#endif
 
 class CfpTool : public ::testing::Test {
   protected:
@@ -74,6 +85,23 @@ TEST_F(CfpTool, PrintsThePrinterOfAConfigurationFile) {
     ToolRun old = run_tool("-d " + path("OLD.CFG"));
     EXPECT_EQ(old.status, 1);
     EXPECT_NE(old.output.find("not a version 3 configuration file"), std::string::npos);
+}
+
+// A file no printer or help file comes near, a sparse one or an endless
+// device, is refused by its size with little memory taken, never read whole.
+TEST_F(CfpTool, FilesLargerThanAnyPrinterOrHelpFileAreRefusedUnread) {
+    const std::string sparse = path("HUGE.CFP");
+    write("HUGE.CFP", "");
+    std::filesystem::resize_file(sparse, 64u << 20);
+    for (const char* tool : {"vexalo-cfp", "vexalo-hlp"}) {
+        for (const std::string& input : {sparse, std::string("/dev/zero")}) {
+            const ToolRun run =
+                run_command(kMemoryLimit + VEXALO_BIN_DIR + "/" + tool + " -d " + input + " 2>&1");
+            EXPECT_EQ(run.status, 1) << tool << " " << input;
+            EXPECT_NE(run.output.find(input + ": File too large"), std::string::npos)
+                << tool << " " << input << ": " << run.output;
+        }
+    }
 }
 
 }  // namespace
