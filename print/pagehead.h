@@ -5,8 +5,9 @@
 #include <string>
 
 #include "print/catalog_job.h"
+#include "vexalo_version.h"
 
-constexpr const char* VERSION_LINE = "Vexalo Version 2.7 by TULMA Technologies";
+constexpr const char* VERSION_LINE = VEXALO_VERSION_LINE;
 constexpr int HEADER_WIDTH = 70;
 constexpr int CENTERSTR_MAX = 150;
 

@@ -7,6 +7,7 @@
 #include "kit/window.h"
 #include "ui/exits.h"
 #include "ui/logo.h"
+#include "vexalo_version.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void open_back_wind() {
 
 void open_stat_wind() {
     static const char* const HELP_HINT = "[F1]=Help";
-    static const char* const VERSION_LINE = "Vexalo Version 2.7 by TULMA Technologies";
+    static const char* const VERSION_LINE = VEXALO_VERSION_LINE;
     static const char* const QUIT_HINT = "[Alt-X]=Quit";
     const int attr = normal_attr(vexalo_cfg.status_color);
     setfillch(LIGHT_SHADE);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kit/window.h"
+#include "vexalo_version.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void box_word(int row, int attr, std::initializer_list<const BoxLetter*> word,
 
 const char* const TAGLINE =
     "Catalogs of your clip-art libraries, printed on your dot-matrix printer";
-const char* const VERSION_TEXT = "Version 2.7";
+const char* const VERSION_TEXT = "Version " VEXALO_VERSION;
 
 }  // namespace
 

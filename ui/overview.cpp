@@ -8,6 +8,7 @@
 #include "kit/window.h"
 #include "ui/exits.h"
 #include "ui/prompts.h"
+#include "vexalo_version.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct OverviewLine {
 };
 
 constexpr OverviewLine OVERVIEW[] = {
-    {1, CENTRED, "Vexalo Version 2.7 by TULMA Technologies"},
+    {1, CENTRED, VEXALO_VERSION_LINE},
     {3, 4, "Vexalo consists of a family of utilities for managing"},
     {4, 4, "graphics libraries  from  various products  including"},
     {5, 4, "Print Shop(tm), PrintMaster(tm), and NewsMaster(tm)."},
