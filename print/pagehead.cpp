@@ -7,7 +7,7 @@
 
 namespace {
 
-char centred[CENTERSTR_MAX + 1];
+char centred[CENTRED_MAX + 1];
 
 void send_header_line(const CatalogJob& job, const char* text, const char* line_end) {
     const printer_def& def = job.printer.def();
@@ -42,7 +42,6 @@ std::string library_line(const std::string& library_path) {
 }
 
 const char* centerstr(const char* text, int width) {
-    static_assert(CENTERSTR_MAX == CENTRED_MAX);
     centre_text(centred, text, width);
     return centred;
 }

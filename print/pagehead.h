@@ -9,12 +9,10 @@
 
 constexpr const char* VERSION_LINE = VEXALO_VERSION_LINE;
 constexpr int HEADER_WIDTH = 70;
-constexpr int CENTERSTR_MAX = 150;
 
 // The text trimmed of surrounding white space and padded with blanks on both
-// sides to width (the odd blank goes behind). The result lives in one static
-// buffer, overwritten by the next call; a text longer than 150 characters is
-// cut there.
+// sides to width, as centre_text makes it, in one static buffer that the next
+// call overwrites.
 const char* centerstr(const char* text, int width);
 
 // "For Library " and the path; a line longer than the header's width keeps

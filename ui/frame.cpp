@@ -30,8 +30,7 @@ void open_back_wind() {
     big_vexalo(&row, logo.bg, logo.fg, shade);
     row += 6;
     big_tulma(&row, logo.bg, shade);
-    const int notice_col = (wcols() - static_cast<int>(std::strlen(NOTICE))) / 2;
-    wprints(23, notice_col, (logo.bg | shade) & 0xFF, NOTICE);
+    wcenters(23, (logo.bg | shade) & 0xFF, NOTICE);
 }
 
 void open_stat_wind() {
@@ -42,7 +41,7 @@ void open_stat_wind() {
     setfillch(LIGHT_SHADE);
     if (!wopen(24, 0, 24, 79, BOX_NONE, 0, attr)) error_exit(1);
     wprints(0, 1, attr, HELP_HINT);
-    wprints(0, (80 - static_cast<int>(std::strlen(VERSION_LINE))) / 2, attr, VERSION_LINE);
+    wcenters(0, attr, VERSION_LINE);
     wprints(0, 79 - static_cast<int>(std::strlen(QUIT_HINT)), attr, QUIT_HINT);
     setfillch(' ');
 }

@@ -3,7 +3,6 @@
 #include "ui/logo.h"
 
 #include <array>
-#include <cstring>
 #include <string>
 
 #include "kit/window.h"
@@ -108,8 +107,7 @@ std::string word_row(std::initializer_list<const BoxLetter*> word, int row) {
 }
 
 void centred(int row, int attr, const std::string& text) {
-    const int col = (wcols() - static_cast<int>(text.size())) / 2;
-    wprints(row, col < 0 ? 0 : col, attr, text.c_str());
+    wcenters(row, attr, text.c_str());
 }
 
 // Three rows of a word centred; prefix and suffix widen the middle row

@@ -2,8 +2,6 @@
 // any key.
 #include "ui/overview.h"
 
-#include <cstring>
-
 #include "config/config_rec.h"
 #include "kit/window.h"
 #include "ui/exits.h"
@@ -40,10 +38,10 @@ void vexalo_info() {
     wtitle("[ Product Overview ]", TCENTER, attr);
     add_shadow();
     for (const OverviewLine& line : OVERVIEW) {
-        const int col = line.col == CENTRED
-                            ? (wcols() - static_cast<int>(std::strlen(line.text))) / 2
-                            : line.col;
-        wprints(line.row, col, attr, line.text);
+        if (line.col == CENTRED)
+            wcenters(line.row, attr, line.text);
+        else
+            wprints(line.row, line.col, attr, line.text);
     }
     press_any_key(16);
     wclose();
