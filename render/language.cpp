@@ -3,24 +3,57 @@
 #include <algorithm>
 #include <cctype>
 
+#include "render/escp.h"
+#include "render/pcl.h"
+
 namespace vexalo::render {
 
 namespace {
 
+// Everything the program knows of each language, in the order of the
+// enumeration: its names (its own first), its description and the reader
+// that takes its streams.
+struct LanguageFacts {
+    Language language;
+    const char* names[4];  // unused slots are null
+    const char* description;
+    bool pcl;
+    EscpDialect dialect;  // when not pcl
+};
+
+const LanguageFacts kLanguages[] = {
+    {Language::epson_9pin,
+     {"fx", "epson-fx", "escp9", "9pin"},
+     "Epson ESC/P 9-pin (FX, LX, MX, Star NX)",
+     false,
+     {}},
+    {Language::epson_24pin,
+     {"lq", "epson-lq", "escp24", "24pin"},
+     "Epson ESC/P 24-pin (LQ, Panasonic KX-P1124)",
+     false,
+     {EscpFamily::twenty_four_pin, false}},
+    {Language::ibm_proprinter,
+     {"ibm", "proprinter"},
+     "IBM Proprinter II/XL",
+     false,
+     {EscpFamily::proprinter, false}},
+    {Language::okidata_epson,
+     {"oki", "okidata"},
+     "Okidata Microline in Epson mode",
+     false,
+     {EscpFamily::nine_pin, true}},
+    {Language::hp_pcl, {"pcl", "hp", "laserjet"}, "HP PCL (LaserJet, DeskJet)", true, {}},
+};
+
+const LanguageFacts& facts(Language language) {
+    for (const LanguageFacts& f : kLanguages)
+        if (f.language == language) return f;
+    return kLanguages[0];
+}
+
 struct Named {
     const char* name;
     Language language;
-};
-
-const Named kNames[] = {
-    {"fx", Language::epson_9pin},      {"epson-fx", Language::epson_9pin},
-    {"escp9", Language::epson_9pin},   {"9pin", Language::epson_9pin},
-    {"lq", Language::epson_24pin},     {"epson-lq", Language::epson_24pin},
-    {"escp24", Language::epson_24pin}, {"24pin", Language::epson_24pin},
-    {"ibm", Language::ibm_proprinter}, {"proprinter", Language::ibm_proprinter},
-    {"oki", Language::okidata_epson},  {"okidata", Language::okidata_epson},
-    {"pcl", Language::hp_pcl},         {"hp", Language::hp_pcl},
-    {"laserjet", Language::hp_pcl},
 };
 
 const Named kPrinters[] = {
@@ -43,47 +76,32 @@ std::string lower(std::string text) {
 }  // namespace
 
 std::string language_name(Language language) {
-    switch (language) {
-        case Language::epson_9pin:
-            return "fx";
-        case Language::epson_24pin:
-            return "lq";
-        case Language::ibm_proprinter:
-            return "ibm";
-        case Language::okidata_epson:
-            return "oki";
-        case Language::hp_pcl:
-            return "pcl";
-    }
-    return "fx";
+    return facts(language).names[0];
 }
 
 std::string language_description(Language language) {
-    switch (language) {
-        case Language::epson_9pin:
-            return "Epson ESC/P 9-pin (FX, LX, MX, Star NX)";
-        case Language::epson_24pin:
-            return "Epson ESC/P 24-pin (LQ, Panasonic KX-P1124)";
-        case Language::ibm_proprinter:
-            return "IBM Proprinter II/XL";
-        case Language::okidata_epson:
-            return "Okidata Microline in Epson mode";
-        case Language::hp_pcl:
-            return "HP PCL (LaserJet, DeskJet)";
-    }
-    return "";
+    return facts(language).description;
 }
 
 std::vector<Language> all_languages() {
-    return {Language::epson_9pin, Language::epson_24pin, Language::ibm_proprinter,
-            Language::okidata_epson, Language::hp_pcl};
+    std::vector<Language> languages;
+    for (const LanguageFacts& f : kLanguages) languages.push_back(f.language);
+    return languages;
 }
 
 std::optional<Language> language_named(const std::string& name) {
     const std::string key = lower(name);
-    for (const Named& n : kNames)
-        if (key == n.name) return n.language;
+    for (const LanguageFacts& f : kLanguages)
+        for (const char* n : f.names)
+            if (n && key == n) return f.language;
     return std::nullopt;
+}
+
+std::unique_ptr<Interpreter> make_interpreter(Language language, PageModel& page,
+                                              Diagnostics& diagnostics) {
+    const LanguageFacts& f = facts(language);
+    if (f.pcl) return make_pcl_interpreter(page, diagnostics);
+    return make_escp_interpreter(f.dialect, page, diagnostics);
 }
 
 std::optional<Language> language_of_printer(const std::string& printer_name) {

@@ -5,9 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "render/diagnostics.h"
+#include "render/interpreter.h"
+#include "render/page_model.h"
 
 namespace vexalo::render {
 
@@ -25,6 +30,9 @@ std::string language_name(Language language);
 std::string language_description(Language language);
 // Every language, in the order of the enumeration.
 std::vector<Language> all_languages();
+// The reader of the language's streams, printing on the page model.
+std::unique_ptr<Interpreter> make_interpreter(Language language, PageModel& page,
+                                              Diagnostics& diagnostics);
 // By its name or one of its other names (any case): "fx", "epson-fx",
 // "escp9", "9pin"; "lq", "epson-lq", "escp24", "24pin"; "ibm", "proprinter";
 // "oki", "okidata"; "pcl", "hp", "laserjet".

@@ -4,9 +4,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "render/escp.h"
-#include "render/pcl.h"
-
 namespace vexalo::render {
 
 namespace {
@@ -22,27 +19,6 @@ long RenderReport::skipped_total() const {
     long total = 0;
     for (const auto& [name, count] : skipped) total += count;
     return total;
-}
-
-std::unique_ptr<Interpreter> make_interpreter(Language language, PageModel& page,
-                                              Diagnostics& diagnostics) {
-    EscpDialect dialect;
-    switch (language) {
-        case Language::epson_9pin:
-            break;
-        case Language::epson_24pin:
-            dialect.family = EscpFamily::twenty_four_pin;
-            break;
-        case Language::ibm_proprinter:
-            dialect.family = EscpFamily::proprinter;
-            break;
-        case Language::okidata_epson:
-            dialect.etx_doubling = true;
-            break;
-        case Language::hp_pcl:
-            return make_pcl_interpreter(page, diagnostics);
-    }
-    return make_escp_interpreter(dialect, page, diagnostics);
 }
 
 StreamRenderer::StreamRenderer(PageSink& sink, const RenderOptions& options)

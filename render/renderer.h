@@ -91,10 +91,6 @@ class StreamRenderer {
     bool deciding_ = true;
 };
 
-// The interpreter for a language, printing on the page model.
-std::unique_ptr<Interpreter> make_interpreter(Language language, PageModel& page,
-                                              Diagnostics& diagnostics);
-
 // Reads the file to its end in chunks. A read error is reported like a
 // fault of the stream.
 RenderReport render_file(std::FILE* file, PageSink& sink, const RenderOptions& options);
