@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "library/archive_path.h"
 #include "library/picture_hash.h"
 #include "library/picture_names.h"
 
@@ -99,6 +100,7 @@ class Statement {
     bool ok() const { return last_ == SQLITE_DONE || last_ == SQLITE_ROW; }
     void reset() { sqlite3_reset(stmt_); }
     int64_t integer(int col) const { return sqlite3_column_int64(stmt_, col); }
+    sqlite3_stmt* raw() const { return stmt_; }
     std::string text(int col) const {
         const unsigned char* t = sqlite3_column_text(stmt_, col);
         return t ? std::string(reinterpret_cast<const char*>(t),
@@ -428,4 +430,71 @@ std::vector<duplicate_picture> CollectionIndex::duplicates() {
         return a.copies.size() > b.copies.size();
     });
     return found;
+}
+
+namespace {
+
+// The archives a library lies in, from the innermost by their parents; a
+// chain longer than any scan makes is a damaged index.
+bool archive_chain(Statement& source, int64_t id, std::vector<scan_source>* chain) {
+    for (int depth = 0; depth <= MAX_ARCHIVE_NESTING + 1; ++depth) {
+        source.reset();
+        source.bind(1, id);
+        if (!source.step()) return false;
+        chain->insert(chain->begin(), {source.text(0), static_cast<uint64_t>(source.integer(1)),
+                                       source.integer(2)});
+        if (sqlite3_column_type(source.raw(), 3) == SQLITE_NULL) return true;
+        id = source.integer(3);
+    }
+    return false;
+}
+
+void read_pictures(Statement& pictures, int64_t id, indexed_library* library) {
+    pictures.reset();
+    pictures.bind(1, id);
+    while (pictures.step())
+        library->pictures_named.emplace_back(static_cast<long>(pictures.integer(0)),
+                                             pictures.text(1));
+}
+
+void read_problems(Statement& problems, int64_t id, indexed_library* library) {
+    problems.reset();
+    problems.bind(1, id);
+    while (problems.step())
+        library->problems.push_back(
+            {problems.text(0), static_cast<long>(problems.integer(1)), problems.text(2)});
+}
+
+}  // namespace
+
+bool CollectionIndex::libraries(const std::function<void(const indexed_library&)>& each) {
+    Statement libs(db_,
+                   "SELECT id, path, family, archive, names_path, names_size, names_mtime,"
+                   " pictures_path, pictures_size, pictures_mtime FROM library ORDER BY id");
+    Statement source(db_, "SELECT path, size, mtime, parent FROM source WHERE id = ?");
+    Statement pictures(db_, "SELECT number, name FROM picture WHERE library = ? ORDER BY number");
+    Statement problems(db_,
+                       "SELECT file, offset, text FROM problem WHERE library = ? ORDER BY rowid");
+    while (libs.step()) {
+        indexed_library library;
+        const int64_t id = libs.integer(0);
+        library.path = libs.text(1);
+        library.family = libs.text(2);
+        library.names = {libs.text(4), static_cast<uint64_t>(libs.integer(5)), libs.integer(6)};
+        library.pictures = {libs.text(7), static_cast<uint64_t>(libs.integer(8)), libs.integer(9)};
+        if (sqlite3_column_type(libs.raw(), 3) != SQLITE_NULL &&
+            !archive_chain(source, libs.integer(3), &library.archives)) {
+            error_ = "a library's archive is missing from the index";
+            return false;
+        }
+        read_pictures(pictures, id, &library);
+        read_problems(problems, id, &library);
+        if (!pictures.ok() || !problems.ok()) {
+            error_ = sqlite3_errmsg(db_);
+            return false;
+        }
+        each(library);
+    }
+    if (!libs.ok()) error_ = sqlite3_errmsg(db_);
+    return libs.ok();
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,19 @@ struct found_picture {
 struct duplicate_picture {
     uint64_t hash = 0;
     std::vector<found_picture> copies;
+};
+
+// A library as the index holds it: its files and the archives it lies in
+// (the outermost first) with the sizes and times they had when scanned, its
+// family word ("-" for a names file alone), every picture the catalogue
+// prints by number and name, and its problems.
+struct indexed_library {
+    std::string path;
+    std::string family;
+    scan_source names, pictures;
+    std::vector<scan_source> archives;
+    std::vector<std::pair<long, std::string>> pictures_named;
+    std::vector<library_problem> problems;
 };
 
 class CollectionIndex {
@@ -62,6 +76,9 @@ class CollectionIndex {
     std::vector<found_picture> find_glob(const std::string& pattern, size_t limit);
     // Every picture with these dots, in the same order.
     std::vector<found_picture> same_dots(uint64_t hash);
+    // Hands every library to each, one at a time, in the order the scan
+    // found them. False when the index is damaged (error() says how).
+    bool libraries(const std::function<void(const indexed_library&)>& each);
     // The pictures that more than one library holds, the most copied first.
     std::vector<duplicate_picture> duplicates();
 

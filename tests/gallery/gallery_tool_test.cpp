@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,6 +141,84 @@ TEST_F(GalleryTool, AFolderOfOtherFilesIsNeverWrittenInto) {
     EXPECT_NE(r.err.find("holds files but no gallery"), std::string::npos) << r.err;
     EXPECT_EQ(read_all(site("index.html")), "mine");
     EXPECT_FALSE(fs::exists(site("lib")));
+}
+
+// Every file of a site by its path under the site, with its bytes; the
+// time a catalogue was rendered at is all that may differ between runs.
+std::map<std::string, std::string> site_files(const fs::path& site) {
+    static const std::regex rendered_at("/CreationDate \\(D:[0-9]+Z\\)");
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(site))
+        if (e.is_regular_file())
+            files[fs::relative(e.path(), site).string()] =
+                std::regex_replace(read_all(e.path()), rendered_at, "/CreationDate ()");
+    return files;
+}
+
+// A library in a folder, one with problems, and one inside a ZIP archive.
+void write_mixed_collection(const fs::path& art, const fs::path& scratch) {
+    write_library(art / "CATS", {"CAT ONE", "CAT TWO"});
+    ASSERT_TRUE(copy_demo_library("BROKEN", art));
+    fs::create_directories(scratch / "zipped");
+    write_library(scratch / "zipped" / "DOGS", {"DOG"});
+    const std::string zip = "cd '" + (scratch / "zipped").string() + "' && zip -q '" +
+                            (art / "DOGS.ZIP").string() + "' DOGS.NAM DOGS.DAT";
+    ASSERT_EQ(std::system(zip.c_str()), 0);
+}
+
+TEST_F(GalleryTool, TheSiteFromTheIndexIsTheSiteOfAScan) {
+    write_mixed_collection(collection(), dir.path());
+    const auto run = [this](const std::vector<std::string>& args) {
+        return run_tool("vexalo-lib", args, dir.path(), dir.file("out.txt"));
+    };
+    ASSERT_EQ(run({"gallery", "--output", "scanned", "art"}).exit_code, 0);
+    // Scanned into the index first, then (no PATH) from the index alone.
+    ASSERT_EQ(run({"gallery", "--index", "i.sqlite", "--output", "indexed", "art"}).exit_code, 0);
+    ASSERT_EQ(run({"gallery", "--index", "i.sqlite", "--output", "held"}).exit_code, 0);
+    EXPECT_EQ(read_all(dir.file("out.txt")), "3 libraries, 10 pictures: 3 written, 0 unchanged\n");
+    const auto scanned = site_files(dir.path() / "scanned");
+    EXPECT_GT(scanned.size(), 12u);
+    EXPECT_NE(scanned.at("index.html").find("DOGS.ZIP"), std::string::npos);
+    EXPECT_EQ(site_files(dir.path() / "indexed"), scanned);
+    EXPECT_EQ(site_files(dir.path() / "held"), scanned);
+
+    // A library changed since: the index is brought up to date, and only
+    // its folder is written again.
+    write_library(collection() / "CATS", {"CAT ONE", "CAT TWO", "KITTEN"});
+    ASSERT_EQ(run({"gallery", "--index", "i.sqlite", "--output", "indexed", "art"}).exit_code, 0);
+    EXPECT_EQ(read_all(dir.file("out.txt")), "3 libraries, 11 pictures: 1 written, 2 unchanged\n");
+    EXPECT_TRUE(fs::exists(dir.path() / "indexed/lib/art_cats/003-KITTEN.png"));
+}
+
+TEST_F(GalleryTool, AnIndexOfAnotherProgramOrANewerSchemaIsLeftAsItIs) {
+    write_library(collection() / "CATS", {"CAT"});
+    ASSERT_EQ(run_tool("vexalo-lib", {"scan", "--index", "i.sqlite", "art"}, dir.path(),
+                       dir.file("out.txt"))
+                  .exit_code,
+              0);
+    const std::string ours = read_all(dir.file("i.sqlite"));
+    // The header's user version (offset 60) and application id (68), big-endian.
+    std::string newer = ours, other = ours;
+    newer[63] = 2;
+    other[68] = 1;
+    struct Case {
+        std::string file, bytes;
+        const char* says;
+    };
+    for (const Case& c : {Case{"newer.sqlite", newer, "an index of a newer schema"},
+                          Case{"other.sqlite", other, "of another program"}}) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(dir.file(c.file), std::ios::binary) << c.bytes;
+        for (const std::vector<std::string>& paths : {std::vector<std::string>{"art"}, {}}) {
+            std::vector<std::string> args = {"gallery", "--index", c.file, "--output", "site"};
+            args.insert(args.end(), paths.begin(), paths.end());
+            const ToolResult r = run_tool("vexalo-lib", args, dir.path(), dir.file("out.txt"));
+            EXPECT_EQ(r.exit_code, 5);
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+            EXPECT_EQ(read_all(dir.file(c.file)), c.bytes);
+            EXPECT_FALSE(fs::exists(site("")));
+        }
+    }
 }
 
 }  // namespace

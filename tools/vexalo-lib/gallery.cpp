@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "library/collection_index.h"
 #include "library/collection_scan.h"
 #include "platform/safe_replace.h"
 #include "tools/vexalo-lib/commands.h"
@@ -48,12 +49,16 @@ class GallerySink : public ScanSink {
   public:
     explicit GallerySink(const ShownPaths& paths) : paths_(paths) {}
     void library(const scanned_library& found) override {
+        add(found, static_cast<long>(found.survey.printed()));
+    }
+    // A library found, with the pictures its catalogue prints.
+    void add(const scanned_library& found, long pictures) {
         found_library one;
         gallery_library& shown = one.shown;
         shown.scanned = found.path;
         shown.shown = paths_.shown(found.path);
         shown.family = scanned_family_word(found);
-        shown.pictures = static_cast<long>(found.survey.printed());
+        shown.pictures = pictures;
         if (found.archives.empty()) {
             shown.place = shown_folder(shown.shown);
             shown.place_kind = "folder";
@@ -78,6 +83,83 @@ class GallerySink : public ScanSink {
   private:
     const ShownPaths& paths_;
 };
+
+// The family a word names; null for "-" or a word of no family.
+const library_family* family_named(const std::string& word) {
+    for (const library_family& family : family_table)
+        if (word == family.word) return &family;
+    return nullptr;
+}
+
+// Whether the path is one of the roots or lies under one; every path with
+// no roots.
+bool under_roots(const std::string& path, const std::vector<std::string>& roots) {
+    if (roots.empty()) return true;
+    for (std::string root : roots) {
+        while (root.size() > 1 && root.back() == '/') root.pop_back();
+        if (path == root || root == "/" ||
+            (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+             path[root.size()] == '/'))
+            return true;
+    }
+    return false;
+}
+
+// Where a library lies from the outside: the outermost archive, or itself.
+std::string outermost(const indexed_library& library) {
+    return library.archives.empty() ? library.path : library.archives.front().path;
+}
+
+// What a scan into the index could not read; its libraries are read back
+// from the index.
+class TroubleSink : public ScanSink {
+  public:
+    void library(const scanned_library&) override {}
+    void trouble(const scan_trouble& trouble) override { troubles.push_back(trouble); }
+    std::vector<scan_trouble> troubles;
+};
+
+// The index, brought up to date by scanning the PATHs into it when there
+// are any; null, said, when it is refused or cannot be written.
+std::unique_ptr<CollectionIndex> open_index(const LibOptions& options, TroubleSink* scanned) {
+    std::string error;
+    std::unique_ptr<CollectionIndex> index =
+        CollectionIndex::open(options.index, !options.operands.empty(), &error);
+    if (index && !options.operands.empty() && !index->update(options.operands, *scanned, &error))
+        index.reset();
+    if (!index) say(error.empty() ? options.index + ": cannot be written" : error);
+    return index;
+}
+
+// The paths the site shows paths from: the PATHs, or without them the
+// folder every library of the index lies in.
+bool index_roots(CollectionIndex& index, const LibOptions& options,
+                 std::vector<std::string>* roots) {
+    *roots = options.operands;
+    if (!roots->empty()) return true;
+    std::vector<std::string> places;
+    if (!index.libraries(
+            [&places](const indexed_library& library) { places.push_back(outermost(library)); }))
+        return false;
+    if (!places.empty()) roots->push_back(common_folder(places));
+    return true;
+}
+
+// Every library of the index under the PATHs (all without them), as a scan
+// of them would have found it.
+bool list_index(CollectionIndex& index, const LibOptions& options, GallerySink& sink) {
+    return index.libraries([&](const indexed_library& held) {
+        if (!under_roots(held.path, options.operands)) return;
+        scanned_library found;
+        found.path = held.path;
+        found.family = family_named(held.family);
+        found.names = held.names;
+        found.pictures = held.pictures;
+        found.archives = held.archives;
+        found.problems = held.problems;
+        sink.add(found, static_cast<long>(held.pictures_named.size()));
+    });
+}
 
 // The libraries by path, so that those of one place follow each other, each
 // with a folder name of its own.
@@ -196,10 +278,19 @@ bool write_site_files(const std::string& output, const std::vector<found_library
     return true;
 }
 
+int damaged(const LibOptions& options, const CollectionIndex& index) {
+    say(options.index + ": damaged: " + index.error());
+    return EXIT_NO_LIBRARY;
+}
+
 }  // namespace
 
 int run_gallery(const LibOptions& options) {
     const std::string& output = options.output;
+    TroubleSink scanned;
+    std::unique_ptr<CollectionIndex> index;
+    if (!options.index.empty() && !(index = open_index(options, &scanned)))
+        return EXIT_OUTPUT_FAILED;
     std::map<std::string, std::string> state;
     if (!read_state(output, &state)) {
         say(output + ": holds files but no gallery; give a new or empty folder");
@@ -211,9 +302,15 @@ int run_gallery(const LibOptions& options) {
         say(output + ": cannot make the folder: " + ec.message());
         return EXIT_OUTPUT_FAILED;
     }
-    const ShownPaths paths(options.operands);
+    std::vector<std::string> roots = options.operands;
+    if (index && !index_roots(*index, options, &roots)) return damaged(options, *index);
+    const ShownPaths paths(roots);
     GallerySink found(paths);
-    scan_collection(options.operands, ScanOptions{}, found);
+    if (!index)
+        scan_collection(options.operands, ScanOptions{}, found);
+    else if (!list_index(*index, options, found))
+        return damaged(options, *index);
+    for (const scan_trouble& trouble : scanned.troubles) found.trouble(trouble);
     order_and_name(&found.libraries);
     std::vector<std::string> parts;
     build_counts counts;

@@ -67,3 +67,21 @@ const char* archive_kind(const std::string& path) {
         if (ext == disc) return "disc image";
     return "archive";
 }
+
+std::string common_folder(const std::vector<std::string>& paths) {
+    std::string common;
+    bool first = true;
+    for (const std::string& path : paths) {
+        const size_t slash = path.rfind('/');
+        std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        if (first) common = folder;
+        first = false;
+        size_t same = 0;
+        while (same < common.size() && same < folder.size() && common[same] == folder[same]) ++same;
+        // Cut back to a whole folder.
+        while (same > 0 && common[same - 1] != '/') --same;
+        common.resize(same);
+    }
+    while (common.size() > 1 && common.back() == '/') common.pop_back();
+    return common.empty() ? "." : common;
+}

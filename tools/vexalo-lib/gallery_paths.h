@@ -28,3 +28,7 @@ std::string slug_of(const std::string& shown);
 
 // "disc image" for a file named as one, else "archive".
 const char* archive_kind(const std::string& path);
+
+// The deepest folder that holds every one of the paths ("." when they share
+// none).
+std::string common_folder(const std::vector<std::string>& paths);

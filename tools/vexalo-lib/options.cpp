@@ -139,7 +139,7 @@ bool check_operands(const LibOptions& o, std::string* error) {
             if (n == 0) *error = "no folder, archive or library given";
             break;
         case LibCommand::gallery:
-            if (n == 0)
+            if (n == 0 && o.index.empty())
                 *error = "no folder, archive or library given";
             else if (o.output.empty())
                 *error = "gallery needs --output FOLDER";
@@ -210,7 +210,7 @@ std::string lib_usage_text() {
            "       vexalo-lib find   [--index FILE] [--json] [--limit N] WORD... [PATH...]\n"
            "       vexalo-lib find   [--index FILE] [--json] --glob PATTERN [PATH...]\n"
            "       vexalo-lib find   [--index FILE] [--json] --same LIBRARY N [PATH...]\n"
-           "       vexalo-lib gallery --output FOLDER PATH...\n"
+           "       vexalo-lib gallery [--index FILE] --output FOLDER PATH...\n"
            "       vexalo-lib --help | --version\n"
            "\n"
            "Looks into, checks, exports and builds clip-art libraries, reading them as\n"
@@ -272,7 +272,9 @@ std::string lib_usage_text() {
            "      --index FILE     scan: write what is found into the SQLite index FILE\n"
            "                       (made when missing; a rescan brings it up to date and\n"
            "                       does not read unchanged archives again); find: look\n"
-           "                       there. A file that is no index of this program, is\n"
+           "                       there; gallery: the libraries from there, the PATHs\n"
+           "                       (if any) scanned into it first. A file that is no index of this "
+           "program, is\n"
            "                       damaged or is of a newer schema is left untouched.\n"
            "      --duplicates     scan: the pictures that more than one library holds\n"
            "      --glob PATTERN   find: names matching a shell pattern, in any case\n"
