@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kit/cp437.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ std::string_view name_part(std::string_view record) {
     record = record.substr(0, NAME_MAX_BYTES);
     const size_t nul = record.find('\0');
     return nul == std::string_view::npos ? record : record.substr(0, nul);
-}
-
-void append_escape(std::string& out, uint8_t byte) {
-    char buf[5];
-    std::snprintf(buf, sizeof buf, "\\x%02X", byte);
-    out += buf;
 }
 
 // The next code point of UTF-8 text; U+FFFD for a malformed sequence (one
@@ -78,24 +73,12 @@ std::string shown_name(std::string_view record, bool utf8) {
     for (const char c : name_part(record)) {
         const auto byte = static_cast<uint8_t>(c);
         if (is_control(byte) || (!utf8 && byte > 0x7E)) {
-            append_escape(out, byte);
+            append_byte_escape(out, byte);
         } else if (c == '\\') {
             out += "\\\\";
         } else {
             append_utf8(out, cp437_to_unicode(byte));
         }
-    }
-    return out;
-}
-
-std::string shown_text(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<uint8_t>(c);
-        if (byte == 0 || is_control(byte))
-            append_escape(out, byte);
-        else
-            out += c;
     }
     return out;
 }

@@ -6,16 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/shown_text.h"  // messages show names with shown_text
+
 // The name of a record as a person reads it: its bytes up to the first NUL
 // (at most 16), code page 437 shown as Unicode, control bytes (0x01-0x1F,
 // 0x7F) and backslashes escaped as \xHH and \\. Without utf8, bytes above
 // 0x7E are escaped too, so that the text is plain ASCII.
 std::string shown_name(std::string_view record, bool utf8);
-
-// Text for a message, a path or a name as the user gave it: control bytes
-// (0x01-0x1F, 0x7F, and NUL) as \xHH, every other byte as it is, so that
-// nothing in it reaches the terminal as a command.
-std::string shown_text(std::string_view text);
 
 // The index of the first control byte of the name, or -1 when it has none.
 int first_control_byte(std::string_view record);

@@ -9,6 +9,7 @@
 
 #include "platform/lpt.h"
 #include "platform/lpt_sink.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void request_stop(int sig) {
 class Progress : public CatalogObserver {
   public:
     Progress(std::string library, printed_shapes* shapes)
-        : library_(std::move(library)), shapes_(shapes), shown_(isatty(2)) {}
+        : library_(shown_text(library)), shapes_(shapes), shown_(isatty(2)) {}
     void row_listed(int count, pic_cell* const* cells, int) override {
         pictures_ += count;
         if (shapes_) shapes_->add_row(count, cells);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/host_file.h"
+#include "platform/shown_text.h"
 #include "platform/std_descriptors.h"
 #include "platform/tool_output.h"
 #include "printer/cfp_source.h"
@@ -50,18 +51,18 @@ bool ends_with_cfg(const std::string& path) {
 int compile(const std::string& source_path, const std::string& out_path) {
     std::string text, error;
     if (!read_host_file(source_path, &text)) {
-        std::cerr << "vexalo-cfp: cannot read " << source_path << ": " << std::strerror(errno)
-                  << "\n";
+        std::cerr << "vexalo-cfp: cannot read " << shown_text(source_path) << ": "
+                  << std::strerror(errno) << "\n";
         return 1;
     }
     std::vector<printer_def> printers;
     if (!cfp_parse(text, source_path, &printers, &error)) {
-        std::cerr << error << "\n";
+        std::cerr << shown_text(error) << "\n";
         return 1;
     }
     if (!replace_host_file(out_path, cfp_image(printers))) {
-        std::cerr << "vexalo-cfp: cannot write " << out_path << ": " << std::strerror(errno)
-                  << "\n";
+        std::cerr << "vexalo-cfp: cannot write " << shown_text(out_path) << ": "
+                  << std::strerror(errno) << "\n";
         return 1;
     }
     return 0;
@@ -70,15 +71,16 @@ int compile(const std::string& source_path, const std::string& out_path) {
 int print(const std::string& path) {
     std::string bytes, error, note;
     if (!read_host_file(path, &bytes)) {
-        std::cerr << "vexalo-cfp: cannot read " << path << ": " << std::strerror(errno) << "\n";
+        std::cerr << "vexalo-cfp: cannot read " << shown_text(path) << ": " << std::strerror(errno)
+                  << "\n";
         return 1;
     }
     std::vector<printer_def> printers;
     if (!cfp_read_image(bytes, ends_with_cfg(path), &printers, &error, &note)) {
-        std::cerr << path << ": " << error << "\n";
+        std::cerr << shown_text(path) << ": " << shown_text(error) << "\n";
         return 1;
     }
-    if (!note.empty()) std::cerr << path << ": " << note << "\n";
+    if (!note.empty()) std::cerr << shown_text(path) << ": " << shown_text(note) << "\n";
     std::cout << "# Printer definitions of " << path << "\n";
     for (const printer_def& def : printers) std::cout << "\n" << cfp_format(def);
     return 0;

@@ -7,6 +7,7 @@
 
 #include "help/help_source.h"
 #include "platform/host_file.h"
+#include "platform/shown_text.h"
 #include "platform/std_descriptors.h"
 #include "platform/tool_output.h"
 #include "vexalo_version.h"
@@ -38,19 +39,19 @@ static int usage() {
 static int compile(const std::string& source_path, const std::string& out_path) {
     std::string text, error;
     if (!read_host_file(source_path, &text)) {
-        std::cerr << "vexalo-hlp: cannot read " << source_path << ": " << std::strerror(errno)
-                  << "\n";
+        std::cerr << "vexalo-hlp: cannot read " << shown_text(source_path) << ": "
+                  << std::strerror(errno) << "\n";
         return 1;
     }
     HelpSource source;
     if (!help_source_parse(text, source_path, source, error) ||
         !help_source_has_topics(source, source_path, error)) {
-        std::cerr << error << "\n";
+        std::cerr << shown_text(error) << "\n";
         return 1;
     }
     if (!replace_host_file(out_path, help_file_build(source))) {
-        std::cerr << "vexalo-hlp: cannot write " << out_path << ": " << std::strerror(errno)
-                  << "\n";
+        std::cerr << "vexalo-hlp: cannot write " << shown_text(out_path) << ": "
+                  << std::strerror(errno) << "\n";
         return 1;
     }
     return 0;
@@ -59,11 +60,12 @@ static int compile(const std::string& source_path, const std::string& out_path) 
 static int decompile(const std::string& path) {
     std::string bytes, text, error;
     if (!read_host_file(path, &bytes)) {
-        std::cerr << "vexalo-hlp: cannot read " << path << ": " << std::strerror(errno) << "\n";
+        std::cerr << "vexalo-hlp: cannot read " << shown_text(path) << ": " << std::strerror(errno)
+                  << "\n";
         return 1;
     }
     if (!help_file_to_source(bytes, text, error)) {
-        std::cerr << path << ": " << error << "\n";
+        std::cerr << shown_text(path) << ": " << shown_text(error) << "\n";
         return 1;
     }
     std::cout << text;  // whether it arrived is checked at the end

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/shown_text.h"
 #include "platform/std_descriptors.h"
 #include "platform/tool_output.h"
 #include "platform/user_message.h"
@@ -33,7 +34,7 @@ using namespace vexalo::render;
 const char* const PROGRAM = "vexalo-render";
 
 void say(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", PROGRAM, message.c_str());
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, shown_text(message).c_str());
 }
 
 void say_from_config(const char* message) {
