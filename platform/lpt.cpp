@@ -44,6 +44,7 @@ struct Port {
     bool failed = false;         // reported (or given up) in this job; the rest is dropped
     bool given_up = false;       // the target stopped taking data; reported at the job's end
     bool busy = false;           // given up while another job held the target
+    bool held_shown = false;     // the busy notice says that the job waits for the lock
     bool slow = false;           // the target refused the bytes last offered
     bool fifo = false;           // a pipe, of a command or named
     size_t fast_run = FAST_RUN;  // the run while it takes every one
@@ -58,6 +59,7 @@ Port ports[LPT_PORTS];
 LptLimits limits;
 LptFailureHandler failure_handler;
 LptEndWait end_wait = nullptr;
+LptBusyNotice busy_notice = nullptr;
 const StopToken* job_stop = nullptr;  // the current job's, if it has one
 bool end_hurried = false;             // the program ends: the job's end waits little
 
@@ -198,8 +200,17 @@ void note_catching_up(Port& p) {
     if (p.slow && p.fifo && unread_in_fifo(p) == 0) p.slow = false;
 }
 
+// Tells the busy notice when the wait for another job's lock starts or ends.
+void show_held(Port& p, bool held) {
+    if (held == p.held_shown) return;
+    p.held_shown = held;
+    if (busy_notice) busy_notice(index_of(p), held);
+}
+
 bool drain(Port& p) {
-    if (p.pending() > 0 && !lpt_target_ready(&p.target)) return true;  // held by another job
+    const bool held = p.pending() > 0 && !lpt_target_ready(&p.target);
+    show_held(p, !p.target.locked);
+    if (held) return true;  // another job holds the target
     note_catching_up(p);
     while (p.pending() > 0) {
         ssize_t n = write(p.target.fd, p.queue.front(), p.pending());
@@ -275,6 +286,7 @@ void end_job(Port& p) {
         const std::string outcome = finish_command(p, limits.stall_ms);
         if (!outcome.empty() && !p.failed) report(p, "", ": " + outcome);
     }
+    show_held(p, false);
     if (p.given_up)
         report(p, "",
                std::string(p.busy ? ": busy, another job is printing to it, "
@@ -444,6 +456,10 @@ void lpt_set_failure_handler(LptFailureHandler handler) {
 void lpt_set_limits(const LptLimits& new_limits) {
     limits = new_limits;
     if (limits.queue_bytes == 0) limits.queue_bytes = 1;
+}
+
+void lpt_set_busy_notice(LptBusyNotice notice) {
+    busy_notice = notice;
 }
 
 void lpt_set_end_wait(LptEndWait hook) {

@@ -84,6 +84,12 @@ void lpt_set_failure_handler(LptFailureHandler handler);
 // once instead, reported as "busy".
 void lpt_set_wait_when_busy(bool wait);
 
+// Told when a port's job starts waiting for a target another job holds
+// (waiting true) and when that wait ends (false), so that a screen can say
+// why nothing prints. Null: no notice.
+using LptBusyNotice = void (*)(int port, bool waiting);
+void lpt_set_busy_notice(LptBusyNotice notice);
+
 // Gives the port a target of the program's own (a tool's --output), used
 // from the next job on instead of $VEXALO_LPTn; "" gives the port back to the
 // environment.

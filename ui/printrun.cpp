@@ -35,6 +35,47 @@ std::string bounded_text(const char* field, size_t max) {
     return std::string(field, strnlen(field, max));
 }
 
+// While the catalogue waits for a target another job holds, the status
+// window says so on its last free row, drawn again when a row clears the
+// window; the row is blank again once the lock is had. Drawn only while
+// that window is the active one (not under the pause dialog).
+class BusyNotice {
+  public:
+    BusyNotice() {
+        window_ = whandle();
+        waiting_port_ = -1;
+        lpt_set_busy_notice(show);
+    }
+    ~BusyNotice() { lpt_set_busy_notice(nullptr); }
+    BusyNotice(const BusyNotice&) = delete;
+    BusyNotice& operator=(const BusyNotice&) = delete;
+    static void draw_again() {
+        if (waiting_port_ >= 0) draw();
+    }
+
+  private:
+    static constexpr int ROW = 9;
+    static WINDOW_HANDLE window_;
+    static int waiting_port_;  // -1 while no wait is shown
+    static void show(int port, bool waiting) {
+        waiting_port_ = waiting ? port : -1;
+        draw();
+        screen_refresh();
+    }
+    static void draw() {
+        if (whandle() != window_) return;
+        const int attr = status_attr();
+        wprints(ROW, 1, attr, std::string(static_cast<size_t>(wcols() - 2), ' ').c_str());
+        if (waiting_port_ < 0) return;
+        const char* name = lpt_port_name(waiting_port_);
+        const std::string line = std::string("Waiting for ") + (name ? name : "the port") +
+                                 ": another job is printing to it (Esc gives up)";
+        wprints(ROW, 1, attr, line.c_str());
+    }
+};
+WINDOW_HANDLE BusyNotice::window_ = 0;
+int BusyNotice::waiting_port_ = -1;
+
 // The screen's side of a catalogue: the status window's lines and the
 // keyboard check at every polling point.
 class ScreenCatalog : public CatalogObserver {
@@ -42,6 +83,7 @@ class ScreenCatalog : public CatalogObserver {
     void row_starting() override {
         wcclear(status_attr());
         wprints(1, 1, status_attr(), "Formatting Pictures");
+        BusyNotice::draw_again();
     }
     void row_listed(int count, pic_cell* const* cells, int first_number) override {
         int number = first_number;
@@ -67,6 +109,7 @@ int print_cat(const library_family& family, const char* library_path) {
     StopToken stop;
     {
         CatalogueInPrint printing(stop);
+        BusyNotice busy;
         const CatalogPrinter printer(vexalo_cfg.printer, vexalo_cfg.rows_per_page);
         LptSink port(vexalo_cfg.prn_port, stop);
         ScreenCatalog screen;

@@ -5,6 +5,7 @@
 // Directories form.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -695,6 +696,49 @@ TEST_F(PrintE2e, CommandThatTakesNoDataIsGivenUpFromTheKeyboardAndLeavesNoProces
 
     t->ch(' ');
     ASSERT_TRUE(t->wait_text("[ Select Library ]"));
+    t->esc();
+    ASSERT_TRUE(t->wait_gone("[ Print Graphics Catalog ]"));
+    quit(*t, 'n');
+}
+
+// A target another job holds locked: the status window says that the
+// catalogue waits for it, the line goes once the lock is free and the
+// catalogue arrives whole; held again, Esc and S give the job up as busy.
+TEST_F(PrintE2e, TargetAnotherJobHoldsIsWaitedForOnScreenAndEscGivesItUp) {
+    write_library(dir_, "SMALL", LibraryKind::print_shop, 9);
+    const std::string expected = expected_catalogue(family_printshop, "printshop", "SMALL", dir_);
+    const fs::path target = dir_ / "held.prn";
+    const std::string waiting = "Waiting for LPT1: another job is printing to it (Esc gives up)";
+    // Close-on-exec: the program must not inherit the test's lock.
+    int held = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    auto t = start({{"VEXALO_LPT1", target.string()}});
+    t->ch('p');
+    ASSERT_TRUE(t->wait_text("Print Shop(tm) Library(s)"));
+    t->ch('s');
+    pick(*t, "[ Select Library ]", "SMALL");
+    ASSERT_TRUE(t->wait_text_at(17, 7, waiting));
+    t->settle(300);
+    EXPECT_EQ(file_bytes(target), "") << "nothing is written while the lock is held";
+    close(held);
+    ASSERT_TRUE(t->wait_gone(waiting));
+    ASSERT_TRUE(wait_catalogue(*t, target, expected));
+    ASSERT_TRUE(t->wait_text("[ Select Library ]"));
+
+    held = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    pick(*t, "[ Select Library ]", "SMALL");
+    ASSERT_TRUE(t->wait_text(waiting));
+    t->esc();
+    ASSERT_TRUE(t->wait_text("[ Quit Printing? ]"));
+    t->ch('s');
+    ASSERT_TRUE(t->wait_text("busy, another job is printing to it, ", 1500)) << t->dump();
+    EXPECT_TRUE(t->contains(" bytes not")) << t->dump();
+    close(held);
+    EXPECT_EQ(file_bytes(target), expected) << "the job given up wrote nothing";
+    t->ch(' ');
+    ASSERT_TRUE(t->wait_text("[ Select Library ]"));
+    EXPECT_FALSE(t->contains(waiting));
     t->esc();
     ASSERT_TRUE(t->wait_gone("[ Print Graphics Catalog ]"));
     quit(*t, 'n');
