@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -96,6 +98,34 @@ TEST(CatalogLock, NoWaitFailsAtOnceOnAnOutputAnotherJobHolds) {
     EXPECT_EQ(busy.exit_code, 5);
     EXPECT_NE(busy.err.find("busy"), std::string::npos) << busy.err;
     EXPECT_EQ(contents(target), "");
+}
+
+// A catalogue that waits for an output another job holds is stopped by
+// Ctrl-C or SIGTERM as any catalogue is (status 130), saying that the output
+// was busy and how much of the catalogue was not printed.
+TEST(CatalogLock, SignalEndsTheWaitForABusyOutputAsAStop) {
+    TempDir dir;
+    const std::string target = dir.file("held.prn");
+    // Close-on-exec: the tool must not inherit the test's lock.
+    const int held = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(sig));
+        const ToolResult stopped =
+            run_tool("vexalo-catalog", {"--family", "printshop", SHAPES, "--output", target},
+                     dir.path(), "", 300, sig);
+        EXPECT_EQ(stopped.exit_code, 130);
+        EXPECT_NE(stopped.err.find("held.prn: busy, another job is printing to it, "),
+                  std::string::npos)
+            << stopped.err;
+        const size_t count = stopped.err.find(" bytes not printed");
+        ASSERT_NE(count, std::string::npos) << stopped.err;
+        EXPECT_GT(std::atol(stopped.err.substr(stopped.err.rfind(", ", count) + 2).c_str()), 0)
+            << stopped.err;
+        EXPECT_NE(stopped.err.find("stopped"), std::string::npos) << stopped.err;
+    }
+    close(held);
+    EXPECT_EQ(contents(target), "") << "nothing is written past another job's lock";
 }
 
 }  // namespace

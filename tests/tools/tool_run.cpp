@@ -33,14 +33,15 @@ int wait_exit_code(pid_t pid, long* peak_rss_kib = nullptr) {
 }  // namespace
 
 ToolResult run_tool(const std::string& tool, const std::vector<std::string>& args,
-                    const std::string& dir, const std::string& stdout_path,
-                    int interrupt_after_ms) {
-    return run_tool_limited(tool, args, dir, 0, stdout_path, interrupt_after_ms);
+                    const std::string& dir, const std::string& stdout_path, int interrupt_after_ms,
+                    int interrupt_signal) {
+    return run_tool_limited(tool, args, dir, 0, stdout_path, interrupt_after_ms, interrupt_signal);
 }
 
 ToolResult run_tool_limited(const std::string& tool, const std::vector<std::string>& args,
                             const std::string& dir, size_t address_space,
-                            const std::string& stdout_path, int interrupt_after_ms) {
+                            const std::string& stdout_path, int interrupt_after_ms,
+                            int interrupt_signal) {
     const std::string binary = std::string(VEXALO_BIN_DIR) + "/" + tool;
     std::vector<char*> argv = argv_of(binary, args);
     int err[2];
@@ -61,7 +62,7 @@ ToolResult run_tool_limited(const std::string& tool, const std::vector<std::stri
     close(err[1]);
     if (interrupt_after_ms > 0) {
         usleep(static_cast<useconds_t>(interrupt_after_ms) * 1000);
-        kill(pid, SIGINT);
+        kill(pid, interrupt_signal);
     }
     ToolResult result;
     char buf[4096];

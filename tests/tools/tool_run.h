@@ -2,6 +2,7 @@
 // output into a file, standard error collected.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -14,16 +15,17 @@ struct ToolResult {
 
 // Runs bin/<tool> with the arguments in directory dir; standard output goes
 // to stdout_path (or /dev/null when it is empty). With interrupt_after_ms,
-// the tool gets SIGINT that long after it started.
+// the tool gets SIGINT (or interrupt_signal) that long after it started.
 ToolResult run_tool(const std::string& tool, const std::vector<std::string>& args,
                     const std::string& dir, const std::string& stdout_path = "",
-                    int interrupt_after_ms = 0);
+                    int interrupt_after_ms = 0, int interrupt_signal = SIGINT);
 
 // As run_tool, the tool's address space limited to that many bytes (none
 // for 0), as `ulimit -v` limits it.
 ToolResult run_tool_limited(const std::string& tool, const std::vector<std::string>& args,
                             const std::string& dir, size_t address_space,
-                            const std::string& stdout_path = "", int interrupt_after_ms = 0);
+                            const std::string& stdout_path = "", int interrupt_after_ms = 0,
+                            int interrupt_signal = SIGINT);
 
 // As run_tool, with standard error on a pseudo-terminal (and standard output
 // too when stdout_path is empty); err is what the terminal received.
