@@ -289,7 +289,7 @@ void end_job(Port& p) {
     show_held(p, false);
     if (p.given_up)
         report(p, "",
-               std::string(p.busy ? ": busy, another job is printing to it, "
+               std::string(p.busy ? ": busy with another job, "
                                   : ": the printer is not taking data, ") +
                    std::to_string(p.unprinted) + " bytes not printed");
     p.queue.clear();

@@ -732,8 +732,8 @@ TEST_F(PrintE2e, TargetAnotherJobHoldsIsWaitedForOnScreenAndEscGivesItUp) {
     t->esc();
     ASSERT_TRUE(t->wait_text("[ Quit Printing? ]"));
     t->ch('s');
-    ASSERT_TRUE(t->wait_text("busy, another job is printing to it, ", 1500)) << t->dump();
-    EXPECT_TRUE(t->contains(" bytes not")) << t->dump();
+    ASSERT_TRUE(t->wait_text("busy with another job, ", 1500)) << t->dump();
+    EXPECT_TRUE(t->contains(" bytes not printed")) << t->dump();
     close(held);
     EXPECT_EQ(file_bytes(target), expected) << "the job given up wrote nothing";
     t->ch(' ');

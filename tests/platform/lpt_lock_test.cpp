@@ -90,8 +90,8 @@ TEST_F(LptLock, AHurriedJobGivesUpAndSaysTheTargetWasBusy) {
         lpt_write(0, catalogue_.data(), catalogue_.size());
     }
     hurry.join();
-    EXPECT_EQ(failures_, std::vector<std::string>{"LPT1: held.prn: busy, another job is printing "
-                                                  "to it, 20001 bytes not printed"});
+    EXPECT_EQ(failures_, std::vector<std::string>{
+                             "LPT1: held.prn: busy with another job, 20001 bytes not printed"});
     EXPECT_EQ(read_file("held.prn"), "other job\n");
 }
 

@@ -115,8 +115,7 @@ TEST(CatalogLock, SignalEndsTheWaitForABusyOutputAsAStop) {
             run_tool("vexalo-catalog", {"--family", "printshop", SHAPES, "--output", target},
                      dir.path(), "", 300, sig);
         EXPECT_EQ(stopped.exit_code, 130);
-        EXPECT_NE(stopped.err.find("held.prn: busy, another job is printing to it, "),
-                  std::string::npos)
+        EXPECT_NE(stopped.err.find("held.prn: busy with another job, "), std::string::npos)
             << stopped.err;
         const size_t count = stopped.err.find(" bytes not printed");
         ASSERT_NE(count, std::string::npos) << stopped.err;
