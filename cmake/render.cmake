@@ -2,6 +2,15 @@
 # its command tables' tests (linked to it alone) and its fuzz target.
 vexalo_module(vexalo_render render)
 
+# The shipped printers' source is built into the renderer, which reads each
+# printer's language from it: a printer renamed there keeps its language.
+file(READ ${CMAKE_SOURCE_DIR}/data/printers.txt vexalo_printers_source)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/printers.txt)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/printers_source.cpp.in
+               ${CMAKE_BINARY_DIR}/generated/printers_source.cpp @ONLY)
+target_sources(vexalo_render PRIVATE ${CMAKE_BINARY_DIR}/generated/printers_source.cpp)
+target_link_libraries(vexalo_render PUBLIC vexalo_printer)
+
 function(vexalo_render_tests)
   vexalo_test_suite(render_tests render vexalo_render)
 endfunction()

@@ -187,6 +187,7 @@ long word_value(const std::vector<Token>& tokens, const std::string& field, long
 // One printer's section as it is read, with what it has been given.
 struct Section {
     printer_def def{};
+    std::string language;
     int line = 0;
     std::vector<std::string> seen;
 
@@ -242,7 +243,11 @@ void set_field(Section& s, const std::vector<Token>& tokens) {
         return;
     }
     s.once(field);
-    if (field == "graphics_mode") {
+    if (field == "language") {
+        if (tokens.size() != 2 || tokens[1].kind != Token::WORD)
+            throw SourceError("language takes one word");
+        s.language = tokens[1].text;
+    } else if (field == "graphics_mode") {
         if (tokens.size() == 2 && tokens[1].kind == Token::WORD && tokens[1].text == "column")
             d.graphics_mode = 1;
         else if (tokens.size() == 2 && tokens[1].kind == Token::WORD && tokens[1].text == "raster")
@@ -445,7 +450,14 @@ std::string range_note(long v, long low, long high) {
 
 bool cfp_parse(std::string_view text, const std::string& file_name,
                std::vector<printer_def>* printers, std::string* error) {
+    return cfp_parse(text, file_name, printers, nullptr, error);
+}
+
+bool cfp_parse(std::string_view text, const std::string& file_name,
+               std::vector<printer_def>* printers, std::vector<std::string>* languages,
+               std::string* error) {
     printers->clear();
+    if (languages) languages->clear();
     std::optional<Section> section;
     int line_number = 0;
     // A section is checked when it ends; its faults name its first line.
@@ -455,6 +467,7 @@ bool cfp_parse(std::string_view text, const std::string& file_name,
         check_complete(s);
         line_number = current;
         printers->push_back(s.def);
+        if (languages) languages->push_back(s.language);
     };
     try {
         size_t start = 0;

@@ -14,12 +14,15 @@
 //       graphics_cmd[1]   ESC "L" 120 0   # starts a line of 1 picture
 //       ...
 //       xlat              3 = 3 3         # up to 5: a data byte and up to 4 sent instead
+//       language          fx              # the printer language its streams are in
 //
 // Bytes are written as numbers (0..255, or 0x00..0xFF), as the names of
 // control codes (NUL .. US, SP, DEL, with ESC, FF, SI, DC2 ...), or as
 // quoted text ("A", "*b15W"; \" \\ and \xNN inside). Everything after # is
 // a comment. A slot left out is empty; the six settings and the line-start
-// commands for 1 to pics_per_row pictures are required.
+// commands for 1 to pics_per_row pictures are required. The language is kept
+// in the source only (the record has no room for it): the renderer reads it
+// from the shipped source, so it follows a printer's name wherever it goes.
 #pragma once
 
 #include <string>
@@ -33,6 +36,10 @@
 // the line ("printers.txt:12: pics_per_row 9 is outside 1..7").
 bool cfp_parse(std::string_view text, const std::string& file_name,
                std::vector<printer_def>* printers, std::string* error);
+// The same, with each printer's language word (empty where none is given).
+bool cfp_parse(std::string_view text, const std::string& file_name,
+               std::vector<printer_def>* printers, std::vector<std::string>* languages,
+               std::string* error);
 
 // One printer's section of source text. Values the record holds beyond what
 // the source can say (counts above their slot, words outside their range)

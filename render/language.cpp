@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
+#include "printer/cfp_source.h"
 #include "render/escp.h"
 #include "render/pcl.h"
 
@@ -51,23 +53,6 @@ const LanguageFacts& facts(Language language) {
     return kLanguages[0];
 }
 
-struct Named {
-    const char* name;
-    Language language;
-};
-
-const Named kPrinters[] = {
-    {"Epson FX 80/100+", Language::epson_9pin},
-    {"Epson LX-800/LX-810", Language::epson_9pin},
-    {"Epson MX-80/MX-100 (Graftrax)", Language::epson_9pin},
-    {"Star NX-10/NL-10 (Epson mode)", Language::epson_9pin},
-    {"Epson LQ-500/850/1050 (24-pin)", Language::epson_24pin},
-    {"Panasonic KX-P1124 (Epson)", Language::epson_24pin},
-    {"IBM Proprinter II/XL", Language::ibm_proprinter},
-    {"Okidata Microline (Epson)", Language::okidata_epson},
-    {"HP LaserJet/DeskJet (PCL)", Language::hp_pcl},
-};
-
 std::string lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -104,15 +89,42 @@ std::unique_ptr<Interpreter> make_interpreter(Language language, PageModel& page
     return make_escp_interpreter(f.dialect, page, diagnostics);
 }
 
+namespace {
+
+struct PrinterLanguage {
+    std::string name;
+    Language language;
+};
+
+// Read once from the built-in source, which the build checks as it compiles
+// VEXALO.CFP from the same text.
+const std::vector<PrinterLanguage>& shipped_printers() {
+    static const std::vector<PrinterLanguage> printers = [] {
+        std::vector<printer_def> defs;
+        std::vector<std::string> words;
+        std::string error;
+        std::vector<PrinterLanguage> found;
+        if (!cfp_parse(kShippedPrinterSource, "printers.txt", &defs, &words, &error)) return found;
+        for (std::size_t i = 0; i < defs.size(); ++i)
+            if (const auto language = language_named(words[i]))
+                found.push_back(
+                    {{defs[i].name, strnlen(defs[i].name, sizeof defs[i].name)}, *language});
+        return found;
+    }();
+    return printers;
+}
+
+}  // namespace
+
 std::optional<Language> language_of_printer(const std::string& printer_name) {
-    for (const Named& p : kPrinters)
+    for (const PrinterLanguage& p : shipped_printers())
         if (printer_name == p.name) return p.language;
     return std::nullopt;
 }
 
 std::vector<std::string> known_printers() {
     std::vector<std::string> names;
-    for (const Named& p : kPrinters) names.push_back(p.name);
+    for (const PrinterLanguage& p : shipped_printers()) names.push_back(p.name);
     return names;
 }
 

@@ -37,9 +37,13 @@ std::unique_ptr<Interpreter> make_interpreter(Language language, PageModel& page
 // "escp9", "9pin"; "lq", "epson-lq", "escp24", "24pin"; "ibm", "proprinter";
 // "oki", "okidata"; "pcl", "hp", "laserjet".
 std::optional<Language> language_named(const std::string& name);
-// The language of a printer definition by its name, as in the printer file.
+// The source of the shipped printer definitions; each section names its
+// printer's language ("language lq").
+extern const char* const kShippedPrinterSource;
+// The language of a shipped printer definition by its name, as the source
+// names it.
 std::optional<Language> language_of_printer(const std::string& printer_name);
-// The printer definition names that language_of_printer knows.
+// The shipped printers that name a language, in the source's order.
 std::vector<std::string> known_printers();
 // A set of languages, one bit each (1 << the enumerator).
 using LanguageSet = unsigned;

@@ -31,6 +31,23 @@ const printer_def* find(const std::vector<printer_def>& printers, const char* na
     return nullptr;
 }
 
+// The language stays in the source: the record is the same with or without
+// it, and a printer that names none has an empty word.
+TEST(PrinterSource, LanguageIsKeptBesideTheRecord) {
+    const std::string body =
+        " graphics_mode column\n dots_per_byte 8\n dot_mask 128 64 32 16 8 4 2 1\n"
+        " pics_per_row 1\n rows_per_page 8\n graphics_cmd[1] ESC \"L\" 120 0\n";
+    const std::string text = "printer \"A\"\n language lq\n" + body + "printer \"B\"\n" + body;
+    std::vector<printer_def> printers;
+    std::vector<std::string> languages;
+    std::string error;
+    ASSERT_TRUE(cfp_parse(text, "t.txt", &printers, &languages, &error)) << error;
+    EXPECT_EQ(languages, (std::vector<std::string>{"lq", ""}));
+    ASSERT_EQ(printers.size(), 2u);
+    std::memcpy(printers[1].name, "A", 2);
+    EXPECT_EQ(bytes_of(printers[0]), bytes_of(printers[1]));
+}
+
 TEST(PrinterSource, ShippedFilePrintsBackToTheSameBytes) {
     const std::vector<printer_def> printers = parse_ok(shipped_source());
     ASSERT_GE(printers.size(), 9u);
@@ -142,6 +159,8 @@ TEST(PrinterSource, RefusesWhatTheRecordCannotHoldNamingFileAndLine) {
         {ok + " dot_mask 1 2 3\n", "t.txt:8: dot_mask given twice"},
         {"printer \"P\"\n dot_mask 1 2 3\n", "t.txt:2: dot_mask takes 8 bytes"},
         {ok + " colour 3\n", "t.txt:8: unknown setting \"colour\""},
+        {ok + " language \"lq\"\n", "t.txt:8: language takes one word"},
+        {ok + " language lq\n language fx\n", "t.txt:9: language given twice"},
         {"printer \"" + std::string(31, 'N') + "\"\n",
          "t.txt:1: a printer name has 1 to 30 characters, \"" + std::string(31, 'N') + "\" has 31"},
         {head + " rows_per_page 8\n", "t.txt:1: printer \"P\" has no pics_per_row"},

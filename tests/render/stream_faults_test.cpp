@@ -3,6 +3,7 @@
 // came before is still printed.
 #include <gtest/gtest.h>
 
+#include "printer/cfp_source.h"
 #include "render/units.h"
 #include "tests/render/render_helpers.h"
 
@@ -141,6 +142,22 @@ TEST(Languages, EveryNameAndEveryShippedPrinterHasOne) {
     EXPECT_EQ(language_of_printer("Panasonic KX-P1124 (Epson)"), Language::epson_24pin);
     EXPECT_EQ(language_of_printer("Okidata Microline (Epson)"), Language::okidata_epson);
     EXPECT_FALSE(language_of_printer("Unknown printer"));
+}
+
+// Every shipped printer names, in its source, a language the renderer reads:
+// a misspelt or missing word would leave its catalogues unrendered.
+TEST(Languages, EveryShippedPrinterNamesAKnownLanguage) {
+    std::vector<printer_def> printers;
+    std::vector<std::string> words;
+    std::string error;
+    ASSERT_TRUE(cfp_parse(kShippedPrinterSource, "printers.txt", &printers, &words, &error))
+        << error;
+    ASSERT_GE(printers.size(), 9u);
+    for (std::size_t i = 0; i < printers.size(); ++i) {
+        EXPECT_TRUE(language_named(words[i])) << printers[i].name << ": \"" << words[i] << '"';
+        EXPECT_EQ(language_of_printer(printers[i].name), language_named(words[i]));
+    }
+    EXPECT_EQ(known_printers().size(), printers.size());
 }
 
 }  // namespace
