@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -89,15 +90,19 @@ bool Destination::pdf_bytes(const unsigned char* bytes, std::size_t n) {
 
 int Destination::open_page(int page, std::string* name) {
     *name = files_.name(page);
-    if (stop_) {
+    // The writer's threads open pages in any order: once stopped, a page
+    // below one already opened is still written, so the pages kept run on
+    // from the first without a gap.
+    std::lock_guard lock(mutex_);
+    if (stop_ && page > highest_opened_) {
         errno = EINTR;
         return -1;
     }
+    highest_opened_ = std::max(highest_opened_, page);
     auto file = std::make_unique<SafeReplace>();
     if (!file->create_host(*name)) return -1;
     const int fd = dup(file->fd());  // the writer closes its own; ours goes with the commit
     if (fd < 0) return -1;
-    std::lock_guard lock(mutex_);
     unplaced_[page] = std::move(file);
     return fd;
 }

@@ -57,6 +57,7 @@ class Destination {
 
     mutable std::mutex mutex_;  // the PNG pages' files, placed on the writer's threads
     std::map<int, std::unique_ptr<SafeReplace>> unplaced_;
+    int highest_opened_ = 0;  // pages below it were drawn before any stop
     std::map<int, std::string> placed_;
     bool number_fixed_ = false;
     std::string place_error_;
