@@ -261,8 +261,10 @@ std::FILE* open_regular(const std::string& path) {
 
 }  // namespace
 
-void report_library_file_problems(const library_family& family, const std::string& names_path,
-                                  const std::string& pictures_path, const problem_sink& each) {
+std::vector<library_problem> check_library_files(const library_family& family,
+                                                 const std::string& names_path,
+                                                 const std::string& pictures_path,
+                                                 const printed_shapes* printed) {
     // Names are read a few KiB at a time: a large buffer makes that a few
     // large reads. Pictures are read in large blocks already, straight from
     // the file.
@@ -271,10 +273,11 @@ void report_library_file_problems(const library_family& family, const std::strin
     LibraryFiles files;  // closes them before their buffer goes
     files.names = open_regular(names_path);
     files.pictures = open_regular(pictures_path);
-    if (!files.names || !files.pictures) return;
+    if (!files.names || !files.pictures) return {};
     std::setvbuf(files.names, names_buffer.get(), _IOFBF, NAMES_BUFFER);
-    report_library_problems(family, files.names, files.pictures, names_path, pictures_path, true,
-                            each);
+    const library_survey survey =
+        survey_library_for_check(family, files.names, files.pictures, printed);
+    return library_problems(family, survey, names_path, pictures_path);
 }
 
 void report_library_problems(const library_family& family, std::FILE* names, std::FILE* pictures,

@@ -22,6 +22,15 @@ std::vector<library_problem> library_problems(const library_family& family,
                                               const std::string& names_file,
                                               const std::string& pictures_file);
 
+// The problems of the library whose two files are at these host paths, read
+// from the start (the shapes from behind those printed, when given), on
+// disk or inside archives; none when either is not a regular file that can
+// be read (whoever opens it for the catalogue says why).
+std::vector<library_problem> check_library_files(const library_family& family,
+                                                 const std::string& names_path,
+                                                 const std::string& pictures_path,
+                                                 const printed_shapes* printed = nullptr);
+
 // Receives each problem in turn; of_record is true for a name's or a
 // shape's own problem, false for one of a file as a whole.
 using problem_sink = std::function<void(const library_problem& problem, bool of_record)>;
@@ -34,13 +43,6 @@ using problem_sink = std::function<void(const library_problem& problem, bool of_
 void report_library_problems(const library_family& family, std::FILE* names, std::FILE* pictures,
                              const std::string& names_file, const std::string& pictures_file,
                              bool name_records, const problem_sink& each);
-
-// The problems of the library whose two files are at these host paths, on
-// disk or inside archives, handed on one at a time as report_library_problems
-// does; none when either is not a regular file that can be read (whoever
-// opens it for the catalogue says why).
-void report_library_file_problems(const library_family& family, const std::string& names_path,
-                                  const std::string& pictures_path, const problem_sink& each);
 
 // "FILE:OFFSET: text", one line without its newline.
 std::string problem_line(const library_problem& problem);

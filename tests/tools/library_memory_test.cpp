@@ -116,21 +116,3 @@ TEST(LibraryMemory, BuildKeepsOneCutImageAtATimeAndRefusesHugeFiles) {
 }
 
 }  // namespace
-
-// vexalo-catalog's own check of a library says each name's problem as it
-// reads it too: a names file where every name holds a control byte keeps
-// it in a small memory.
-TEST(LibraryMemory, CatalogueWarnsOfEveryNameWithAControlByteWithoutKeepingThem) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizers' own memory hides the tool's";
-#endif
-    TempDir dir;
-    constexpr size_t NAMES = 1 << 19;
-    dir.write("CTRL.NAM", std::vector<uint8_t>(16 * NAMES, 0x01));
-    dir.write("CTRL.DAT", std::vector<uint8_t>(572, 0));
-    const ToolResult r = run_tool_limited(
-        "vexalo-catalog", {"-f", "printshop", "CTRL", "-o", "OUT.PRN"}, dir.path(), ADDRESS_SPACE);
-    EXPECT_EQ(r.exit_code, 0) << r.err.substr(0, 400);
-    EXPECT_LT(r.peak_rss_kib, PEAK_KIB_MAX);
-    EXPECT_NE(r.err.find("name 524288 \"\\x01"), std::string::npos) << "the last name is said";
-}

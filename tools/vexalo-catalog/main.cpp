@@ -64,14 +64,15 @@ int print_one(const CatalogPrinter& printer, const std::string& target, PageOutp
     }
     // What is wrong with the library, which the catalogue itself passes
     // over, is said after it (after what the output said, before a stop):
-    // each problem is said as the check reads it, none kept.
+    // the check goes on from the shapes the catalogue has read.
+    printed_shapes shapes;
     const RunOutcome outcome =
         pages ? print_catalog_into(printer, pages->library(item.library), *item.family,
-                                   opened.header_path, files, nullptr)
-              : print_catalog_to(printer, target, *item.family, opened.header_path, files, nullptr);
-    report_library_file_problems(
-        *item.family, opened.names_file, opened.pictures_file,
-        [](const library_problem& problem, bool) { say("warning: " + problem_line(problem)); });
+                                   opened.header_path, files, &shapes)
+              : print_catalog_to(printer, target, *item.family, opened.header_path, files, &shapes);
+    for (const library_problem& problem :
+         check_library_files(*item.family, opened.names_file, opened.pictures_file, &shapes))
+        say("warning: " + problem_line(problem));
     switch (outcome) {
         case RunOutcome::printed:
             return EXIT_PRINTED;
