@@ -151,17 +151,20 @@ void PdfWriter::draw_grid(const DotGrid& grid, std::vector<std::uint8_t>& flate)
         image, CAIRO_MIME_TYPE_CCITT_FAX_PARAMS,
         reinterpret_cast<const unsigned char*>(params->data()), params->size(),
         [](void* p) { delete static_cast<std::string*>(p); }, params);
+    paint_grid_image(cr_, grid, image);
+}
 
-    cairo_save(cr_);
-    cairo_translate(cr_, points(grid.x0 + static_cast<Unit>(grid.first_byte) * 8 * grid.dx),
+void paint_grid_image(cairo_t* cr, const DotGrid& grid, cairo_surface_t* image) {
+    cairo_save(cr);
+    cairo_translate(cr, points(grid.x0 + static_cast<Unit>(grid.first_byte) * 8 * grid.dx),
                     points(grid.y0 + static_cast<Unit>(grid.first_row) * grid.dy));
-    cairo_scale(cr_, points(grid.dx), points(grid.dy));
+    cairo_scale(cr, points(grid.dx), points(grid.dy));
     cairo_pattern_t* mask = cairo_pattern_create_for_surface(image);
     cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
-    cairo_set_source_rgb(cr_, 0, 0, 0);
-    cairo_mask(cr_, mask);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_mask(cr, mask);
     cairo_pattern_destroy(mask);
-    cairo_restore(cr_);
+    cairo_restore(cr);
     cairo_surface_destroy(image);
 }
 

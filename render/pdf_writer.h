@@ -23,6 +23,10 @@
 
 namespace vexalo::render {
 
+// Paints a grid's 1-bit image, a pixel a dot, where the grid lies on the
+// page, and releases the image.
+void paint_grid_image(cairo_t* cr, const DotGrid& grid, cairo_surface_t* image);
+
 class PdfWriter : public PageSink {
   public:
     // Receives the document's bytes in order; false when they could not be

@@ -288,17 +288,7 @@ class CairoReference : public PageSink {
                     reinterpret_cast<uint32_t*>(data + r * stride)[c / 32] |= 1u << (c % 32);
             }
         cairo_surface_mark_dirty(image);
-        cairo_save(cr_);
-        cairo_translate(cr_, points(grid.x0 + static_cast<Unit>(grid.first_byte) * 8 * grid.dx),
-                        points(grid.y0 + static_cast<Unit>(grid.first_row) * grid.dy));
-        cairo_scale(cr_, points(grid.dx), points(grid.dy));
-        cairo_pattern_t* mask = cairo_pattern_create_for_surface(image);
-        cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
-        cairo_set_source_rgb(cr_, 0, 0, 0);
-        cairo_mask(cr_, mask);
-        cairo_pattern_destroy(mask);
-        cairo_restore(cr_);
-        cairo_surface_destroy(image);
+        paint_grid_image(cr_, grid, image);
     }
     cairo_surface_t* surface_;
     cairo_t* cr_;
