@@ -11,7 +11,7 @@
 namespace {
 
 // A window whose interior is 5 rows by 20 columns at screen row 6, column 11.
-constexpr int TOP = 6, LEFT = 11, ROWS = 5, COLS = 20;
+constexpr int TOP = 6, LEFT = 11, COLS = 20;
 
 class WindowText : public ::testing::Test {
   protected:
