@@ -124,10 +124,8 @@ bool scan_benchmark(const std::string& lib, const std::string& dir) {
     }
     std::printf("scan: %d libraries of %d pictures in %d ZIPs in an ISO image\n",
                 ZIPS * LIBRARIES_PER_ZIP, PICTURES, ZIPS);
-    print_spread("vexalo-lib scan", ours, 1000, " ms");
-    print_spread("bsdtar", theirs, 1000, " ms");
-    print_spread("ratio", ratio, 1, "x");
-    const double median = spread_of(ratio).median;
+    const double median =
+        print_pairs("vexalo-lib scan", ours, "bsdtar", theirs, ratio, 1000, " ms");
     std::printf("  %s: scan at most %.1f times bsdtar's time (median %.2f)\n",
                 median <= MAX_SCAN_RATIO ? "PASS" : "FAIL", MAX_SCAN_RATIO, median);
     std::printf("  %s: peak memory %ld KiB, at most %ld\n",

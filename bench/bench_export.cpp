@@ -88,11 +88,8 @@ int main(int argc, char** argv) {
     std::printf(
         "Export of %ld pictures (%ld files), %d alternating pairs with cp -r of the folder\n",
         PICTURES, files, PAIRS);
-    print_spread("vexalo-lib", export_s, 1, " s");
-    print_spread("cp -r", copy_s, 1, " s");
-    print_spread("ratio", ratio, 1, "x");
+    const double median = print_pairs("vexalo-lib", export_s, "cp -r", copy_s, ratio, 1, " s");
     std::printf("  peak memory of the export: %.1f MiB\n", peak_kb / 1024.0);
-    const double median = spread_of(ratio).median;
     const bool ok = median <= MAX_RATIO;
     std::printf("%s: the export within %.0f times cp -r (median of the pairs %.2f)\n",
                 ok ? "PASS" : "FAIL", MAX_RATIO, median);

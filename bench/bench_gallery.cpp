@@ -104,10 +104,8 @@ bool time_against_export(const std::string& tool) {
     std::printf(
         "Gallery of %d libraries of %d pictures, %d alternating pairs with export of each\n",
         LIBRARIES, PICTURES, PAIRS);
-    print_spread("gallery", gallery_s, 1, " s");
-    print_spread("export, each", export_s, 1, " s");
-    print_spread("ratio", ratio, 1, "x");
-    const double median = spread_of(ratio).median;
+    const double median =
+        print_pairs("gallery", gallery_s, "export, each", export_s, ratio, 1, " s");
     std::printf("%s: the gallery within %.0f times export (median of the pairs %.2f)\n",
                 median <= MAX_TIME_RATIO ? "PASS" : "FAIL", MAX_TIME_RATIO, median);
     return median <= MAX_TIME_RATIO;

@@ -29,3 +29,14 @@ inline void print_spread(const char* what, const std::vector<double>& v, double 
                 s.median * scale, unit, s.quarter * scale, s.three_quarters * scale, s.low * scale,
                 s.high * scale);
 }
+
+// Prints both sides of alternating pairs and the ratio of each pair; returns
+// the ratios' median, which the targets are judged by.
+inline double print_pairs(const char* ours, const std::vector<double>& ours_s, const char* theirs,
+                          const std::vector<double>& theirs_s, const std::vector<double>& ratio,
+                          double scale, const char* unit) {
+    print_spread(ours, ours_s, scale, unit);
+    print_spread(theirs, theirs_s, scale, unit);
+    print_spread("ratio", ratio, 1, "x");
+    return spread_of(ratio).median;
+}
