@@ -211,9 +211,7 @@ void PngWriter::end_page() {
     page->number = pages_;
     page->fd = files_.open(pages_, &page->path);
     if (page->fd < 0) {
-        const std::string error = page->path + ": " + std::strerror(errno);
-        std::lock_guard lock(mutex_);
-        if (error_.empty()) error_ = error;
+        fail(pages_, page->path + ": " + std::strerror(errno));
         return;
     }
     std::unique_lock lock(mutex_);
@@ -234,16 +232,26 @@ void PngWriter::work() {
             queue_.pop_front();
             room_.notify_one();
         }
-        // After a failure the pages still queued are given up.
+        // After a failure the pages queued behind the failed one are given up.
+        bool wanted = false;
+        {
+            std::lock_guard lock(mutex_);
+            wanted = page->number < failed_page_;
+        }
         std::string error = "given up";
-        if (ok())
+        if (wanted)
             error = write_page(*page, dpi_, glyphs);
         else
             close(page->fd);
         if (files_.done) files_.done(page->number, error.empty());
-        std::lock_guard lock(mutex_);
-        if (!error.empty() && error_.empty()) error_ = std::move(error);
+        if (wanted && !error.empty()) fail(page->number, std::move(error));
     }
+}
+
+void PngWriter::fail(int page, std::string error) {
+    std::lock_guard lock(mutex_);
+    if (page < failed_page_) failed_page_ = page;
+    if (error_.empty()) error_ = std::move(error);
 }
 
 bool PngWriter::finish() {

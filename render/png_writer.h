@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -60,6 +61,7 @@ class PngWriter : public PageSink {
 
   private:
     void work();
+    void fail(int page, std::string error);
 
     PageFiles files_;
     int dpi_;
@@ -76,6 +78,9 @@ class PngWriter : public PageSink {
     std::deque<std::unique_ptr<PngPage>> queue_;
     bool closing_ = false;
     std::string error_;
+    // The lowest page that failed: pages below it are still written, so
+    // the pages kept run on from the first without a gap.
+    int failed_page_ = std::numeric_limits<int>::max();
     std::vector<std::thread> workers_;
 };
 

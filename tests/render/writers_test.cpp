@@ -1,12 +1,17 @@
 // The PDF and PNG writers fed a page sequence as an interpreter makes it,
 // checked with the readers people open the files with.
 #include <cairo-pdf.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -348,6 +353,42 @@ TEST_F(Writers, AFailedWriteIsReported) {
     print_document(png);
     EXPECT_FALSE(png.finish());
     EXPECT_NE(png.error().find("no-such-folder/page.png"), std::string::npos) << png.error();
+}
+
+// A page that cannot be opened gives up the pages behind it, never those
+// before it still waiting for a worker: the pages kept run on without a gap.
+TEST_F(Writers, AFailedPageKeepsEveryPageBeforeIt) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "needs two workers";
+    std::mutex mutex;
+    std::condition_variable failed_cv;
+    bool failed = false;
+    std::map<int, bool> done;
+    {
+        PngWriter writer(
+            PngWriter::PageFiles{[&](int page, std::string* name) {
+                                     *name = dir_.file("page-" + std::to_string(page) + ".png");
+                                     if (page < 5)
+                                         return ::open(name->c_str(), O_WRONLY | O_CREAT, 0666);
+                                     std::lock_guard lock(mutex);
+                                     failed = true;
+                                     failed_cv.notify_all();
+                                     errno = EINTR;
+                                     return -1;
+                                 },
+                                 // Both workers hold their first page until page 5 has
+                                 // failed, so pages 3 and 4 are still queued then.
+                                 [&](int page, bool written) {
+                                     std::unique_lock lock(mutex);
+                                     done[page] = written;
+                                     failed_cv.wait(lock, [&] { return failed; });
+                                 }},
+            PngWriter::kMinDpi);
+        for (int page = 0; page < 6; ++page) print_page(writer, "LIBRARY: SHAPES", kFirst);
+        EXPECT_FALSE(writer.finish());
+        EXPECT_NE(writer.error().find("page-5.png"), std::string::npos) << writer.error();
+    }
+    const std::map<int, bool> expected = {{1, true}, {2, true}, {3, true}, {4, true}};
+    EXPECT_EQ(done, expected);
 }
 
 }  // namespace
