@@ -5,7 +5,7 @@ if(VEXALO_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "VEXALO_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
   endif()
-  foreach(lib vexalo_cp437 vexalo_kit vexalo_platform vexalo_printer vexalo_config vexalo_print
+  foreach(lib vexalo_base vexalo_kit vexalo_platform vexalo_printer vexalo_config vexalo_print
               vexalo_help_source vexalo_help vexalo_ui)
     target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
   endforeach()

@@ -26,7 +26,7 @@ function(vexalo_define_catalog_pages)
     target_link_options(vexalo_catalog_pages PRIVATE -Wl,-z,defs)
   endif()
   # The static libraries it takes in are built as position-independent code.
-  set_target_properties(vexalo_render vexalo_render_out vexalo_printer vexalo_platform vexalo_cp437
+  set_target_properties(vexalo_render vexalo_render_out vexalo_printer vexalo_platform vexalo_base
                         PROPERTIES POSITION_INDEPENDENT_CODE ON)
   add_dependencies(vexalo-catalog vexalo_catalog_pages)
   target_compile_definitions(vexalo-catalog PRIVATE

@@ -21,6 +21,7 @@ endfunction()
 
 # The suites of the engine's layers link no screen: the kit only where a
 # test looks at the error box a message of the layer opens in the program.
+vexalo_test_suite(base_tests base vexalo_base)
 vexalo_test_suite(kit_tests kit vexalo_kit)
 vexalo_test_suite(platform_tests platform vexalo_platform)
 vexalo_test_suite(printer_tests printer vexalo_engine vexalo_kit)

@@ -3,7 +3,7 @@
 # tests. Read after tools.cmake and tests.cmake, whose targets it extends.
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 vexalo_module(vexalo_library library)
-target_link_libraries(vexalo_library PUBLIC vexalo_engine vexalo_cp437 PkgConfig::SQLITE3
+target_link_libraries(vexalo_library PUBLIC vexalo_engine vexalo_base PkgConfig::SQLITE3
                       ${CMAKE_DL_LIBS})
 # libarchive is loaded at its first use (library/archive_loader.cpp), by the
 # name the installed library answers to; only its headers are built against.

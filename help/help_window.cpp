@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/dos_names.h"
 #include "config/config_rec.h"
 #include "help/help_file.h"
 #include "help/help_state.h"
@@ -11,7 +12,6 @@
 #include "kit/mouse.h"
 #include "kit/screen.h"
 #include "kit/window.h"
-#include "platform/dos_names.h"
 
 FILE* help_file_handle = nullptr;
 

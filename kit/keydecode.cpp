@@ -1,6 +1,6 @@
 #include "kit/keydecode.h"
 
-#include "kit/cp437.h"
+#include "base/cp437.h"
 #include "kit/terminal_curses.h"
 // After curses: keys.h reuses the names curses defines as macros.
 #include "kit/keys.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "kit/cp437.h"
+#include "base/cp437.h"
 #include "kit/terminal_curses.h"
 #include "kit/terminal_restore.h"
 

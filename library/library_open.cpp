@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/dos_names.h"
 #include "library/archive_path.h"
-#include "platform/dos_names.h"
 
 namespace {
 

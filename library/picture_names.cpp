@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kit/cp437.h"
+#include "base/cp437.h"
 #include "platform/shown_text.h"
 
 namespace {

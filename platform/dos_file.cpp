@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/dos_names.h"
+#include "base/dos_names.h"
 
 bool DosFile::open(const std::string& path, const char* mode) {
     close();

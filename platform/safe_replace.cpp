@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/dos_names.h"
+#include "base/dos_names.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/dos_names.h"
+#include "base/dos_names.h"
 #include "print/output.h"
 #include "print/pagehead.h"
 #include "print/rowprint.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "kit/cp437.h"
+#include "base/cp437.h"
 
 namespace vexalo::render {
 

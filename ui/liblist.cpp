@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/dos_names.h"
 #include "config/config_rec.h"
 #include "kit/window.h"
-#include "platform/dos_names.h"
 #include "ui/prompts.h"
 
 char filetable[FILELIST_ENTRIES][FILENAME_SLOT];

@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
+#include "base/dos_names.h"
 #include "config/config_rec.h"
 #include "kit/headless.h"
-#include "platform/dos_names.h"
 #include "tests/support/scratch_dir.h"
 #include "ui/directories.h"
 

@@ -1,22 +1,23 @@
 # The layers link one way (CMakeLists.txt): a file includes headers of its
 # own folder and of the folders below it only, so nothing below calls up.
-# Each rule is "folder:the folders its files may include"; kit/cp437.h, the
-# code page table, is free of curses and open to all. The help file's
-# reader and compiler (vexalo_help_source) include nothing of the kit.
+# Each rule is "folder:the folders its files may include"; base/ (the code
+# page, DOS names) lies below every layer. The help file's reader and
+# compiler (vexalo_help_source) include nothing of the kit.
 #
 #   cmake -DSOURCE_DIR=<tree> -P layer_includes.cmake
 cmake_minimum_required(VERSION 3.20)
 
 set(rules
-  "platform:platform"
-  "printer:printer,platform"
-  "config:config,printer,platform"
-  "print:print,config,printer,platform"
-  "library:library,print,config,printer,platform"
-  "image:image,library,print,config,printer,platform"
-  "render:render,printer,platform"
-  "kit:kit"
-  "help:help,kit,config,printer,platform")
+  "base:base"
+  "platform:platform,base"
+  "printer:printer,platform,base"
+  "config:config,printer,platform,base"
+  "print:print,config,printer,platform,base"
+  "library:library,print,config,printer,platform,base"
+  "image:image,library,print,config,printer,platform,base"
+  "render:render,printer,platform,base"
+  "kit:kit,base"
+  "help:help,kit,config,printer,platform,base")
 set(help_source_files help_file help_carets help_source help_topics)
 
 set(report "")
@@ -30,7 +31,7 @@ foreach(rule ${rules})
     get_filename_component(stem ${path} NAME_WE)
     set(may ${allowed})
     if(folder STREQUAL "help" AND stem IN_LIST help_source_files)
-      set(may help)
+      set(may help base)
     endif()
     file(STRINGS ${path} includes REGEX "^#include [<\"]")
     foreach(line ${includes})
@@ -40,8 +41,7 @@ foreach(rule ${rules})
         endif()
       elseif(line MATCHES "^#include \"([a-z_-]+)/([a-z0-9_]+\\.h)\"")
         set(included ${CMAKE_MATCH_1})
-        if(NOT "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}" STREQUAL "kit/cp437.h" AND
-           NOT included IN_LIST may)
+        if(NOT included IN_LIST may)
           get_filename_component(name ${path} NAME)
           string(APPEND report "  ${folder}/${name}: ${line}\n")
         endif()

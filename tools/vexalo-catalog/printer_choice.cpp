@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/dos_names.h"
 #include "config/config_file.h"
 #include "config/config_rec.h"
-#include "platform/dos_names.h"
 #include "platform/host_file.h"
 #include "printer/cfp_source.h"
 

@@ -1,6 +1,6 @@
 #include "tools/vexalo-lib/terminal_art.h"
 
-#include "kit/cp437.h"
+#include "base/cp437.h"
 
 namespace {
 

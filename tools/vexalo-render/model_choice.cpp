@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/dos_names.h"
 #include "config/config_file.h"
 #include "config/config_rec.h"
-#include "platform/dos_names.h"
 
 ConfiguredModel configured_model() {
     ConfiguredModel model;

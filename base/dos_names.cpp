@@ -1,4 +1,4 @@
-#include "platform/dos_names.h"
+#include "base/dos_names.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/data_directories.h"
+#include "base/data_directories.h"
 
 namespace {
 

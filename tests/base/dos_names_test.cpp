@@ -1,10 +1,10 @@
-#include "platform/dos_names.h"
+#include "base/dos_names.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "scratch_dir.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 

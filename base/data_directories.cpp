@@ -1,4 +1,4 @@
-#include "platform/data_directories.h"
+#include "base/data_directories.h"
 
 #include <limits.h>
 #include <unistd.h>

@@ -43,5 +43,5 @@ bool fits_8_3(std::string_view name);
 
 // Where a read-only data file (VEXALO.HLP, VEXALO.CFP) is: the current
 // directory first, then the data directories in their order
-// (platform/data_directories.h). Nothing when none holds it.
+// (base/data_directories.h). Nothing when none holds it.
 std::optional<std::string> data_file_path(std::string_view dos_name);

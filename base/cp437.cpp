@@ -1,4 +1,4 @@
-#include "kit/cp437.h"
+#include "base/cp437.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/data_directories.h"
+#include "base/data_directories.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scratch_dir.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
