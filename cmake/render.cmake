@@ -9,7 +9,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DI
 configure_file(${CMAKE_SOURCE_DIR}/cmake/printers_source.cpp.in
                ${CMAKE_BINARY_DIR}/generated/printers_source.cpp @ONLY)
 target_sources(vexalo_render PRIVATE ${CMAKE_BINARY_DIR}/generated/printers_source.cpp)
-target_link_libraries(vexalo_render PUBLIC vexalo_printer)
+target_link_libraries(vexalo_render PUBLIC vexalo_printer PkgConfig::LIBPNG)
 
 function(vexalo_render_tests)
   vexalo_test_suite(render_tests render vexalo_render)

@@ -24,7 +24,7 @@ function(vexalo_define_render_out)
   add_library(vexalo_render_out STATIC ${vexalo_render_out_srcs})
   target_include_directories(vexalo_render_out PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(vexalo_render_out PUBLIC PkgConfig::CAIRO PkgConfig::LIBPNG
-                        PkgConfig::LIBDEFLATE vexalo_base)
+                        PkgConfig::LIBDEFLATE vexalo_base vexalo_render)
 
   # The program: the interpreters, the writers and the configuration reader;
   # no screen code.

@@ -14,7 +14,7 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/library/archive_loader.cpp APPEND PROPER
 # Image files: PBM, PGM, PPM and PNG read as dots, PNG written.
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 vexalo_module(vexalo_image image)
-target_link_libraries(vexalo_image PUBLIC vexalo_engine PkgConfig::LIBPNG)
+target_link_libraries(vexalo_image PUBLIC vexalo_engine vexalo_render PkgConfig::LIBPNG)
 
 file(GLOB vexalo_lib_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/vexalo-lib/*.cpp)
 add_executable(vexalo-lib ${vexalo_lib_srcs})

@@ -12,6 +12,7 @@
 
 #include "image/netpbm_read.h"
 #include "platform/safe_replace.h"
+#include "render/png_file.h"
 
 namespace {
 
@@ -162,67 +163,17 @@ bool read_png(std::string_view bytes, const ImageWindow& window, Bitmap* dots, I
     return ok;
 }
 
-// libpng's output, gathered so that the file gets it in one write.
-struct PngOut {
-    std::string bytes;
-};
-
-void write_to_memory(png_structp png, png_bytep data, size_t n) {
-    static_cast<PngOut*>(png_get_io_ptr(png))->bytes.append(reinterpret_cast<char*>(data), n);
-}
-
-void flush_nothing(png_structp) {}
-
-// The image's rows, packed 8 pixels a byte, 1 for a dot: each dot row
-// packed once and repeated for the pixel rows it spans.
-std::vector<uint8_t> packed_rows(const Bitmap& dots, const PngLayout& layout, size_t* row_bytes) {
+// Pixel row py of the picture as stored: white, with each dot scale_x
+// pixels of black.
+void picture_row(const Bitmap& dots, const PngLayout& layout, int py, unsigned char* row) {
     const size_t width = static_cast<size_t>(dots.width) * layout.scale_x;
-    *row_bytes = (width + 7) / 8;
-    std::vector<uint8_t> rows(*row_bytes * dots.height * layout.scale_y, 0);
-    for (int y = 0; y < dots.height; ++y) {
-        uint8_t* first = &rows[size_t(y) * layout.scale_y * *row_bytes];
-        for (int x = 0; x < dots.width; ++x) {
-            if (!dots.dots[size_t(y) * dots.width + x]) continue;
-            for (size_t px = size_t(x) * layout.scale_x; px < size_t(x + 1) * layout.scale_x; ++px)
-                first[px / 8] |= static_cast<uint8_t>(0x80 >> (px % 8));
-        }
-        for (int copy = 1; copy < layout.scale_y; ++copy)
-            std::memcpy(first + copy * *row_bytes, first, *row_bytes);
+    std::memset(row, 0xFF, (width + 7) / 8);
+    const uint8_t* dot = &dots.dots[size_t(py / layout.scale_y) * dots.width];
+    for (int x = 0; x < dots.width; ++x) {
+        if (!dot[x]) continue;
+        for (size_t px = size_t(x) * layout.scale_x; px < size_t(x + 1) * layout.scale_x; ++px)
+            row[px / 8] &= static_cast<uint8_t>(~(0x80 >> (px % 8)));
     }
-    return rows;
-}
-
-bool encode_png(PngOut& out, const Bitmap& dots, const PngLayout& layout) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    size_t row_bytes = 0;
-    std::vector<uint8_t> rows = packed_rows(dots, layout, &row_bytes);
-    std::vector<png_bytep> row_pointers;
-    for (int y = 0; y < dots.height * layout.scale_y; ++y)
-        row_pointers.push_back(rows.data() + y * row_bytes);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, &out, write_to_memory, flush_nothing);
-    // A picture is a few KB: a small window and hash (the level is the default).
-    png_set_compression_mem_level(png, 2);
-    png_set_compression_window_bits(png, 13);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(dots.width * layout.scale_x),
-                 static_cast<png_uint_32>(dots.height * layout.scale_y), 1, PNG_COLOR_TYPE_GRAY,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (layout.pixels_per_metre_x > 0 && layout.pixels_per_metre_y > 0)
-        png_set_pHYs(png, info, static_cast<png_uint_32>(layout.pixels_per_metre_x),
-                     static_cast<png_uint_32>(layout.pixels_per_metre_y), PNG_RESOLUTION_METER);
-    png_set_rows(png, info, row_pointers.data());
-    // Grey 0 is black: a dot (1 in the rows) is written as 0.
-    png_write_png(png, info, PNG_TRANSFORM_INVERT_MONO, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
 }
 
 }  // namespace
@@ -259,12 +210,15 @@ bool write_png(SafeReplace& file, const Bitmap& dots, const PngLayout& layout) {
         errno = EINVAL;
         return false;
     }
-    PngOut out;
-    if (!encode_png(out, dots, layout)) {
-        errno = ENOMEM;
-        return false;
-    }
-    return file.write(out.bytes.data(), out.bytes.size());
+    vexalo::render::PngFormat format;
+    format.width = dots.width * layout.scale_x;
+    format.height = dots.height * layout.scale_y;
+    format.pixels_per_metre_x = layout.pixels_per_metre_x;
+    format.pixels_per_metre_y = layout.pixels_per_metre_y;
+    std::string error;
+    return vexalo::render::write_png_image(
+        file.fd(), format, [&](int y, unsigned char* row) { picture_row(dots, layout, y, row); },
+        &error);
 }
 
 bool write_png(const std::string& path, const Bitmap& dots, const PngLayout& layout,

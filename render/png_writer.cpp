@@ -1,21 +1,18 @@
 #include "render/png_writer.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "render/dot_raster.h"
+#include "render/png_file.h"
 #include "render/png_glyphs.h"
 
 namespace vexalo::render {
@@ -59,22 +56,6 @@ long long pixels_of(Unit u, int dpi) {
     return (static_cast<long long>(u) * dpi + kUnitsPerInch - 1) / kUnitsPerInch;
 }
 
-struct PngFile {
-    std::FILE* file = nullptr;
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~PngFile() {
-        if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-        if (file) std::fclose(file);
-    }
-};
-
-void png_failed(png_structp png, png_const_charp message) {
-    auto* error = static_cast<std::string*>(png_get_error_ptr(png));
-    *error = message;
-    png_longjmp(png, 1);
-}
-
 }  // namespace
 
 // One page's content, drawn and written by whichever worker takes it.
@@ -89,70 +70,40 @@ struct PngPage {
 
 namespace {
 
-// Draws the page strip by strip and writes it; "" or what went wrong.
+// Draws the page strip by strip as the encoder asks for its rows and writes
+// it into the page's file, which it closes; "" or what went wrong.
 std::string write_page(const PngPage& page, int dpi, GlyphCache& glyphs) {
-    const int width = static_cast<int>(std::max<long long>(1, pixels_of(page.geometry.width, dpi)));
-    const int height =
-        static_cast<int>(std::max<long long>(1, pixels_of(page.geometry.height, dpi)));
-    const std::string& path = page.path;
-
-    PngFile out;
-    std::string png_error;
-    out.file = fdopen(page.fd, "wb");
-    if (!out.file) {
-        const int reason = errno;
-        close(page.fd);
-        return path + ": " + std::strerror(reason);
-    }
-    out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &png_error, png_failed, nullptr);
-    if (out.png) out.info = png_create_info_struct(out.png);
-    if (!out.png || !out.info) return path + ": no memory for the PNG writer";
-    const int stride = (width + 7) / 8;
-    const int strip_rows =
-        std::clamp(static_cast<int>(kStripBytes / static_cast<std::size_t>(stride)), 1, height);
+    PngFormat format;
+    format.width = static_cast<int>(std::max<long long>(1, pixels_of(page.geometry.width, dpi)));
+    format.height = static_cast<int>(std::max<long long>(1, pixels_of(page.geometry.height, dpi)));
+    format.pixels_per_metre_x = format.pixels_per_metre_y = std::lround(dpi / 0.0254);
+    format.deflate = PngFormat::Deflate::fast;
+    const int stride = (format.width + 7) / 8;
+    const int strip_rows = std::clamp(
+        static_cast<int>(kStripBytes / static_cast<std::size_t>(stride)), 1, format.height);
     std::unique_ptr<unsigned char[]> pixels(
         new unsigned char[static_cast<std::size_t>(stride) * strip_rows]);
-    std::unique_ptr<unsigned char[]> png_row(new unsigned char[static_cast<std::size_t>(stride)]);
-    if (setjmp(png_jmpbuf(out.png))) {
-        // A failed write of the file says the system's reason.
-        const int reason = errno;
-        if (std::ferror(out.file) && reason != 0) return path + ": " + std::strerror(reason);
-        return path + ": " + (png_error.empty() ? "cannot write the PNG" : png_error);
-    }
-    png_init_io(out.png, out.file);
-    png_set_IHDR(out.png, out.info, static_cast<png_uint_32>(width),
-                 static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    const auto per_metre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
-    png_set_pHYs(out.png, out.info, per_metre, per_metre, PNG_RESOLUTION_METER);
-    // The fastest deflate: a page is long runs of blank bytes.
-    png_set_compression_level(out.png, 1);
-    png_set_filter(out.png, 0, PNG_FILTER_NONE);
-    png_write_info(out.png, out.info);
-
-    const std::size_t row_bytes = static_cast<std::size_t>(width + 7) / 8;
-    for (int top = 0; top < height; top += strip_rows) {
-        const int rows = std::min(strip_rows, height - top);
-        std::memset(pixels.get(), 0, static_cast<std::size_t>(stride) * rows);
-        const Strip strip{pixels.get(), stride, width, top, rows};
-        for (const DotGrid& grid : page.grids)
-            rasterise_grid(grid, dpi, top, rows,
-                           [&](int y, int x0, int x1) { strip.set_span(y, x0, x1); });
-        for (const TextRun& run : page.runs)
-            glyphs.draw(run, [&](int y, int x0, int x1) { strip.set_span(y, x0, x1); });
-        for (int r = 0; r < rows; ++r) {
-            const unsigned char* in = pixels.get() + static_cast<std::ptrdiff_t>(r) * stride;
-            // Ink is 1 here and black is 0 in a grey PNG.
-            for (std::size_t i = 0; i < row_bytes; ++i)
-                png_row[i] = static_cast<unsigned char>(~in[i]);
-            png_write_row(out.png, png_row.get());
-        }
-    }
-    png_write_end(out.png, out.info);
-    const bool written = !std::ferror(out.file);
-    const bool closed = std::fclose(out.file) == 0;
-    out.file = nullptr;
-    return written && closed ? "" : path + ": " + std::strerror(errno);
+    Strip strip{pixels.get(), stride, format.width, 0, 0};
+    const auto draw_strip = [&](int top) {
+        strip.top = top;
+        strip.height = std::min(strip_rows, format.height - top);
+        std::memset(pixels.get(), 0, static_cast<std::size_t>(stride) * strip.height);
+        const auto span = [&](int y, int x0, int x1) { strip.set_span(y, x0, x1); };
+        for (const DotGrid& grid : page.grids) rasterise_grid(grid, dpi, top, strip.height, span);
+        for (const TextRun& run : page.runs) glyphs.draw(run, span);
+    };
+    const auto row = [&](int y, unsigned char* out) {
+        if (y == strip.top + strip.height) draw_strip(y);
+        const unsigned char* in =
+            pixels.get() + static_cast<std::ptrdiff_t>(y - strip.top) * stride;
+        // Ink is 1 here and black is 0 in a grey PNG.
+        for (int i = 0; i < stride; ++i) out[i] = static_cast<unsigned char>(~in[i]);
+    };
+    std::string error;
+    const bool written = write_png_image(page.fd, format, row, &error);
+    const bool closed = close(page.fd) == 0;
+    if (!written) return page.path + ": " + error;
+    return closed ? "" : page.path + ": " + std::strerror(errno);
 }
 
 // Pages go to the workers as they are done, a few at a time, so that

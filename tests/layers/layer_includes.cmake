@@ -14,7 +14,7 @@ set(rules
   "config:config,printer,platform,base"
   "print:print,config,printer,platform,base"
   "library:library,print,config,printer,platform,base"
-  "image:image,library,print,config,printer,platform,base"
+  "image:image,library,print,config,printer,platform,render,base"
   "render:render,printer,platform,base"
   "kit:kit,base"
   "help:help,kit,config,printer,platform,base")
