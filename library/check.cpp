@@ -53,7 +53,7 @@ class Checker {
           survey_(survey),
           names_file_(std::move(names_file)),
           pictures_file_(std::move(pictures_file)),
-          shapes_(pictures_reader(family) == read_nm_shape) {}
+          shapes_(family.shapes()) {}
 
     std::vector<library_problem> problems() {
         header();

@@ -39,20 +39,10 @@ struct file_role {
     const library_family* pictures_of = nullptr;
 };
 
-bool ends_with_nocase(const std::string& name, const char* tail) {
-    const size_t n = std::strlen(tail);
-    return name.size() > n && strcasecmp(name.c_str() + name.size() - n, tail) == 0;
-}
-
-// PrintMaster stands for NewsMaster, which shares its files.
-const library_family* const FAMILIES[] = {&family_printshop, &family_printshop_pog,
-                                          &family_printshop_png, &family_printmaster};
-
 std::optional<file_role> role_of(const std::string& name) {
-    for (const library_family* family : FAMILIES) {
-        if (ends_with_nocase(name, family->pictures_ext)) return file_role{false, family};
-        if (ends_with_nocase(name, family->names_ext)) return file_role{true, nullptr};
-    }
+    if (const library_family* family = family_of_pictures_file(name))
+        return file_role{false, family};
+    if (is_names_file(name)) return file_role{true, nullptr};
     return std::nullopt;
 }
 
@@ -61,7 +51,7 @@ std::optional<file_role> role_of(const std::string& name) {
 bool looks_like_archive(const std::string& name) {
     for (const char* ext : {".ZIP", ".LZH", ".LHA", ".7Z", ".CAB", ".ISO", ".TAR", ".TGZ", ".GZ",
                             ".BZ2", ".XZ", ".RAR", ".ARJ"})
-        if (ends_with_nocase(name, ext)) return true;
+        if (has_extension(name, ext)) return true;
     return false;
 }
 

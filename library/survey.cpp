@@ -123,18 +123,19 @@ bool count_ps_pictures(std::FILE* file, long offset, library_survey* survey) {
 
 // Pictures through the catalogue's own record reader of the family: the
 // same records, and the same end.
-void read_pictures(picture_reader reader, std::FILE* file, long offset, bool keep_dots,
+void read_pictures(const library_family& family, std::FILE* file, long offset, bool keep_dots,
                    keeping keep, library_survey* survey) {
     LibraryStream in(file);
     for (;;) {
         library_picture picture;
         picture.offset = offset;
         picture_keeper keeper(&picture, keep_dots);
-        const record_read got = reader(in, keeper);
+        const record_read got = family.read_picture(in, keeper);
         if (got.end != record_end::whole) {
-            // Past a whole shape header, its geometry is the cut record's.
+            // Past a whole record header, its geometry is the cut record's.
             picture.dots.clear();
-            const bool shape = reader == read_nm_shape && got.bytes >= SHAPE_HEADER_BYTES;
+            const bool shape =
+                family.picture_header_bytes > 0 && got.bytes >= family.picture_header_bytes;
             survey->pictures_stop = {offset, got.end, got.bytes, shape, picture};
             return;
         }
@@ -160,8 +161,7 @@ library_survey survey_keeping(const library_family& family, std::FILE* names, st
         return survey;
     }
     long offset = static_cast<long>(survey.header_bytes);
-    const picture_reader reader = pictures_reader(family);
-    if (reader == read_ps_picture) {
+    if (!family.shapes()) {
         if (!keep.every && count_ps_pictures(pictures, offset, &survey)) return survey;
     } else if (printed && std::fseek(pictures, offset + printed->bytes, SEEK_SET) == 0) {
         // Every shape printed came before the last name, so it is kept only
@@ -170,7 +170,7 @@ library_survey survey_keeping(const library_family& family, std::FILE* names, st
         survey.pictures = printed->kept;
         offset += printed->bytes;
     }
-    read_pictures(reader, pictures, offset, keep_dots, keep, &survey);
+    read_pictures(family, pictures, offset, keep_dots, keep, &survey);
     return survey;
 }
 
@@ -178,7 +178,7 @@ library_survey survey_keeping(const library_family& family, std::FILE* names, st
 
 library_records::library_records(const library_family& family, std::FILE* names,
                                  std::FILE* pictures, bool keep_dots)
-    : reader_(pictures_reader(family)), keep_dots_(keep_dots) {
+    : reader_(family.read_picture), keep_dots_(keep_dots) {
     size_t header = 0;
     ended_ = !skip_pictures_header(family, pictures, &header);
     pictures_offset_ = static_cast<long>(header);
@@ -232,10 +232,6 @@ void printed_shapes::add_row(int row_count, pic_cell* const* cells) {
 
 size_t library_survey::printed() const {
     return static_cast<size_t>(std::min(name_count, picture_count));
-}
-
-picture_reader pictures_reader(const library_family& family) {
-    return family.reader == getpixrownm ? read_nm_shape : read_ps_picture;
 }
 
 library_survey survey_library(const library_family& family, std::FILE* names, std::FILE* pictures,

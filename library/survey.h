@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "print/catalog.h"
-#include "print/readers.h"
+#include "print/families.h"
 
 struct library_name {
     std::string record;  // the name record, up to its first NUL (at most 16 bytes)
@@ -122,6 +122,3 @@ struct record_visitors {
 // survey keeps only the picture after the last name.
 library_survey survey_library_visiting(const library_family& family, std::FILE* names,
                                        std::FILE* pictures, const record_visitors& visit);
-
-// The record reader of a family's pictures.
-picture_reader pictures_reader(const library_family& family);

@@ -7,24 +7,6 @@
 #include "print/pagehead.h"
 #include "print/rowprint.h"
 
-const library_family family_table[LIBRARY_FAMILY_COUNT] = {
-    // kind, names and pictures extensions, header bytes, reader, directory, word
-    {"Print Shop(tm)", ".NAM", ".DAT", 0, getpixrowps, &config_rec::printshop_dir, "printshop"},
-    {"New Print Shop(tm) \"Original\" Style", ".PNM", ".POG", NEW_PS_HEADER_BYTES, getpixrowps,
-     &config_rec::printshop_dir, "pog"},
-    {"New Print Shop(tm) \"New\" Style", ".PNM", ".PNG", NEW_PS_HEADER_BYTES, getpixrowps,
-     &config_rec::printshop_dir, "png"},
-    {"PrintMaster(tm)", ".SDR", ".SHP", 0, getpixrownm, &config_rec::printmaster_dir,
-     "printmaster"},
-    {"NewsMaster(tm)", ".SDR", ".SHP", 0, getpixrownm, &config_rec::newsmaster_dir, "newsmaster"},
-};
-
-const library_family& family_printshop = family_table[0];
-const library_family& family_printshop_pog = family_table[1];
-const library_family& family_printshop_png = family_table[2];
-const library_family& family_printmaster = family_table[3];
-const library_family& family_newsmaster = family_table[4];
-
 LibraryFiles::~LibraryFiles() {
     if (names) std::fclose(names);
     if (pictures) std::fclose(pictures);
@@ -52,14 +34,6 @@ std::optional<std::string> open_library(const library_family& family, const char
 
 std::string catalog_title(const library_family& family) {
     return std::string(family.kind) + " Graphics Catalog";
-}
-
-bool skip_pictures_header(const library_family& family, std::FILE* pictures, size_t* got) {
-    uint8_t header[NEW_PS_HEADER_BYTES];
-    const size_t n = static_cast<size_t>(std::min(family.header_bytes, NEW_PS_HEADER_BYTES));
-    const size_t read = n ? std::fread(header, 1, n, pictures) : 0;
-    if (got) *got = read;
-    return read == n;
 }
 
 long print_catalog_stream(CatalogJob& job, const library_family& family, const char* library_path,

@@ -10,32 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "config/config_rec.h"
 #include "print/catalog_job.h"
+#include "print/families.h"
 #include "print/pictable.h"
-#include "print/readers.h"
-
-// One product family: what it is called, where its libraries live and how
-// they are read.
-struct library_family {
-    const char* kind;          // shown to the user; its catalog_title is printed in the header
-    const char* names_ext;     // ".SDR", ".NAM", ".PNM"
-    const char* pictures_ext;  // ".SHP", ".DAT", ".POG", ".PNG"
-    int header_bytes;          // skipped at the start of the pictures file
-    row_reader reader;
-    char (config_rec::*directory)[DIR_MAX + 1];
-    const char* word;  // its name on a command line: "printshop", "pog", ...
-};
-
-// The five families, each once: every list of families is made from here.
-constexpr int LIBRARY_FAMILY_COUNT = 5;
-extern const library_family family_table[LIBRARY_FAMILY_COUNT];
-
-extern const library_family& family_printshop;
-extern const library_family& family_printshop_pog;  // New Print Shop "Original" style
-extern const library_family& family_printshop_png;  // New Print Shop "New" style
-extern const library_family& family_printmaster;
-extern const library_family& family_newsmaster;
 
 // The two files of a library, open for reading as raw bytes; closed when
 // this goes away.
@@ -55,10 +32,6 @@ class LibraryFiles {
 // opened.
 std::optional<std::string> open_library(const library_family& family, const char* library_path,
                                         LibraryFiles& files);
-
-// Reads past the header at the start of the family's pictures file (New Print
-// Shop only); false when the file is shorter, *got the bytes that were there.
-bool skip_pictures_header(const library_family& family, std::FILE* pictures, size_t* got = nullptr);
 
 // The title printed in the header: the kind followed by " Graphics Catalog".
 std::string catalog_title(const library_family& family);

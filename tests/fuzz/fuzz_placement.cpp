@@ -16,7 +16,7 @@
 
 #include "config/config_rec.h"
 #include "print/pictable.h"
-#include "print/readers.h"
+#include "print/printmaster.h"
 #include "print/rowprint.h"
 #include "tests/fuzz/fuzz_input.h"
 

@@ -97,7 +97,7 @@ RunOutcome print_catalog_to(const CatalogPrinter& printer, const std::string& ta
 RunOutcome print_catalog_into(const CatalogPrinter& printer, ByteSink& sink,
                               const library_family& family, const std::string& header_path,
                               LibraryFiles& files, printed_shapes* shapes) {
-    Progress progress(header_path, pictures_reader(family) == read_nm_shape ? shapes : nullptr);
+    Progress progress(header_path, family.shapes() ? shapes : nullptr);
     CatalogJob job(printer, sink, stop_requested, progress);
     const long printed = run_catalog(job, family, header_path.c_str(), files);
     const bool stopped = stop_requested.requested();

@@ -18,10 +18,6 @@
 
 namespace {
 
-bool is_shapes(const library_family& family) {
-    return family.reader == getpixrownm;
-}
-
 // The names file read a line at a time; a line longer than any name can be
 // written is cut where it is read, and refused as too long.
 class NamesFile {
@@ -88,7 +84,7 @@ int ceiling(int n, int d) {
 // Reads the image, only as much of it as the family's largest picture
 // holds, and fits it to the family; false when it cannot be used.
 bool read_picture(const LibOptions& options, const std::string& path, Bitmap* dots) {
-    const bool shapes = is_shapes(*options.family);
+    const bool shapes = options.family->shapes();
     const int sx = options.scale_x ? options.scale_x : 1,
               sy = options.scale_y ? options.scale_y : 1;
     const int most_w = shapes ? CELL_COLS : PS_DOT_WIDTH,
@@ -178,7 +174,7 @@ int run_build(const LibOptions& options) {
     LibraryFile names_out, pictures_out;
     bool writing = names_out.create(library, family.names_ext) &&
                    pictures_out.create(library, family.pictures_ext);
-    if (writing && family.header_bytes > 0) writing = pictures_out.write(encode_new_ps_header());
+    if (writing && family.encode_header) writing = pictures_out.write(family.encode_header());
     // Every image is read, so that each one that cannot be used is named.
     bool usable = true;
     size_t images = 0;
@@ -191,8 +187,7 @@ int run_build(const LibOptions& options) {
         ++images;
         if (!usable || !writing) continue;
         writing =
-            names_out.write(encode_name(record)) &&
-            pictures_out.write(is_shapes(family) ? encode_shape(dots) : encode_ps_picture(dots));
+            names_out.write(encode_name(record)) && pictures_out.write(family.encode_picture(dots));
     }
     if (names.given()) usable = names_match(names, images) && usable;
     if (!usable) {

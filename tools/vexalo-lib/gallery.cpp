@@ -84,13 +84,6 @@ class GallerySink : public ScanSink {
     const ShownPaths& paths_;
 };
 
-// The family a word names; null for "-" or a word of no family.
-const library_family* family_named(const std::string& word) {
-    for (const library_family& family : family_table)
-        if (word == family.word) return &family;
-    return nullptr;
-}
-
 // Whether the path is one of the roots or lies under one; every path with
 // no roots.
 bool under_roots(const std::string& path, const std::vector<std::string>& roots) {

@@ -47,7 +47,7 @@ int open_one_library(const LibOptions& options, const std::string& library, Open
     if (families.size() > 1) {
         std::string words;
         for (const library_family* f : families)
-            words += std::string(words.empty() ? "" : " or ") + "--family " + family_word(*f);
+            words += std::string(words.empty() ? "" : " or ") + "--family " + f->word;
         say("\"" + library + "\" is a library of more than one family; give " + words);
         return EXIT_USAGE;
     }

@@ -13,7 +13,7 @@ namespace {
 
 std::string size_text(const library_family& family, const library_picture& picture) {
     char buf[80];
-    if (pictures_reader(family) == read_nm_shape)
+    if (family.shapes())
         std::snprintf(buf, sizeof buf, "%d bytes x %d rows, width %d", picture.row_bytes,
                       picture.dot_height, picture.dot_width);
     else
@@ -48,7 +48,7 @@ int run_list(const LibOptions& options) {
     if (problems)
         say(lib.opened.header_path + ": " + std::to_string(problems) +
             (problems == 1 ? " problem" : " problems") + "; vexalo-lib check --family " +
-            family_word(*lib.family) + " " + options.operands[0] + " names them");
+            lib.family->word + " " + options.operands[0] + " names them");
     return std::fflush(stdout) == 0 ? EXIT_DONE : EXIT_OUTPUT_FAILED;
 }
 
