@@ -1,7 +1,7 @@
 #include "library/family_words.h"
 
 #include "library/archive_path.h"
-#include "library/library_open.h"
+#include "print/library_open.h"
 
 bool both_files_exist(const library_family& family, const std::string& library) {
     const std::string base = strip_family_extension(family, library);

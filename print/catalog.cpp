@@ -7,31 +7,6 @@
 #include "print/pagehead.h"
 #include "print/rowprint.h"
 
-LibraryFiles::~LibraryFiles() {
-    if (names) std::fclose(names);
-    if (pictures) std::fclose(pictures);
-}
-
-static std::FILE* open_raw(const std::string& dos_path) {
-    const std::optional<std::string> host = dos_resolve(dos_path);
-    return host ? std::fopen(host->c_str(), "rbe") : nullptr;
-}
-
-std::optional<std::string> open_library(const library_family& family, const char* library_path,
-                                        LibraryFiles& files) {
-    const std::string names_path = std::string(library_path) + family.names_ext;
-    const std::string pictures_path = std::string(library_path) + family.pictures_ext;
-    files.names = open_raw(names_path);
-    if (!files.names) return names_path;
-    files.pictures = open_raw(pictures_path);
-    if (!files.pictures) {
-        std::fclose(files.names);
-        files.names = nullptr;
-        return pictures_path;
-    }
-    return std::nullopt;
-}
-
 std::string catalog_title(const library_family& family) {
     return std::string(family.kind) + " Graphics Catalog";
 }

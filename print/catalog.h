@@ -12,26 +12,8 @@
 
 #include "print/catalog_job.h"
 #include "print/families.h"
+#include "print/library_open.h"
 #include "print/pictable.h"
-
-// The two files of a library, open for reading as raw bytes; closed when
-// this goes away.
-class LibraryFiles {
-  public:
-    LibraryFiles() = default;
-    LibraryFiles(const LibraryFiles&) = delete;
-    LibraryFiles& operator=(const LibraryFiles&) = delete;
-    ~LibraryFiles();
-    std::FILE* names = nullptr;
-    std::FILE* pictures = nullptr;
-};
-
-// Opens the names file, then the pictures file, of the library path (a DOS
-// path: directory text and base name). On failure, nothing stays open and
-// the result is the path (library path and extension) that could not be
-// opened.
-std::optional<std::string> open_library(const library_family& family, const char* library_path,
-                                        LibraryFiles& files);
 
 // The title printed in the header: the kind followed by " Graphics Catalog".
 std::string catalog_title(const library_family& family);

@@ -101,8 +101,10 @@ class ScreenCatalog : public CatalogObserver {
 // until stopped), -1 when a file could not be opened (after the message).
 int print_cat(const library_family& family, const char* library_path) {
     LibraryFiles files;
-    if (const std::optional<std::string> failed = open_library(family, library_path, files)) {
-        wperror(fit_message("Unable to open file ", *failed, "").c_str());
+    OpenedLibrary opened;
+    if (!open_library(family, library_path, &files, &opened)) {
+        const std::string failed = std::string(library_path) + opened.failed_ext;
+        wperror(fit_message("Unable to open file ", failed, "").c_str());
         return -1;
     }
     openwind_printstat(library_path);

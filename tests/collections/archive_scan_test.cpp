@@ -10,7 +10,7 @@
 
 #include "library/archive_path.h"
 #include "library/collection_scan.h"
-#include "library/library_open.h"
+#include "library/library_search.h"
 #include "print/library_writer.h"
 #include "tests/collections/zip_writer.h"
 #include "tests/support/scratch_dir.h"
@@ -132,7 +132,8 @@ TEST_F(Collection, EveryFormatIsReadAsAFolder) {
         // The same library opened through a path in another case.
         LibraryFiles files;
         OpenedLibrary opened;
-        ASSERT_TRUE(open_library_files(family_printshop, folder + "/animals", &files, &opened))
+        ASSERT_TRUE(open_library(family_printshop, folder + "/animals", &files, &opened,
+                                 command_line_search))
             << opened.failed_file << ": " << opened.reason;
         const library_survey survey =
             survey_library(family_printshop, files.names, files.pictures, true);
@@ -230,7 +231,8 @@ TEST_F(Collection, HostileMemberNamesStayInsideTheirArchive) {
               zip + "/../up/BEL\a printshop 1 0\n" + zip + "/abs/X printshop 1 0\n");
     LibraryFiles files;
     OpenedLibrary opened;
-    EXPECT_TRUE(open_library_files(family_printshop, zip + "/../UP/bel\a", &files, &opened));
+    EXPECT_TRUE(
+        open_library(family_printshop, zip + "/../UP/bel\a", &files, &opened, command_line_search));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "up"));
 }
 

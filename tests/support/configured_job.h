@@ -43,8 +43,9 @@ inline std::optional<std::vector<uint8_t>> configured_catalogue(
     const library_family& family, const char* library_path, CatalogObserver& observer,
     StopToken& stop, std::string* failed_path = nullptr) {
     LibraryFiles files;
-    if (const std::optional<std::string> failed = open_library(family, library_path, files)) {
-        if (failed_path) *failed_path = *failed;
+    OpenedLibrary opened;
+    if (!open_library(family, library_path, &files, &opened)) {
+        if (failed_path) *failed_path = library_path + std::string(opened.failed_ext);
         return std::nullopt;
     }
     ConfiguredJob made(observer, stop);

@@ -7,7 +7,7 @@
 #include "library/archive_path.h"
 #include "library/collection_scan.h"
 #include "library/family_words.h"
-#include "library/library_open.h"
+#include "print/library_open.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "config/config_rec.h"
 #include "library/check.h"
-#include "library/library_open.h"
+#include "library/library_search.h"
 #include "platform/lpt.h"
 #include "platform/shown_text.h"
 #include "platform/std_descriptors.h"
@@ -58,7 +58,7 @@ int print_one(const CatalogPrinter& printer, const std::string& target, PageOutp
               const CatalogueItem& item) {
     LibraryFiles files;
     OpenedLibrary opened;
-    if (!open_library_files(*item.family, item.library, &files, &opened)) {
+    if (!open_library(*item.family, item.library, &files, &opened, command_line_search)) {
         say("cannot open " + opened.failed_file + ": " + opened.reason);
         return EXIT_NO_LIBRARY;
     }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "image/image_file.h"
-#include "library/library_open.h"
+#include "print/library_open.h"
 #include "library/picture_names.h"
 #include "platform/safe_replace.h"
 #include "print/pictable.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "library/library_open.h"
+#include "library/library_search.h"
 #include "library/survey.h"
 #include "tools/vexalo-lib/options.h"
 

@@ -32,7 +32,7 @@ library_survey OpenLibrary::counts() {
 bool open_library_named(const library_family& family, const std::string& library, OpenLibrary* out,
                         std::string* error) {
     out->family = &family;
-    if (open_library_files(family, library, &out->files, &out->opened)) return true;
+    if (open_library(family, library, &out->files, &out->opened, command_line_search)) return true;
     *error = out->opened.failed_file + ": cannot be opened: " + out->opened.reason;
     return false;
 }

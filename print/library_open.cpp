@@ -1,4 +1,4 @@
-#include "library/library_open.h"
+#include "print/library_open.h"
 
 #include <strings.h>
 
@@ -7,18 +7,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <vector>
 
 #include "base/dos_names.h"
-#include "library/archive_path.h"
 
 namespace {
-
-bool ends_with_nocase(const std::string& text, const char* tail) {
-    const size_t n = std::strlen(tail);
-    return text.size() > n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
-}
 
 std::string upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -26,7 +19,7 @@ std::string upper(std::string text) {
 }
 
 // The file of that name in the host directory: an exact match, else the
-// first in name order that matches without regard to case.
+// first in name order that matches in any case.
 std::optional<std::string> host_file(const std::string& directory, const std::string& name) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -42,26 +35,14 @@ std::optional<std::string> host_file(const std::string& directory, const std::st
     return (dir / *std::min_element(matches.begin(), matches.end())).string();
 }
 
-// The file of a library inside archives, as a stream of its own.
-std::FILE* open_in_archive(const std::string& path, OpenedLibrary* opened) {
-    MemberBytes bytes;
-    std::string error;
-    if (!read_archive_path(path, &bytes, &error)) {
-        opened->reason = error.rfind(path, 0) == 0 && error.size() > path.size() + 2
-                             ? error.substr(path.size() + 2)
-                             : error;
-        return nullptr;
-    }
-    opened->failed_file = path;
-    std::FILE* file = bytes.take_stream();
-    if (!file) opened->reason = std::strerror(errno);
-    return file;
-}
-
-std::FILE* open_one(const std::string& library, const char* ext, OpenedLibrary* opened) {
+std::FILE* open_one(const std::string& library, const char* ext, const LibrarySearch& search,
+                    OpenedLibrary* opened) {
     opened->failed_file = opened->header_path + ext;
-    const std::optional<std::string> host = library_file_path(library, ext);
-    if (!host && is_host_path(library)) return open_in_archive(library + ext, opened);
+    opened->failed_ext = ext;
+    const bool host_path = search.host_paths && is_host_path(library);
+    const std::optional<std::string> host =
+        host_path ? library_file_path(library, ext) : dos_resolve(library + ext);
+    if (!host && host_path && search.open_member) return search.open_member(library + ext, opened);
     if (!host) {
         opened->reason = "no such file";
         return nullptr;
@@ -74,9 +55,14 @@ std::FILE* open_one(const std::string& library, const char* ext, OpenedLibrary* 
 
 }  // namespace
 
+LibraryFiles::~LibraryFiles() {
+    if (names) std::fclose(names);
+    if (pictures) std::fclose(pictures);
+}
+
 std::string strip_family_extension(const library_family& family, const std::string& library) {
     for (const char* ext : {family.names_ext, family.pictures_ext})
-        if (ends_with_nocase(library, ext))
+        if (has_extension(library, ext))
             return library.substr(0, library.size() - std::strlen(ext));
     return library;
 }
@@ -94,14 +80,14 @@ std::optional<std::string> library_file_path(const std::string& library, const c
     return host_file(library.substr(0, slash + 1), library.substr(slash + 1) + ext);
 }
 
-bool open_library_files(const library_family& family, const std::string& library,
-                        LibraryFiles* files, OpenedLibrary* opened) {
+bool open_library(const library_family& family, const std::string& library, LibraryFiles* files,
+                  OpenedLibrary* opened, const LibrarySearch& search) {
     const std::string base = strip_family_extension(family, library);
-    opened->header_path = is_host_path(base) ? base : upper(base);
-    files->names = open_one(base, family.names_ext, opened);
+    opened->header_path = search.host_paths && is_host_path(base) ? base : upper(base);
+    files->names = open_one(base, family.names_ext, search, opened);
     if (!files->names) return false;
     opened->names_file = opened->failed_file;
-    files->pictures = open_one(base, family.pictures_ext, opened);
+    files->pictures = open_one(base, family.pictures_ext, search, opened);
     if (!files->pictures) {
         std::fclose(files->names);
         files->names = nullptr;
