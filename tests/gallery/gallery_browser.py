@@ -40,8 +40,40 @@ def run(args, cwd):
     return done.stdout
 
 
-def make_collection(demo, work):
-    """The demo's libraries, and SHAPES once more inside a ZIP."""
+BALLOONS = 130  # more than one screen of results: "Show more" draws the rest
+
+
+def balloon(n):
+    """A framed balloon on its string, drifting a little with n (a dot is
+    wider than it is high: 120 x 72 to the inch)."""
+    cx = 44 + (n % 7 - 3) * 5
+    def dot(x, y):
+        frame = x in (0, 87) or y in (0, 51)
+        body = ((x - cx) / 20.0) ** 2 + ((y - 18) / 12.0) ** 2 <= 1
+        string = y > 30 and x == cx + (y // 4) % 2
+        return frame or body or string
+    return [" ".join("1" if dot(x, y) else "0" for x in range(88)) for y in range(52)]
+
+
+def make_balloons(lib, collection, work):
+    """A Print Shop library of BALLOONS pictures named BALLOON 1, 2, ..."""
+    images = os.path.join(work, "balloons")
+    os.mkdir(images)
+    files = []
+    for n in range(1, BALLOONS + 1):
+        rows = balloon(n)
+        files.append(os.path.join(images, "%03d.pbm" % n))
+        with open(files[-1], "w") as f:
+            f.write("P1\n88 52\n" + "\n".join(rows) + "\n")
+    names = os.path.join(images, "names.txt")
+    with open(names, "w") as f:
+        f.write("".join("BALLOON %d\n" % n for n in range(1, BALLOONS + 1)))
+    run([lib, "build", "--family", "printshop", "--names", names,
+         "--output", os.path.join(collection, "BALLOONS")] + files, work)
+
+
+def make_collection(lib, demo, work):
+    """The demo's libraries, SHAPES once more inside a ZIP, and BALLOONS."""
     collection = os.path.join(work, "demo")
     os.mkdir(collection)
     for name in os.listdir(demo):
@@ -50,6 +82,7 @@ def make_collection(demo, work):
     with zipfile.ZipFile(os.path.join(collection, "clips.zip"), "w") as z:
         for name in ("SHAPES.NAM", "SHAPES.DAT"):
             z.write(os.path.join(collection, name), name)
+    make_balloons(lib, collection, work)
     return collection
 
 
@@ -133,8 +166,8 @@ def library_page_checks(driver, site, export, names):
     driver.get(url)
     images_loaded(driver, "SHAPES page")
     captions = driver.execute_script(
-        "return Array.from(document.querySelectorAll('.pictures .caption'))"
-        ".map(c => c.textContent)")
+        "return Array.from(document.querySelectorAll('.pictures li'))"
+        ".map(c => c.textContent.trim())")
     expected = ["%d %s" % (n + 1, name) for n, name in enumerate(names)]
     check(captions == expected, "SHAPES page shows every picture in catalogue order")
     alts = driver.execute_script(
@@ -178,7 +211,41 @@ def search_checks(driver, site, expected):
     driver.get("file://" + os.path.join(site, "index.html") + "#q=CIRCLE%2013")
     check(wait_for(driver, "document.querySelectorAll('.results li').length === %d"
                    % len(expected)), "an address with #q= opens the search, in any case")
+    # Pictures of a size or file name of their own (BROKEN's) load too.
+    driver.get("file://" + os.path.join(site, "index.html") + "#q=diamond")
+    check(wait_for(driver, "document.querySelectorAll('.results li').length > 2"),
+          "a search for diamond finds them")
+    images_loaded(driver, "diamond search")
     console_errors(driver, "search")
+
+
+def show_more_checks(driver, site):
+    """A search of more results than are drawn at first: "Show more" draws
+    the next ones, focuses the first of them, and goes when none are left."""
+    driver.get("file://" + os.path.join(site, "index.html") + "#q=balloon")
+    check(wait_for(driver, "!document.getElementById('results').hidden"), "balloon results")
+    count = driver.find_element(By.CSS_SELECTOR, "#results .count").text
+    check(count.startswith("%d pictures" % BALLOONS), "the count is every match: " + count)
+    more = driver.find_element(By.CSS_SELECTOR, "#results .more")
+    drawn = []
+    while more.is_displayed() and len(drawn) < 10:
+        drawn.append(len(driver.find_elements(By.CSS_SELECTOR, ".results li")))
+        check(more.text == "Show more (%d left)" % (BALLOONS - drawn[-1]),
+              "the button says what is left: " + more.text)
+        more.click()
+        focused = driver.execute_script(
+            "const all = Array.from(document.querySelectorAll('.results a'));"
+            "return all.indexOf(document.activeElement)")
+        check(focused == drawn[-1], "the first picture drawn is focused (%d)" % focused)
+    check(drawn and drawn[0] < BALLOONS and drawn == sorted(set(drawn)),
+          "results are drawn a part at a time (%s)" % drawn)
+    captions = driver.execute_script(
+        "return Array.from(document.querySelectorAll('.results .caption'))"
+        ".map(c => c.textContent)")
+    check(captions == ["BALLOON %d" % n for n in range(1, BALLOONS + 1)],
+          "after Show more every match is shown once, in order")
+    images_loaded(driver, "balloon search")
+    console_errors(driver, "show more")
 
 
 def layout_checks(site, doc):
@@ -240,7 +307,7 @@ def main():
     work = tempfile.mkdtemp(prefix="vexalo-gallery-")
     try:
         lib = os.path.join(bin_dir, "vexalo-lib")
-        collection = make_collection(demo, work)
+        collection = make_collection(lib, demo, work)
         site = os.path.join(work, "site")
         export = os.path.join(work, "export")
         run([lib, "gallery", "--output", site, "demo"], work)
@@ -258,6 +325,7 @@ def main():
             console_errors(driver, "collection page")
             library_page_checks(driver, site, export, names)
             search_checks(driver, site, expected)
+            show_more_checks(driver, site)
         finally:
             driver.quit()
         layout_checks(site, doc)

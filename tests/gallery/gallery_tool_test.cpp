@@ -59,14 +59,27 @@ long long changed_at(const fs::path& path) {
     return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
 }
 
+// Every file of a site by its path under the site, with its bytes; the
+// time a catalogue was rendered at is all that may differ between runs.
+std::map<std::string, std::string> site_files(const fs::path& site) {
+    static const std::regex rendered_at("/CreationDate \\(D:[0-9]+Z\\)");
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(site))
+        if (e.is_regular_file())
+            files[fs::relative(e.path(), site).string()] =
+                std::regex_replace(read_all(e.path()), rendered_at, "/CreationDate ()");
+    return files;
+}
+
 class GalleryTool : public ::testing::Test {
   protected:
     void SetUp() override { fs::create_directories(collection()); }
     fs::path collection() const { return dir.path() / "art"; }
-    ToolResult gallery(std::string* out, const std::string& from = "art") {
+    ToolResult gallery(std::string* out, const std::string& from = "art",
+                       const std::string& to = "site") {
         const std::string file = dir.file("out.txt");
         const ToolResult r =
-            run_tool("vexalo-lib", {"gallery", "--output", "site", from}, dir.path(), file);
+            run_tool("vexalo-lib", {"gallery", "--output", to, from}, dir.path(), file);
         *out = read_all(file);
         return r;
     }
@@ -101,6 +114,20 @@ TEST_F(GalleryTool, ASecondRunWritesOnlyTheLibrariesThatChanged) {
     EXPECT_FALSE(fs::exists(site("lib/art_birds")));
     EXPECT_EQ(read_all(site("index.html")).find("BIRDS"), std::string::npos);
     EXPECT_EQ(read_all(site("search.js")).find("OWL"), std::string::npos);
+
+    // The parts kept from the site before make the site a first run makes.
+    ASSERT_EQ(gallery(&out, "art", "fresh").exit_code, 0);
+    EXPECT_EQ(site_files(dir.path() / "site"), site_files(dir.path() / "fresh"));
+
+    // A library whose part of search.js is lost is written again.
+    const std::string search = read_all(site("search.js"));
+    const size_t dogs = search.find("[\"art_dogs\"");
+    ASSERT_NE(dogs, std::string::npos);
+    std::ofstream(site("search.js"), std::ios::binary)
+        << search.substr(0, dogs) + search.substr(search.find('\n', dogs) + 1);
+    ASSERT_EQ(gallery(&out).exit_code, 0);
+    EXPECT_EQ(out, "2 libraries, 4 pictures: 1 written, 1 unchanged\n");
+    EXPECT_EQ(read_all(site("search.js")), search);
 }
 
 TEST_F(GalleryTool, TheSiteHoldsNoPathOfTheMachineItWasBuiltOn) {
@@ -141,18 +168,6 @@ TEST_F(GalleryTool, AFolderOfOtherFilesIsNeverWrittenInto) {
     EXPECT_NE(r.err.find("holds files but no gallery"), std::string::npos) << r.err;
     EXPECT_EQ(read_all(site("index.html")), "mine");
     EXPECT_FALSE(fs::exists(site("lib")));
-}
-
-// Every file of a site by its path under the site, with its bytes; the
-// time a catalogue was rendered at is all that may differ between runs.
-std::map<std::string, std::string> site_files(const fs::path& site) {
-    static const std::regex rendered_at("/CreationDate \\(D:[0-9]+Z\\)");
-    std::map<std::string, std::string> files;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(site))
-        if (e.is_regular_file())
-            files[fs::relative(e.path(), site).string()] =
-                std::regex_replace(read_all(e.path()), rendered_at, "/CreationDate ()");
-    return files;
 }
 
 // A library in a folder, one with problems, and one inside a ZIP archive.

@@ -206,8 +206,8 @@ struct build_counts {
 
 // Each library's folder, written again only when its files changed.
 bool build_libraries(const std::string& output, const std::map<std::string, std::string>& state,
-                     std::vector<found_library>* libraries, std::vector<std::string>* parts,
-                     build_counts* counts) {
+                     const kept_parts& kept, std::vector<found_library>* libraries,
+                     std::vector<std::string>* parts, build_counts* counts) {
     for (found_library& library : *libraries) {
         gallery_library& shown = library.shown;
         if (shown.slug.empty()) continue;
@@ -215,7 +215,7 @@ bool build_libraries(const std::string& output, const std::map<std::string, std:
         std::string part, error;
         const auto old = state.find(shown.slug);
         if (old != state.end() && old->second == library.signature &&
-            read_library_folder(folder, &shown, &part)) {
+            keep_library_folder(folder, kept, &shown, &part)) {
             ++counts->kept;
         } else {
             const FolderWritten done =
@@ -254,14 +254,11 @@ bool write_site_files(const std::string& output, const std::vector<found_library
                       const std::vector<std::string>& unread,
                       const std::vector<std::string>& parts) {
     std::vector<gallery_library> listed;
-    std::vector<const gallery_library*> searched;
     for (const found_library& library : libraries) listed.push_back(library.shown);
-    for (const gallery_library& library : listed)
-        if (!library.slug.empty()) searched.push_back(&library);
     const std::pair<const char*, std::string> files[] = {
         {"gallery.css", GALLERY_CSS},
         {"gallery.js", GALLERY_JS},
-        {"search.js", search_script(searched, parts)},
+        {"search.js", search_script(parts)},
         {"index.html", collection_page(listed, unread)}};
     for (const auto& [name, text] : files) {
         if (write_text_file(output + "/" + name, text)) continue;
@@ -305,9 +302,12 @@ int run_gallery(const LibOptions& options) {
         return damaged(options, *index);
     for (const scan_trouble& trouble : scanned.troubles) found.trouble(trouble);
     order_and_name(&found.libraries);
+    std::set<std::string> slugs;
+    for (const auto& [slug, signature] : state) slugs.insert(slug);
+    const kept_parts kept = read_kept_parts(output, slugs);
     std::vector<std::string> parts;
     build_counts counts;
-    if (!build_libraries(output, state, &found.libraries, &parts, &counts))
+    if (!build_libraries(output, state, kept, &found.libraries, &parts, &counts))
         return EXIT_OUTPUT_FAILED;
     remove_gone(output, state, found.libraries);
     if (!write_site_files(output, found.libraries, found.unread, parts) || !sync_folder(output) ||

@@ -15,14 +15,17 @@ body { margin: 0; background: var(--paper); color: var(--ink);
        font: 1rem/1.45 system-ui, sans-serif; overflow-wrap: anywhere; }
 a { color: var(--link); }
 :focus-visible { outline: 3px solid var(--focus); outline-offset: 2px; }
-img { image-rendering: pixelated; max-width: 100%;
-      height: auto; background: var(--tile); vertical-align: bottom; }
+/* --w and --h, set on a list or an image, are a picture's size in CSS
+   pixels: known before it loads. */
+img { image-rendering: pixelated; max-width: 100%; width: calc(var(--w) * 1px);
+      aspect-ratio: var(--w) / var(--h); height: auto; background: var(--tile);
+      vertical-align: bottom; }
 .banner { display: flex; flex-wrap: wrap; gap: .5rem 1.5rem; align-items: center;
           padding: .75rem 1rem; border-bottom: 1px solid var(--line); }
 .home { font-weight: bold; }
 .search { display: flex; flex-wrap: wrap; gap: .25rem .5rem; align-items: center;
           flex: 1 1 16rem; max-width: 40rem; }
-.search[hidden], .sort[hidden], #results[hidden], main[hidden], .more[hidden] { display: none; }
+#results[hidden], main[hidden], .more[hidden] { display: none; }
 .search input { flex: 1 1 10rem; min-width: 0; font: inherit; padding: .3rem .5rem; }
 .needs-script { margin: 0; color: var(--muted); }
 main, #results { padding: 0 1rem 2rem; }
@@ -39,6 +42,7 @@ h3 { font-size: 1rem; margin: 0 0 .25rem; }
 .strip { display: flex; flex-wrap: wrap; gap: .25rem; margin: 0; }
 .strip img { height: 3rem; width: auto; }
 .pictures li, .results li { min-width: 0; text-align: center; }
+.pictures li { font-size: .9rem; }
 .pictures a, .results a { display: block; padding: .25rem; text-decoration: none; }
 .caption, .where { display: block; color: var(--ink); font-size: .9rem; }
 .where { color: var(--muted); font-size: .8rem; }
@@ -55,11 +59,26 @@ const char* const GALLERY_JS = R"js((function () {
   // typed matches the start of any of them.
   function folded(text) { return " " + text.toLowerCase().replace(/[^\p{L}\p{N}]+/gu, " "); }
 
-  // Every picture once, with its name folded for matching.
+  // A picture's file name as the gallery writes it when search.js gives
+  // none: the number as wide as the count's, then the name's runs of ASCII
+  // letters, digits, '-' and '_' joined by '_'.
+  function fileName(number, digits, name) {
+    var text = String(number), safe = name.split(/[^A-Za-z0-9_-]+/).filter(Boolean).join("_");
+    while (text.length < digits) text = "0" + text;
+    return text + (safe ? "-" + safe : "") + ".png";
+  }
+
+  // Every picture once, with its name folded for matching. A library is
+  // [folder, path, width, height, pictures]; a picture its name, or
+  // [name, width, height, file] when it differs from the library's.
   var pictures = [];
   (window.VEXALO_GALLERY || []).forEach(function (lib) {
-    lib[2].forEach(function (p) {
-      pictures.push({ key: folded(p[0]), name: p[0], file: p[1], w: p[2], h: p[3],
+    var digits = Math.max(3, String(lib[4].length).length);
+    lib[4].forEach(function (p, i) {
+      var own = typeof p !== "string", name = own ? p[0] : p;
+      pictures.push({ key: folded(name), name: name,
+                      file: own && p[3] ? p[3] : fileName(i + 1, digits, name),
+                      w: own ? p[1] : lib[2], h: own ? p[2] : lib[3],
                       slug: lib[0], library: lib[1] });
     });
   });
@@ -95,8 +114,8 @@ const char* const GALLERY_JS = R"js((function () {
     img.loading = "lazy";
     img.src = folder + p.file;
     img.alt = p.name;
-    img.width = p.w;
-    img.height = p.h;
+    img.style.setProperty("--w", p.w);
+    img.style.setProperty("--h", p.h);
     a.appendChild(img);
     a.appendChild(element("span", "caption", p.name));
     a.appendChild(element("span", "where", p.library));
@@ -104,9 +123,27 @@ const char* const GALLERY_JS = R"js((function () {
     return li;
   }
 
-  var box = document.getElementById("q");
-  var results = document.getElementById("results");
+  // The search box in the banner and the place of its results, which only
+  // the script can use.
   var main = document.querySelector("main");
+  var form = element("form", "search");
+  form.setAttribute("role", "search");
+  var label = element("label", "", "Search every picture");
+  label.htmlFor = "q";
+  var box = element("input");
+  box.id = "q";
+  box.type = "search";
+  box.autocomplete = "off";
+  box.spellcheck = false;
+  box.placeholder = "heart, red balloon\u2026";
+  form.appendChild(label);
+  form.appendChild(box);
+  document.querySelector(".banner").appendChild(form);
+  var results = element("section");
+  results.id = "results";
+  results.setAttribute("aria-live", "polite");
+  results.hidden = true;
+  main.parentNode.insertBefore(results, main);
 
   function show(query) {
     var found = matches(query);
@@ -161,41 +198,45 @@ const char* const GALLERY_JS = R"js((function () {
     if (i < all.length) all[i].focus();
   }
 
-  if (box) {
-    box.form.hidden = false;
-    box.form.addEventListener("submit", function (e) {
-      e.preventDefault();
-      var first = links()[0];
-      if (first) first.focus();
-    });
-    box.addEventListener("input", function () {
-      var started = performance.now();
-      show(box.value);
-      keepQuery(box.value);
-      window.vexaloLastSearch = performance.now() - started;
-    });
-    box.addEventListener("keydown", function (e) {
-      if (e.key === "ArrowDown") { e.preventDefault(); move(null, 1); }
-    });
-    results.addEventListener("keydown", function (e) {
-      if (e.key === "ArrowDown" || e.key === "ArrowRight") { e.preventDefault(); move(e.target, 1); }
-      else if (e.key === "ArrowUp" || e.key === "ArrowLeft") { e.preventDefault(); move(e.target, -1); }
-      else if (e.key === "Escape") { box.focus(); }
-    });
-    window.addEventListener("hashchange", function () {
-      box.value = fromHash();
-      show(box.value);
-    });
-    var start = fromHash();
-    if (start) { box.value = start; show(start); }
-  }
+  form.addEventListener("submit", function (e) {
+    e.preventDefault();
+    var first = links()[0];
+    if (first) first.focus();
+  });
+  box.addEventListener("input", function () {
+    var started = performance.now();
+    show(box.value);
+    keepQuery(box.value);
+    window.vexaloLastSearch = performance.now() - started;
+  });
+  box.addEventListener("keydown", function (e) {
+    if (e.key === "ArrowDown") { e.preventDefault(); move(null, 1); }
+  });
+  results.addEventListener("keydown", function (e) {
+    if (e.key === "ArrowDown" || e.key === "ArrowRight") { e.preventDefault(); move(e.target, 1); }
+    else if (e.key === "ArrowUp" || e.key === "ArrowLeft") { e.preventDefault(); move(e.target, -1); }
+    else if (e.key === "Escape") { box.focus(); }
+  });
+  window.addEventListener("hashchange", function () {
+    box.value = fromHash();
+    show(box.value);
+  });
+  var start = fromHash();
+  if (start) { box.value = start; show(start); }
 
   // The collection page sorts its libraries by place, name or picture count.
-  var sort = document.querySelector(".sort");
-  if (sort) {
-    sort.hidden = false;
-    var sections = Array.prototype.slice.call(document.querySelectorAll("section.place"));
-    sections.forEach(function (s, i) { s.setAttribute("data-order", i); });
+  var sections = Array.prototype.slice.call(document.querySelectorAll("section.place"));
+  if (sections.length) {
+    var sort = element("p", "sort", "Sort by");
+    ["place", "name", "count"].forEach(function (key) {
+      var button = element("button", "", key);
+      button.type = "button";
+      button.setAttribute("data-sort", key);
+      button.setAttribute("aria-pressed", key === "place" ? "true" : "false");
+      sort.appendChild(document.createTextNode(" "));
+      sort.appendChild(button);
+    });
+    main.insertBefore(sort, sections[0]);
     Array.prototype.slice.call(document.querySelectorAll(".library")).forEach(function (l, i) {
       l.setAttribute("data-order", i);
     });

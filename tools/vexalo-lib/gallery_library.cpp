@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "library/picture_names.h"
@@ -46,15 +44,6 @@ bool write_pictures(const library_family& family, OpenLibrary& lib, const galler
     return true;
 }
 
-bool read_whole(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    *text = all.str();
-    return !in.bad();
-}
-
 }  // namespace
 
 bool write_text_file(const std::string& path, const std::string& text) {
@@ -85,15 +74,11 @@ FolderWritten write_library_folder(const library_family& family, const std::stri
                              error))
         return FolderWritten::failed;
     library->strip = picture_strip(library->slug, pictures);
-    *part = search_part(pictures);
-    const std::string page = library_page(*library, pictures);
-    const std::pair<const char*, const std::string*> files[] = {
-        {"index.html", &page}, {"strip.html", &library->strip}, {"pictures.json", part}};
-    for (const auto& [name, text] : files)
-        if (!write_text_file(folder + "/" + name, *text)) {
-            cannot_write(folder + "/" + name, error);
-            return FolderWritten::failed;
-        }
+    *part = search_part(*library, pictures);
+    if (!write_text_file(folder + "/index.html", library_page(*library, pictures))) {
+        cannot_write(folder + "/index.html", error);
+        return FolderWritten::failed;
+    }
     if (!sync_folder(folder)) {
         cannot_write(folder, error);
         return FolderWritten::failed;
@@ -101,10 +86,17 @@ FolderWritten write_library_folder(const library_family& family, const std::stri
     return FolderWritten::written;
 }
 
-bool read_library_folder(const std::string& folder, gallery_library* library, std::string* part) {
+bool keep_library_folder(const std::string& folder, const kept_parts& kept,
+                         gallery_library* library, std::string* part) {
     namespace fs = std::filesystem;
-    return fs::is_regular_file(folder + "/index.html") &&
-           fs::is_regular_file(folder + "/catalogue.pdf") &&
-           read_whole(folder + "/strip.html", &library->strip) &&
-           read_whole(folder + "/pictures.json", part);
+    const auto searched = kept.searched.find(library->slug);
+    const auto strip = kept.strips.find(library->slug);
+    if (searched == kept.searched.end() || !fs::is_regular_file(folder + "/index.html") ||
+        !fs::is_regular_file(folder + "/catalogue.pdf"))
+        return false;
+    // A library without pictures has no strip.
+    if (strip == kept.strips.end() && library->pictures > 0) return false;
+    library->strip = strip == kept.strips.end() ? "" : strip->second;
+    *part = searched->second;
+    return true;
 }

@@ -3,7 +3,8 @@
 // came from; lib/SLUG/ holds a library's page, its pictures as export writes
 // them and its catalogue as a PDF; search.js holds every picture's name for
 // the search, loaded as a script because a page opened from the disk may not
-// fetch a file.
+// fetch a file. Nothing is written twice: the pages hold what browsing
+// without the script needs, and the script makes the rest from search.js.
 #pragma once
 
 #include <string>
@@ -32,6 +33,13 @@ struct gallery_library {
     std::string strip;                  // its first pictures as the collection page shows them
 };
 
+// The size most of the pictures share, which the pages and search.js give
+// once; {0, 0} for none.
+struct picture_size {
+    int width = 0, height = 0;
+};
+picture_size common_size(const std::vector<gallery_picture>& pictures);
+
 // The size in CSS pixels of a picture of these dots: 1.6 px a dot across
 // and 8/3 down keep the 120 x 72 dots an inch of the built-in Epson FX.
 int css_width(int dots_across);
@@ -46,15 +54,29 @@ std::string library_page(const gallery_library& library,
 std::string collection_page(const std::vector<gallery_library>& libraries,
                             const std::vector<std::string>& unread);
 
-// The HTML of a library's first pictures on the collection page.
+// The HTML of a library's first pictures on the collection page, one line;
+// "" for a library without pictures.
 std::string picture_strip(const std::string& slug, const std::vector<gallery_picture>& pictures);
 
-// A library's part of search.js: its pictures as a JSON array of
-// [name, file, width, height].
-std::string search_part(const std::vector<gallery_picture>& pictures);
-// search.js from the libraries with pages and their parts, in order.
-std::string search_script(const std::vector<const gallery_library*>& libraries,
-                          const std::vector<std::string>& parts);
+// A library's part of search.js, one line: [slug, shown path, width,
+// height, pictures], each picture its name alone when it has the common
+// size and the file name searched_file_name gives, else [name, width,
+// height] or [name, width, height, file].
+std::string search_part(const gallery_library& library,
+                        const std::vector<gallery_picture>& pictures);
+// search.js from the parts of the libraries with pages, in order, a line
+// each.
+std::string search_script(const std::vector<std::string>& parts);
+
+// The folder name of the library whose strip (in index.html) or part (in
+// search.js) the line is, with the part itself; "" for any other line.
+std::string strip_slug(const std::string& line);
+std::string search_part_slug(const std::string& line, std::string* part);
+
+// The file name the script makes of a picture's number and name: the
+// number as wide as the count's (at least 3 digits), then the runs of
+// ASCII letters, digits, '-' and '_' of the name joined by '_'.
+std::string searched_file_name(size_t number, size_t count, const std::string& name);
 
 // The style sheet and the script every page shares.
 extern const char* const GALLERY_CSS;
