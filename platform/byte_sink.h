@@ -21,8 +21,10 @@ class ByteSink {
     virtual void commit(size_t k) { (void)k; }
     // A polling point: a device is handed what it takes now, without waiting.
     virtual void flush() {}
-    // The run is sent: a device is waited for until it has taken it.
-    virtual void finish() {}
+    // The run is sent: a device is waited for until it has taken it. False
+    // when the wait gave way to the program's waiting input: the caller
+    // looks at it and calls again.
+    virtual bool finish() { return true; }
 };
 
 // The bytes kept in memory, built in place at the vector's end.

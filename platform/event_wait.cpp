@@ -24,11 +24,14 @@ bool wait_has_input() {
     return program_input != nullptr;
 }
 
-Woken wait_for(pollfd* fds, int n, int ms) {
+Woken wait_for(pollfd* fds, int n, int ms, InputWake wake) {
     if (n < 0 || n >= MAX_WAITED) n = n < 0 ? 0 : MAX_WAITED - 1;
-    InputSource* input = program_input;
-    if (input && input->waiting()) return Woken::input;
-    const int input_fd = input ? input->descriptor() : -1;
+    InputSource* input = wake == InputWake::none ? nullptr : program_input;
+    const bool already = input && input->waiting();
+    if (already && wake == InputWake::at_once) return Woken::input;
+    // Keys already waiting keep the terminal quiet or readable for ever (past
+    // what the kit reads ahead): only the descriptors then, so no loop spins.
+    const int input_fd = input && !already ? input->descriptor() : -1;
     pollfd all[MAX_WAITED];
     for (int i = 0; i < n; ++i) all[i] = {fds[i].fd, fds[i].events, 0};
     const int count = n + (input_fd >= 0 ? 1 : 0);

@@ -31,61 +31,22 @@ constexpr size_t FAST_RUN = 32 * 1024;
 // long catalogue costs it a few hundred writes.
 constexpr size_t FILE_RUN = 256 * 1024;
 constexpr int WAIT_SLICE_MS = 10;
+// A command's exit wakes its wait; the keyboard is looked at this often
+// meanwhile when keys are already waiting.
+constexpr int EXIT_SLICE_MS = 50;
 // How long a command given up may take to end on its end of input before
 // it gets SIGTERM.
 constexpr int GIVE_UP_GRACE_MS = 200;
 // How long a command that stopped reading may take to end, for its status.
 constexpr int ENDED_EARLY_WAIT_MS = 1000;
 
-struct Port {
-    LptTarget target;
-    std::string text;  // the target as opened, for messages
-    LptQueue queue;
-    bool failed = false;         // reported (or given up) in this job; the rest is dropped
-    bool given_up = false;       // the target stopped taking data; reported at the job's end
-    bool busy = false;           // given up while another job held the target
-    bool held_shown = false;     // the busy notice says that the job waits for the lock
-    bool slow = false;           // the target refused the bytes last offered
-    bool fifo = false;           // a pipe, of a command or named
-    size_t fast_run = FAST_RUN;  // the run while it takes every one
-    size_t unprinted = 0;        // bytes of a job given up that the target did not take
-
-    size_t pending() const { return queue.pending(); }
-    bool open() const { return target.fd >= 0 || target.child > 0; }
-    bool writable() const { return target.fd >= 0; }
-};
-
-Port ports[LPT_PORTS];
 LptLimits limits;
-LptFailureHandler failure_handler;
-LptEndWait end_wait = nullptr;
-LptBusyNotice busy_notice = nullptr;
 const StopToken* job_stop = nullptr;  // the current job's, if it has one
 bool end_hurried = false;             // the program ends: the job's end waits little
 
 // Whether the job is to end soon: its run was asked to stop, or the program ends.
 bool hurried() {
     return end_hurried || (job_stop && job_stop->requested());
-}
-
-bool valid(int port) {
-    return port >= 0 && port < LPT_PORTS;
-}
-
-std::string port_name(int port) {
-    return "LPT" + std::to_string(port + 1);
-}
-
-int index_of(const Port& p) {
-    return static_cast<int>(&p - ports);
-}
-
-void report(const Port& p, const std::string& head, const std::string& tail) {
-    LptFailure failure{index_of(p), head, p.text, tail};
-    if (failure_handler)
-        failure_handler(failure);
-    else
-        std::fprintf(stderr, "%s\n", failure.text().c_str());
 }
 
 int idle_ms(Clock::time_point since) {
@@ -120,34 +81,91 @@ class Patience {
     Clock::time_point since_ = Clock::now();
 };
 
-void call_end_wait() {
-    if (end_wait) end_wait();
+// A wait of the job's end either ran its course or gave way to waiting input.
+enum class Step { done, input };
+
+struct Port {
+    LptTarget target;
+    std::string text;  // the target as opened, for messages
+    LptQueue queue;
+    bool failed = false;         // reported (or given up) in this job; the rest is dropped
+    bool given_up = false;       // the target stopped taking data; reported at the job's end
+    bool busy = false;           // given up while another job held the target
+    bool held_shown = false;     // the busy notice says that the job waits for the lock
+    bool slow = false;           // the target refused the bytes last offered
+    bool fifo = false;           // a pipe, of a command or named
+    size_t fast_run = FAST_RUN;  // the run while it takes every one
+    size_t unprinted = 0;        // bytes of a job given up that the target did not take
+    // The end of the job under way, kept while its caller looks at input.
+    bool ending = false;
+    bool finishing = false;  // the command has its end of input, since finish_since
+    Patience end_patience{false};
+    Clock::time_point finish_since;
+
+    size_t pending() const { return queue.pending(); }
+    bool open() const { return target.fd >= 0 || target.child > 0; }
+    bool writable() const { return target.fd >= 0; }
+};
+
+Port ports[LPT_PORTS];
+LptFailureHandler failure_handler;
+LptBusyNotice busy_notice = nullptr;
+
+bool valid(int port) {
+    return port >= 0 && port < LPT_PORTS;
 }
 
-// Waits until the command has ended, at most ms (shortened once the job is
-// hurried), keeping the keyboard live. Commands that do not end are
-// terminated. How a failed command ended, or "".
-std::string finish_command(Port& p, int ms, bool keyboard = true) {
-    lpt_target_close_input(&p.target);
-    const auto start = Clock::now();
-    std::string outcome;
-    while (!lpt_target_ended(&p.target, &outcome)) {
+std::string port_name(int port) {
+    return "LPT" + std::to_string(port + 1);
+}
+
+int index_of(const Port& p) {
+    return static_cast<int>(&p - ports);
+}
+
+void report(const Port& p, const std::string& head, const std::string& tail) {
+    LptFailure failure{index_of(p), head, p.text, tail};
+    if (failure_handler)
+        failure_handler(failure);
+    else
+        std::fprintf(stderr, "%s\n", failure.text().c_str());
+}
+
+// Waits for the command to end until ms after since (shortened once the job
+// is hurried), woken by its exit where the system tells it; a command that
+// does not end is stopped. done with *outcome saying how a failed command
+// ended ("" for a success), or input (as wake lets it) with the command
+// still running.
+Step await_command(Port& p, Clock::time_point since, int ms, InputWake wake, std::string* outcome) {
+    while (!lpt_target_ended(&p.target, outcome)) {
         const int allowed = hurried() ? std::min(ms, GIVE_UP_GRACE_MS) : ms;
-        if (idle_ms(start) >= allowed) {
+        const int left = allowed - idle_ms(since);
+        if (left <= 0) {
             lpt_target_terminate(&p.target);
-            return "the command did not end and was stopped";
+            *outcome = "the command did not end and was stopped";
+            return Step::done;
         }
-        poll(nullptr, 0, WAIT_SLICE_MS);
-        if (keyboard) call_end_wait();
+        pollfd exited{p.target.exit_fd, POLLIN, 0};
+        const int slice = std::min(left, exited.fd >= 0 ? EXIT_SLICE_MS : WAIT_SLICE_MS);
+        if (wait_for(&exited, exited.fd >= 0 ? 1 : 0, slice, wake) == Woken::input)
+            return Step::input;
     }
     lpt_target_release(&p.target);
+    return Step::done;
+}
+
+// The command gets its end of input and up to ms to end, the keyboard aside.
+std::string finish_command(Port& p, int ms) {
+    lpt_target_close_input(&p.target);
+    std::string outcome;
+    await_command(p, Clock::now(), ms, InputWake::none, &outcome);
     return outcome;
 }
 
 // Stops the port's job: its bytes are dropped and its command is ended.
 void stop_job(Port& p) {
     p.queue.clear();
-    if (p.open()) finish_command(p, 0, false);
+    if (p.open()) finish_command(p, 0);
     p.failed = true;
 }
 
@@ -162,7 +180,7 @@ void fail_ended_early(Port& p) {
     if (p.failed) return;
     p.failed = true;
     p.queue.clear();
-    const std::string outcome = finish_command(p, ENDED_EARLY_WAIT_MS, false);
+    const std::string outcome = finish_command(p, ENDED_EARLY_WAIT_MS);
     std::string tail = ": the command ended early";
     const size_t status = outcome.find('(');
     if (status != std::string::npos) tail += " " + outcome.substr(status);
@@ -189,7 +207,7 @@ void give_up(Port& p, size_t unsent) {
     p.given_up = true;
     p.busy = !p.target.locked;
     p.queue.clear();
-    if (p.open()) finish_command(p, GIVE_UP_GRACE_MS, false);
+    if (p.open()) finish_command(p, GIVE_UP_GRACE_MS);
     p.failed = true;
 }
 
@@ -253,37 +271,52 @@ bool open_job(Port& p, int port) {
 }
 
 // The end of a job's wait: until the queue (and, for a pipe, the pipe) is
-// empty, the target fails, or it takes nothing for its patience.
-void drain_to_end(Port& p) {
-    Patience patience(false);
-    for (;;) {
+// empty, the target fails, or it takes nothing for its patience; or input,
+// as wake lets it, with the wait to go on.
+Step drain_to_end(Port& p, InputWake wake) {
+    while (p.writable()) {
         const size_t before = p.pending() + unread_in_pipe(p);
-        if (!drain(p)) return;
-        if (p.pending() == 0 && unread_in_pipe(p) == 0) return;
+        if (!drain(p)) break;
+        if (p.pending() == 0 && unread_in_pipe(p) == 0) break;
         // With nothing queued only the pipe's end is of interest: events 0
         // still reports POLLERR when the command has closed it.
         pollfd w{p.target.fd, static_cast<short>(p.pending() > 0 ? POLLOUT : 0), 0};
-        poll(&w, p.target.locked ? 1 : 0, WAIT_SLICE_MS);  // a lock is waited for in slices
+        // A lock is waited for in slices.
+        const Woken woke = wait_for(&w, p.target.locked ? 1 : 0, WAIT_SLICE_MS, wake);
         if (p.target.is_pipe() && (w.revents & POLLERR)) {
             fail_ended_early(p);
-            return;
+            break;
         }
-        call_end_wait();
-        if (!p.writable()) return;  // the job was ended meanwhile
         const size_t after = p.pending() + unread_in_pipe(p);
-        if (after < before) patience.progress();
-        if (!p.target.locked) patience.held_elsewhere();
-        if (patience.over()) {
+        if (after < before) p.end_patience.progress();
+        if (!p.target.locked) p.end_patience.held_elsewhere();
+        if (p.end_patience.over()) {
             give_up(p, 0);
-            return;
+            break;
         }
+        if (woke == Woken::input) return Step::input;
     }
+    return Step::done;
 }
 
-void end_job(Port& p) {
-    if (p.writable()) drain_to_end(p);
+// Ends the port's job: its queue drained, its command ended, what failed
+// reported; or input, as wake lets it, with the end to go on where it was.
+Step end_job(Port& p, InputWake wake) {
+    if (!p.ending) {
+        p.ending = true;
+        p.finishing = false;
+        p.end_patience = Patience(false);
+    }
+    if (p.writable() && drain_to_end(p, wake) == Step::input) return Step::input;
     if (p.open()) {
-        const std::string outcome = finish_command(p, limits.stall_ms);
+        if (!p.finishing) {
+            lpt_target_close_input(&p.target);
+            p.finishing = true;
+            p.finish_since = Clock::now();
+        }
+        std::string outcome;
+        if (await_command(p, p.finish_since, limits.stall_ms, wake, &outcome) == Step::input)
+            return Step::input;
         if (!outcome.empty() && !p.failed) report(p, "", ": " + outcome);
     }
     show_held(p, false);
@@ -293,8 +326,17 @@ void end_job(Port& p) {
                                   : ": the printer is not taking data, ") +
                    std::to_string(p.unprinted) + " bytes not printed");
     p.queue.clear();
-    p.failed = p.given_up = p.busy = false;
+    p.failed = p.given_up = p.busy = p.ending = false;
     p.unprinted = 0;
+    return Step::done;
+}
+
+// Every port's job's end, in port order.
+Step end_jobs(InputWake wake) {
+    for (Port& p : ports)
+        if (end_job(p, wake) == Step::input) return Step::input;
+    job_stop = nullptr;
+    return Step::done;
 }
 
 // Waits in slices until the queue is below its bound. With the program's
@@ -434,8 +476,11 @@ void lpt_begin(const StopToken* stop) {
 }
 
 void lpt_end() {
-    for (Port& p : ports) end_job(p);
-    job_stop = nullptr;
+    end_jobs(InputWake::none);
+}
+
+bool lpt_end_until_input() {
+    return end_jobs(wait_has_input() ? InputWake::arriving : InputWake::none) == Step::done;
 }
 
 void lpt_end_hurried() {
@@ -460,10 +505,6 @@ void lpt_set_limits(const LptLimits& new_limits) {
 
 void lpt_set_busy_notice(LptBusyNotice notice) {
     busy_notice = notice;
-}
-
-void lpt_set_end_wait(LptEndWait hook) {
-    end_wait = hook;
 }
 
 size_t lpt_queued(int port) {

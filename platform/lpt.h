@@ -44,6 +44,12 @@ void lpt_begin(const StopToken* stop = nullptr);
 void lpt_end();
 // The same with the patience of a job asked to stop: the program ends.
 void lpt_end_hurried();
+// The same, giving the program's input (event_wait.h) its turn: false when
+// input is waiting while the job still ends. The caller looks at it (it may
+// request the job's stop token, which hurries the end) and calls again; true
+// once the job has ended. Keys already waiting end a wait only at its end,
+// so a caller that leaves them waiting does not spin.
+bool lpt_end_until_input();
 // Writes what each open target takes now, without waiting.
 void lpt_flush();
 
@@ -98,11 +104,6 @@ void lpt_set_target(int port, const std::string& text);
 // The target text of a port as it would be used now ("|lpr", "/dev/usb/lp0",
 // "LPT1.PRN"); "" for a bad port number.
 std::string lpt_target(int port);
-
-// Called every slice while the end of a job waits, so that the program
-// keeps its keyboard (it may request the job's stop token). Null: no hook.
-using LptEndWait = void (*)();
-void lpt_set_end_wait(LptEndWait hook);
 
 // The bytes queued for a port that its target has not taken yet.
 size_t lpt_queued(int port);

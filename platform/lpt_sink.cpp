@@ -16,8 +16,12 @@ void LptSink::flush() {
     lpt_flush();
 }
 
-void LptSink::finish() {
-    if (!open_) return;
+LptSink::~LptSink() {
+    if (open_) lpt_end();
+}
+
+bool LptSink::finish() {
+    if (open_ && !lpt_end_until_input()) return false;
     open_ = false;
-    lpt_end();
+    return true;
 }

@@ -1,5 +1,6 @@
 // A printer port as a run's byte sink: the port's job begins with the sink
-// and ends at finish() (or when the sink goes away).
+// and ends at finish(), which gives way to the program's input (or when the
+// sink goes away, the keyboard aside).
 #pragma once
 
 #include <chrono>
@@ -12,7 +13,7 @@ class LptSink : public ByteSink {
   public:
     // port 0..2; the job ends soon once stop is requested.
     LptSink(int port, const StopToken& stop);
-    ~LptSink() override { finish(); }
+    ~LptSink() override;
     LptSink(const LptSink&) = delete;
     LptSink& operator=(const LptSink&) = delete;
 
@@ -20,7 +21,7 @@ class LptSink : public ByteSink {
     char* reserve(size_t n) override { return lpt_reserve(port_, n); }
     void commit(size_t k) override { lpt_commit(port_, k); }
     void flush() override;
-    void finish() override;
+    bool finish() override;
 
   private:
     int port_;

@@ -6,6 +6,7 @@
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,6 +138,8 @@ bool open_pipe(LptTarget* t, const std::string& command, std::string* reason) {
     t->fd = in[1];
     t->stderr_fd = err[0];
     t->child = pid;
+    // Close-on-exec by nature; without it (an old kernel) the end is polled.
+    t->exit_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     return true;
 }
 
@@ -248,6 +251,7 @@ void lpt_target_terminate(LptTarget* t) {
 void lpt_target_release(LptTarget* t) {
     lpt_target_close_input(t);
     if (t->stderr_fd >= 0) close(t->stderr_fd);
+    if (t->exit_fd >= 0) close(t->exit_fd);
     *t = LptTarget{};
 }
 

@@ -11,6 +11,7 @@ struct LptTarget {
     int fd = -1;              // written without blocking
     pid_t child = -1;         // the command, for a pipe: the leader of its own process group
     int stderr_fd = -1;       // the command's standard error, read without blocking
+    int exit_fd = -1;         // readable once the command has ended (-1: not to be had)
     std::string stderr_text;  // its first line, for the failure message
     bool locked = true;       // false while another job holds the file's lock
 
@@ -28,8 +29,8 @@ bool lpt_target_ready(LptTarget* target);
 void lpt_target_collect_stderr(LptTarget* target);
 // Closes the target's input. For a pipe the command then gets end of input.
 void lpt_target_close_input(LptTarget* target);
-// Whether the command has ended; once it has, *outcome describes how when it
-// was not a success ("" otherwise). A target without a command has ended.
+// Whether the command has ended (exit_fd, polled, says when to ask); once it has, *outcome
+// describes how when it was not a success ("" otherwise). A target without a command has ended.
 bool lpt_target_ended(LptTarget* target, std::string* outcome);
 // Ends the command that did not end by itself: SIGTERM to its process group,
 // a short grace, then SIGKILL; it is reaped. Then releases the target.

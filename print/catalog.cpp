@@ -45,7 +45,6 @@ long print_catalog_stream(CatalogJob& job, const library_family& family, const c
 long run_catalog(CatalogJob& job, const library_family& family, const char* library_path,
                  LibraryFiles& files) {
     const long printed = print_catalog_stream(job, family, library_path, files);
-    job.observer.ending();
-    job.sink.finish();
+    job.finish();
     return printed;
 }

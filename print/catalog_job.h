@@ -56,6 +56,9 @@ class CatalogObserver {
     // The catalogue is sent; the sink is about to be finished, which waits
     // while a slow printer takes what is queued.
     virtual void ending() {}
+    // The sink's finishing gave way to waiting input: the observer decides,
+    // leaving the keys it does not act on waiting, in order.
+    virtual PollDecision poll_while_ending() { return PollDecision::go_on; }
 };
 
 class CatalogJob {
@@ -73,6 +76,13 @@ class CatalogJob {
         if (observer.poll() == PollDecision::stop) stop.request();
     }
     bool stopped() const { return stop.requested(); }
+    // The run is sent: the sink is finished, the observer deciding whenever
+    // the wait gives way to waiting input.
+    void finish() const {
+        observer.ending();
+        while (!sink.finish())
+            if (observer.poll_while_ending() == PollDecision::stop) stop.request();
+    }
 
     const CatalogPrinter& printer;
     ByteSink& sink;

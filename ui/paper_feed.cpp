@@ -10,8 +10,10 @@ namespace {
 void print_bytes(const void* bytes, size_t n) {
     StopToken stop;
     PrintInProgress printing(stop);
-    LptJob job(&stop);
+    lpt_begin(&stop);
     lpt_write(vexalo_cfg.prn_port, bytes, n);
+    while (!lpt_end_until_input())
+        if (keyboard_while_job_ends() == PollDecision::stop) stop.request();
 }
 
 }  // namespace

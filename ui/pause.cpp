@@ -86,17 +86,17 @@ class Keyboard : public InputSource {
     bool waiting() override { return kbmhit() != 0; }
 };
 
+}  // namespace
+
 // Only the keys that give the job up are taken from those waiting: Esc, and
 // Alt-X while a catalogue prints (elsewhere its quit waits for the menu).
 // Any other key stays for whatever reads the keyboard next, as one typed
 // during a form feed does.
-void keyboard_while_job_ends() {
+PollDecision keyboard_while_job_ends() {
     static const int give_up[] = {KEY_ESC, KEY_ALT_X};
     const TypeAheadHold others(give_up, catalogue_in_print ? 2 : 1);
-    if (others.found()) confirm_abort_print();
+    return others.found() ? confirm_abort_print() : PollDecision::go_on;
 }
-
-}  // namespace
 
 PollDecision confirm_abort_print() {
     const int key = getxch();
@@ -110,7 +110,6 @@ PollDecision confirm_abort_print() {
 void install_print_keyboard() {
     static Keyboard keyboard;
     wait_set_input(&keyboard);
-    lpt_set_end_wait(keyboard_while_job_ends);
 }
 
 // While a catalogue prints, the read that ran the quit confirmation returns

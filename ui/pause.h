@@ -12,11 +12,14 @@
 // what prints is then requested too).
 PollDecision confirm_abort_print();
 
-// Gives the ports the keyboard: a write that waits for a slow printer gives
-// way to a waiting key, and while the end of a job waits for the printer Esc,
-// S gives the job up (and Alt-X quits, in a catalogue) while any other key
-// stays waiting, in order. Called at start-up.
+// Registers the keyboard with the ports' wait: a write that waits for a slow
+// printer gives way to a waiting key, and the end of a job to the poll below.
+// Called at start-up.
 void install_print_keyboard();
+
+// The poll while a job's end waits for the printer: Esc, S gives the job up
+// (and Alt-X quits, in a catalogue); any other key stays waiting, in order.
+PollDecision keyboard_while_job_ends();
 
 // Marks a printing operation (a form feed, a line feed), its job's end
 // included: the pause dialog's Stop requests its token.

@@ -94,6 +94,7 @@ class ScreenCatalog : public CatalogObserver {
     // which a slow printer makes long: the screen shows meanwhile that the
     // pause dialog is gone and the catalogue is finishing.
     void ending() override { screen_refresh(); }
+    PollDecision poll_while_ending() override { return keyboard_while_job_ends(); }
 };
 
 // One library's catalogue with its status window, printed with the

@@ -94,4 +94,33 @@ TEST_F(EventWait, WithoutInputOnlyThePortsAndTheTimeCount) {
     EXPECT_GE(seconds_since(start), 0.04);
 }
 
+// The end of a job leaves keys it does not want waiting: they must not end
+// each of its waits at once (it would spin), but a key typed while none
+// waits still ends one at once.
+TEST_F(EventWait, WaitingInputEndsAnArrivingWaitOnlyAtItsEndAndNewInputAtOnce) {
+    PipeInput input;
+    wait_set_input(&input);
+    input.type();
+    auto start = Clock::now();
+    EXPECT_EQ(wait_for(nullptr, 0, 100, InputWake::arriving), Woken::input);
+    EXPECT_GE(seconds_since(start), 0.09) << "the waiting key did not cut the wait short";
+
+    PipeInput quiet;  // nothing typed yet
+    wait_set_input(&quiet);
+    quiet.keys_mean_something = false;
+    std::thread typist([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        quiet.keys_mean_something = true;
+        quiet.type();
+    });
+    start = Clock::now();
+    EXPECT_EQ(wait_for(nullptr, 0, 5000, InputWake::arriving), Woken::input);
+    EXPECT_LT(seconds_since(start), 2.0) << "the new key ended the wait";
+    typist.join();
+
+    start = Clock::now();
+    EXPECT_EQ(wait_for(nullptr, 0, 60, InputWake::none), Woken::timeout);
+    EXPECT_GE(seconds_since(start), 0.05) << "input plays no part";
+}
+
 }  // namespace

@@ -276,4 +276,45 @@ TEST_F(LptSlowTest, HurriedJobGivesUpATargetThatTakesNothingAndCountsWhatWasNotP
                                 std::to_string(not_printed) + " bytes not printed");
 }
 
+// The end of a job gives way to waiting input and, called again, goes on
+// where it was: a command that ends late gets all its bytes, a target that
+// takes nothing is still given up after its patience, reported once.
+TEST_F(LptSlowTest, EndOfAJobGivesWayToWaitingInputAndGoesOnWhereItWas) {
+    LptLimits limits;
+    limits.stall_ms = 1500;
+    lpt_set_limits(limits);
+    wait_set_input(&timed_key);
+    key_from_ns = 0;  // a key waits throughout
+    const auto end_job = [](int* gave_way) {
+        const auto start = Clock::now();
+        while (!lpt_end_until_input() && seconds_since(start) < 10) ++*gave_way;
+        return seconds_since(start);
+    };
+
+    ScopedEnv command("VEXALO_LPT1", "|cat > piped.out; sleep 0.3");
+    const std::string bytes = pattern(20000, 11);
+    lpt_begin();
+    EXPECT_EQ(write(bytes), LPT_STATUS_READY);
+    int gave_way = 0;
+    const double ended_in = end_job(&gave_way);
+    EXPECT_GT(gave_way, 0);
+    EXPECT_LT(ended_in, 1.4) << "the command's end, not its time limit, ended the job";
+    EXPECT_TRUE(read_file("piped.out") == bytes);
+    EXPECT_TRUE(failures_.empty()) << failures_[0];
+
+    FifoPrinter fifo(path("lpt1.fifo"));  // never read
+    ASSERT_TRUE(fifo.ok());
+    ScopedEnv stalled("VEXALO_LPT1", path("lpt1.fifo").c_str());
+    limits.stall_ms = 300;
+    lpt_set_limits(limits);
+    lpt_begin();
+    EXPECT_EQ(write(pattern(BEYOND_PIPE, 12)), LPT_STATUS_TIMEOUT);
+    gave_way = 0;
+    EXPECT_LT(end_job(&gave_way), 3.0) << "given up after its patience";
+    EXPECT_GT(gave_way, 0);
+    ASSERT_EQ(failures_.size(), 1u);
+    EXPECT_NE(failures_[0].find(": the printer is not taking data, "), std::string::npos);
+    wait_set_input(nullptr);
+}
+
 }  // namespace

@@ -66,7 +66,10 @@ class PageOutput::Sink : public ByteSink {
         return reinterpret_cast<char*>(buffer_.data() + reserved_at_);
     }
     void commit(size_t k) override { buffer_.resize(reserved_at_ + k); }
-    void finish() override { drain(); }
+    bool finish() override {
+        drain();
+        return true;
+    }
 
   private:
     static constexpr size_t kBlock = 64 * 1024;
