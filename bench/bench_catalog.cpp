@@ -40,14 +40,14 @@ constexpr long MEMORY_LIMIT_KB = 8 * 1024;
 constexpr long MEMORY_GROWTH_KB = 512;
 
 struct Library {
-    LibraryKind kind;
+    WrittenFamilies kind;
     const char* names_ext;
     const char* pictures_ext;
     const char* small_base;
     const char* large_base;
 };
-const Library PRINT_SHOP = {LibraryKind::print_shop, ".NAM", ".DAT", "PS10K", "PS100K"};
-const Library PRINT_MASTER = {LibraryKind::print_master, ".SDR", ".SHP", "PM10K", "PM100K"};
+const Library PRINT_SHOP = {family_printshop, ".NAM", ".DAT", "PS10K", "PS100K"};
+const Library PRINT_MASTER = {family_printmaster, ".SDR", ".SHP", "PM10K", "PM100K"};
 
 struct Case {
     const char* title;

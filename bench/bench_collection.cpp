@@ -61,7 +61,7 @@ bool prepare_collection(const std::string& dir) {
         fs::create_directories(src);
         for (int l = 0; l < LIBRARIES_PER_ZIP; ++l)
             if (!write_numbered_library(src, "L" + std::to_string(z * LIBRARIES_PER_ZIP + l),
-                                        LibraryKind::print_shop, PICTURES))
+                                        family_printshop, PICTURES))
                 return fail("cannot write the libraries in " + src);
         if (!sh("cd " + src + " && zip -q -r " + dir + "/iso/CLIPART/" + zip_name(z) + " ."))
             return fail("zip failed");

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     const std::string tool = argv[1], dir = argv[2];
     mkdir(dir.c_str(), 0755);
     if (chdir(dir.c_str()) != 0) return fail("cannot enter " + dir);
-    if (!write_numbered_library(".", "EXPORT", LibraryKind::print_shop, PICTURES) ||
+    if (!write_numbered_library(".", "EXPORT", family_printshop, PICTURES) ||
         !rewrite_in_one_write("EXPORT.NAM") || !rewrite_in_one_write("EXPORT.DAT"))
         return fail("cannot write the library in " + dir);
     const std::vector<std::string> export_args = {tool, "export", "EXPORT", "-o", "exported"};

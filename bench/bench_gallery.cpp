@@ -47,8 +47,7 @@ bool prepare_collection() {
     if (fs::exists("collection/" + library_name(LIBRARIES - 1) + ".DAT")) return true;
     fs::create_directories("collection");
     for (int n = 0; n < LIBRARIES; ++n)
-        if (!write_numbered_library("collection", library_name(n), LibraryKind::print_shop,
-                                    PICTURES))
+        if (!write_numbered_library("collection", library_name(n), family_printshop, PICTURES))
             return fail("cannot write the libraries");
     return true;
 }

@@ -89,14 +89,13 @@ bool prepare(const std::string& catalog, const std::string& dir, Inputs* in) {
     fs::create_directories(pbm_dir);
     bool written = true;
     const bool library = write_numbered_library(
-        dir, "PS5600", LibraryKind::print_shop, PAGES_100,
-        [&](const std::string& name, const Bitmap& b) {
+        dir, "PS5600", family_printshop, PAGES_100, [&](const std::string& name, const Bitmap& b) {
             const std::string path = pbm_dir + "/" + name + ".pbm";
             written = write_pbm(path, b) && rewrite_in_one_write(path) && written;
             in->pbm_files.push_back(path);
         });
     if (!library || !written) return fail("cannot write the pictures in " + dir);
-    if (!write_numbered_library(dir, "PS100K", LibraryKind::print_shop, LARGE))
+    if (!write_numbered_library(dir, "PS100K", family_printshop, LARGE))
         return fail("cannot write the large library in " + dir);
     in->stream_100 = dir + "/PS5600.PRN";
     in->stream_large = dir + "/PS100K.PRN";

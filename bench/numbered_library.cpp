@@ -5,7 +5,7 @@
 #include "data/demo/drawing.h"
 
 bool write_numbered_library(
-    const std::string& dir, const std::string& base, LibraryKind kind, long count,
+    const std::string& dir, const std::string& base, WrittenFamilies kind, long count,
     const std::function<void(const std::string& name, const Bitmap& picture)>& each_picture) {
     std::vector<Bitmap> shapes;
     for (int s = 0; s < SHAPE_KINDS; ++s) {

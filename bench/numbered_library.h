@@ -12,5 +12,5 @@
 // to each_picture when one is given; false when the library could not be
 // written.
 bool write_numbered_library(
-    const std::string& dir, const std::string& base, LibraryKind kind, long count,
+    const std::string& dir, const std::string& base, WrittenFamilies kind, long count,
     const std::function<void(const std::string& name, const Bitmap& picture)>& each_picture = {});

@@ -2,23 +2,6 @@
 
 namespace {
 
-// The families whose pictures files a kind writes; they share a names file.
-std::vector<const library_family*> families_of(LibraryKind kind) {
-    switch (kind) {
-        case LibraryKind::print_shop:
-            return {&family_printshop};
-        case LibraryKind::new_print_shop:
-            return {&family_printshop_pog, &family_printshop_png};
-        case LibraryKind::new_print_shop_pog:
-            return {&family_printshop_pog};
-        case LibraryKind::new_print_shop_png:
-            return {&family_printshop_png};
-        case LibraryKind::print_master:
-            break;
-    }
-    return {&family_printmaster};
-}
-
 std::FILE* create(const std::string& host_dir, const std::string& base, const char* ext) {
     return std::fopen((host_dir + "/" + base + ext).c_str(), "wb");
 }
@@ -26,12 +9,12 @@ std::FILE* create(const std::string& host_dir, const std::string& base, const ch
 }  // namespace
 
 LibraryWriter::LibraryWriter(const std::string& host_dir, const std::string& base,
-                             LibraryKind kind) {
-    const std::vector<const library_family*> families = families_of(kind);
-    family_ = families.front();
+                             WrittenFamilies families)
+    : family_(families.first) {
     names_ = create(host_dir, base, family_->names_ext);
     ok_ = names_ != nullptr;
-    for (const library_family* family : families) {
+    for (const library_family* family : {families.first, families.second}) {
+        if (!family) continue;
         std::FILE* file = create(host_dir, base, family->pictures_ext);
         ok_ = ok_ && file;
         if (!file) continue;

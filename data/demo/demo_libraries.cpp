@@ -8,12 +8,12 @@ namespace {
 // that a new user sees a catalogue run over two pages; BROKEN is damaged
 // after it is written, for vexalo-lib check to show what it finds.
 const DemoLibrary LIBRARIES[] = {
-    {"SHAPES", LibraryKind::print_shop, ImageKind::pbm_raw, 64, 0, false, true},
-    {"ARROWS", LibraryKind::print_shop, ImageKind::pbm_plain, 8, 8, false, false},
-    {"FIGURES", LibraryKind::new_print_shop, ImageKind::pgm, 20, 3, false, true},
-    {"PMSHAPES", LibraryKind::print_master, ImageKind::png, 18, 0, true, false},
-    {"NMSIGNS", LibraryKind::print_master, ImageKind::ppm, 12, 6, true, true},
-    {"BROKEN", LibraryKind::print_master, ImageKind::png, 10, 2, true, false},
+    {"SHAPES", family_printshop, ImageKind::pbm_raw, 64, 0, false, true},
+    {"ARROWS", family_printshop, ImageKind::pbm_plain, 8, 8, false, false},
+    {"FIGURES", new_print_shop_styles, ImageKind::pgm, 20, 3, false, true},
+    {"PMSHAPES", family_printmaster, ImageKind::png, 18, 0, true, false},
+    {"NMSIGNS", family_printmaster, ImageKind::ppm, 12, 6, true, true},
+    {"BROKEN", family_printmaster, ImageKind::png, 10, 2, true, false},
 };
 
 // The sizes the shapes of a sized library take in turn.

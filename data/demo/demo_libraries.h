@@ -13,7 +13,7 @@ enum class ImageKind { pbm_raw, pbm_plain, pgm, ppm, png };
 
 struct DemoLibrary {
     const char* name;
-    LibraryKind family;
+    WrittenFamilies family;
     ImageKind image;
     int count, first_shape;
     bool sized;       // PrintMaster and NewsMaster shapes of several sizes

@@ -18,7 +18,7 @@ class DirectoriesE2e : public e2e::VexaloSession {
   protected:
     void SetUp() override {
         fs::create_directories(dir_ / "art" / "clip");
-        LibraryWriter writer((dir_ / "art" / "clip").string(), "INSIDE", LibraryKind::print_shop);
+        LibraryWriter writer((dir_ / "art" / "clip").string(), "INSIDE", family_printshop);
         ASSERT_TRUE(writer.ok());
         writer.add("ONLY", Bitmap(88, 52));
         ASSERT_TRUE(writer.close());

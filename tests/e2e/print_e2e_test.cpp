@@ -59,7 +59,7 @@ struct Shape {
 
 // Writes a library whose pictures are numbered from 1; shapes (for the
 // PrintMaster family) give each picture's size in turn.
-void write_library(const fs::path& folder, const std::string& base, LibraryKind kind, int count,
+void write_library(const fs::path& folder, const std::string& base, WrittenFamilies kind, int count,
                    const std::vector<Shape>& shapes = {{88, 52}}) {
     fs::create_directories(folder);
     LibraryWriter writer(folder.string(), base, kind);
@@ -283,8 +283,8 @@ TEST_F(PrintE2e, PrintShopCatalogueArrivesInLpt1ByteForByte) {
         EnvList env;
         fs::path target;
     };
-    write_library(dir_, "OTHER", LibraryKind::print_shop, 2);
-    write_library(dir_, "SMALL", LibraryKind::print_shop, 9);
+    write_library(dir_, "OTHER", family_printshop, 2);
+    write_library(dir_, "SMALL", family_printshop, 9);
     const std::string expected = expected_catalogue(family_printshop, "printshop", "SMALL", dir_);
     expect_pictures(expected, "Print Shop(tm)", "SMALL", 9);
     const fs::path chosen = dir_ / "out" / "printer.out";
@@ -318,7 +318,7 @@ TEST_F(PrintE2e, PrintShopCatalogueArrivesInLpt1ByteForByte) {
 }
 
 TEST_F(PrintE2e, EscPausesALongCatalogueContinueGoesOnAndStopEndsTheJob) {
-    write_library(dir_, "BIG", LibraryKind::print_shop, 10 * 56);
+    write_library(dir_, "BIG", family_printshop, 10 * 56);
     const std::string full = reference_catalogue(family_printshop, "BIG", dir_);
     SlowPort port(dir_ / "lpt1.fifo");
     ASSERT_TRUE(port.ok());
@@ -418,7 +418,7 @@ TEST_F(PrintE2e, PictureNamesWithControlBytesShowAsTheirGlyphs) {
          "\u00A231m RED"},
     };
     {
-        LibraryWriter writer(dir_.string(), "CTRL", LibraryKind::print_shop);
+        LibraryWriter writer(dir_.string(), "CTRL", family_printshop);
         for (size_t i = 0; i < names.size(); ++i)
             writer.add(names[i].first, picture(static_cast<int>(i)));
         ASSERT_TRUE(writer.close());
@@ -468,9 +468,9 @@ TEST_F(PrintE2e, BothNewPrintShopStylesAndAPrintMasterLibraryPrint) {
     };
     const std::vector<Shape> ps = {{88, 52}};
     const std::vector<Shape> shapes = {{88, 52}, {40, 20}, {120, 64}, {13, 7}, {97, 33}};
-    write_library(dir_, "NPS", LibraryKind::new_print_shop, 9);
-    write_library(dir_, "ONLYNEW", LibraryKind::new_print_shop_png, 3);
-    write_library(dir_, "SHAPES", LibraryKind::print_master, 5, shapes);
+    write_library(dir_, "NPS", new_print_shop_styles, 9);
+    write_library(dir_, "ONLYNEW", family_printshop_png, 3);
+    write_library(dir_, "SHAPES", family_printmaster, 5, shapes);
     const Case cases[] = {
         {"original style", "pwo", family_printshop_pog, "pog",
          "New Print Shop(tm) \"Original\" Style", "NPS", 9, "ONLYNEW", ps},
@@ -498,7 +498,7 @@ TEST_F(PrintE2e, BothNewPrintShopStylesAndAPrintMasterLibraryPrint) {
 }
 
 TEST_F(PrintE2e, NewDirTypedInLowerCaseIsCheckedStoredAndListedFrom) {
-    write_library(dir_ / "art" / "clip", "INSIDE", LibraryKind::print_shop, 3);
+    write_library(dir_ / "art" / "clip", "INSIDE", family_printshop, 3);
     const std::string expected =
         expected_catalogue(family_printshop, "printshop", "ART\\CLIP\\INSIDE", dir_);
     expect_pictures(expected, "Print Shop(tm)", "ART\\CLIP\\INSIDE", 3);
@@ -636,7 +636,7 @@ void expect_ended_as_a_stop(const std::string& got, const std::string& full) {
 }
 
 TEST_F(PrintE2e, QuitWhilePrintingEndsTheCatalogueAsStopDoesThenTheProgram) {
-    write_library(dir_, "BIG", LibraryKind::print_shop, 10 * 56);
+    write_library(dir_, "BIG", family_printshop, 10 * 56);
     const std::string full = reference_catalogue(family_printshop, "BIG", dir_);
     SlowPort port(dir_ / "lpt1.fifo");
     ASSERT_TRUE(port.ok());
@@ -667,7 +667,7 @@ TEST_F(PrintE2e, QuitWhilePrintingEndsTheCatalogueAsStopDoesThenTheProgram) {
 // was not printed in the error box, and the command's whole process group
 // is ended and reaped before the box shows.
 TEST_F(PrintE2e, CommandThatTakesNoDataIsGivenUpFromTheKeyboardAndLeavesNoProcess) {
-    write_library(dir_, "BIG", LibraryKind::print_shop, 10 * 56);
+    write_library(dir_, "BIG", family_printshop, 10 * 56);
     const fs::path pid_file = dir_ / "command.pid";
     auto t = start({{"VEXALO_LPT1", "|echo $$ > '" + pid_file.string() + "'; exec sleep 300"}});
     t->ch('p');
@@ -705,7 +705,7 @@ TEST_F(PrintE2e, CommandThatTakesNoDataIsGivenUpFromTheKeyboardAndLeavesNoProces
 // catalogue waits for it, the line goes once the lock is free and the
 // catalogue arrives whole; held again, Esc and S give the job up as busy.
 TEST_F(PrintE2e, TargetAnotherJobHoldsIsWaitedForOnScreenAndEscGivesItUp) {
-    write_library(dir_, "SMALL", LibraryKind::print_shop, 9);
+    write_library(dir_, "SMALL", family_printshop, 9);
     const std::string expected = expected_catalogue(family_printshop, "printshop", "SMALL", dir_);
     const fs::path target = dir_ / "held.prn";
     const std::string waiting = "Waiting for LPT1: another job is printing to it (Esc gives up)";
@@ -749,7 +749,7 @@ TEST_F(PrintE2e, TargetAnotherJobHoldsIsWaitedForOnScreenAndEscGivesItUp) {
 // (SIGTERM) or at once from the handler (SIGQUIT). The command has a group of
 // its own, which the terminal's hang-up at the program's end does not reach.
 TEST_F(PrintE2e, EndedBySignalWhilePrintingLeavesNoCommandBehind) {
-    write_library(dir_, "BIG", LibraryKind::print_shop, 10 * 56);
+    write_library(dir_, "BIG", family_printshop, 10 * 56);
     for (const int sig : {SIGTERM, SIGQUIT}) {
         SCOPED_TRACE(strsignal(sig));
         const fs::path pid_file = dir_ / "command.pid";

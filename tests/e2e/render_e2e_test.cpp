@@ -26,7 +26,7 @@ class RenderE2e : public e2e::VexaloSession {};
 
 TEST_F(RenderE2e, APipeTargetIntoTheRendererLeavesAPdfWithEveryCaption) {
     {
-        LibraryWriter writer(dir_.string(), "SMALL", LibraryKind::print_shop);
+        LibraryWriter writer(dir_.string(), "SMALL", family_printshop);
         for (int n = 1; n <= 9; ++n) {
             Bitmap b(88, 52);
             for (int x = 0; x < 88; ++x) b.set(x, n * 5);

@@ -77,8 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ScratchFolder folder("vexalo-fuzz-lib");
     const std::string dir = folder.path().string();
     {
-        LibraryWriter writer(dir, "FUZZ",
-                             shapes ? LibraryKind::print_master : LibraryKind::print_shop);
+        LibraryWriter writer(dir, "FUZZ", shapes ? family_printmaster : family_printshop);
         for (size_t i = 0; i < names.size(); ++i) writer.add(names[i], pictures[i]);
         if (!writer.close()) std::abort();
     }

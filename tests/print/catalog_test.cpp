@@ -51,7 +51,7 @@ class Catalog : public ::testing::Test {
     void SetUp() override { setenv("VEXALO_DRIVE_D", dir_.path().c_str(), 1); }
     void TearDown() override { unsetenv("VEXALO_DRIVE_D"); }
 
-    void write_library(LibraryKind kind, int n, const std::string& base = "LIB") {
+    void write_library(WrittenFamilies kind, int n, const std::string& base = "LIB") {
         LibraryWriter writer(dir_.path(), base, kind);
         for (int i = 0; i < n; ++i) writer.add(name_of(i), picture(i));
         ASSERT_TRUE(writer.close());
@@ -94,7 +94,7 @@ class Catalog : public ::testing::Test {
 };
 
 TEST_F(Catalog, PrintShopLibraryComesBackPictureForPictureInBothLayouts) {
-    write_library(LibraryKind::print_shop, 10);
+    write_library(family_printshop, 10);
     for (int mode : {1, 0}) {
         SCOPED_TRACE(mode);
         vexalo_cfg.printer.graphics_mode = static_cast<int16_t>(mode);
@@ -117,7 +117,7 @@ TEST_F(Catalog, PageRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pictures);
-        write_library(LibraryKind::print_shop, c.pictures);
+        write_library(family_printshop, c.pictures);
         Recorder recorder;
         const Printout out = print(family_printshop, recorder);
         EXPECT_EQ(rows_per_page(out), c.rows);
@@ -130,7 +130,7 @@ TEST_F(Catalog, PageRules) {
 }
 
 TEST_F(Catalog, RowsPerPageBelowOneCountsAsOne) {
-    write_library(LibraryKind::print_shop, 3);
+    write_library(family_printshop, 3);
     vexalo_cfg.printer.pics_per_row = 1;
     for (int rows : {0, -7}) {
         vexalo_cfg.rows_per_page = static_cast<int16_t>(rows);
@@ -142,7 +142,7 @@ TEST_F(Catalog, RowsPerPageBelowOneCountsAsOne) {
 }
 
 TEST_F(Catalog, NamesEndingFirstEndTheCatalogue) {
-    write_library(LibraryKind::print_shop, 9);
+    write_library(family_printshop, 9);
     const std::vector<uint8_t> names = read_file_bytes(dir_.file("LIB.NAM"));
     dir_.write("LIB.NAM", std::vector<uint8_t>(names.begin(), names.begin() + 16 * 4 + 9));
     Recorder recorder;
@@ -150,7 +150,7 @@ TEST_F(Catalog, NamesEndingFirstEndTheCatalogue) {
 }
 
 TEST_F(Catalog, StopAtThePageHeaderPrintsNoRowAndNoFormFeed) {
-    write_library(LibraryKind::print_shop, 20);
+    write_library(family_printshop, 20);
     Recorder recorder;
     recorder.stop_at_poll = 1;
     const Printout out = print(family_printshop, recorder);
@@ -163,7 +163,7 @@ TEST_F(Catalog, StopAtThePageHeaderPrintsNoRowAndNoFormFeed) {
 }
 
 TEST_F(Catalog, StopInsideARowEndsAfterItWithTheEndOfJob) {
-    write_library(LibraryKind::print_shop, 20);
+    write_library(family_printshop, 20);
     Recorder recorder;
     recorder.stop_at_poll = 1 + 8 + 7 + 4;  // header, first row, then the second row's fourth pass
     const Printout out = print(family_printshop, recorder);
@@ -178,7 +178,7 @@ TEST_F(Catalog, PrintMasterShapesAreEachCentredInTheirCell) {
     const std::vector<Bitmap> shapes = {picture(1, 88, 52), picture(2, 80, 40), picture(3, 13, 7),
                                         picture(4, 120, 64)};
     {
-        LibraryWriter writer(dir_.path(), "LIB", LibraryKind::print_master);
+        LibraryWriter writer(dir_.path(), "LIB", family_printmaster);
         for (size_t i = 0; i < shapes.size(); ++i)
             writer.add(name_of(static_cast<int>(i)), shapes[i]);
     }
@@ -199,7 +199,7 @@ TEST_F(Catalog, PrintMasterShapesAreEachCentredInTheirCell) {
 }
 
 TEST_F(Catalog, NewPrintShopStylesShareTheirNamesAndIgnoreTheHeader) {
-    write_library(LibraryKind::new_print_shop, 9);
+    write_library(new_print_shop_styles, 9);
     Recorder recorder;
     const Printout original = print(family_printshop_pog, recorder);
     expect_catalogue(original, "New Print Shop(tm) \"Original\" Style", 9);
@@ -210,7 +210,7 @@ TEST_F(Catalog, NewPrintShopStylesShareTheirNamesAndIgnoreTheHeader) {
 }
 
 TEST_F(Catalog, NewPrintShopPicturesFileWithoutAWholeHeaderPrintsTheHeaderPageOnly) {
-    write_library(LibraryKind::new_print_shop_pog, 3);
+    write_library(family_printshop_pog, 3);
     const std::vector<uint8_t> pog = read_file_bytes(dir_.file("LIB.POG"));
     for (size_t size : {4u, 10u}) {
         SCOPED_TRACE(size);
@@ -225,7 +225,7 @@ TEST_F(Catalog, NewPrintShopPicturesFileWithoutAWholeHeaderPrintsTheHeaderPageOn
 }
 
 TEST_F(Catalog, MissingFileIsNamedAndNothingIsPrinted) {
-    write_library(LibraryKind::print_shop, 2);
+    write_library(family_printshop, 2);
     std::remove(dir_.file("LIB.DAT").c_str());
     Recorder recorder;
     std::string failed;

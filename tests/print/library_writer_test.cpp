@@ -60,9 +60,9 @@ TEST(LibraryWriter, FilesOfEachFamily) {
     picture.set(0, 0);
     Bitmap shape(10, 3);
     {
-        LibraryWriter ps(dir.path(), "PS", LibraryKind::print_shop);
-        LibraryWriter nps(dir.path(), "NPS", LibraryKind::new_print_shop);
-        LibraryWriter pm(dir.path(), "PM", LibraryKind::print_master);
+        LibraryWriter ps(dir.path(), "PS", family_printshop);
+        LibraryWriter nps(dir.path(), "NPS", new_print_shop_styles);
+        LibraryWriter pm(dir.path(), "PM", family_printmaster);
         for (int i = 0; i < 2; ++i) {
             ps.add("P" + std::to_string(i), picture);
             nps.add("N" + std::to_string(i), picture);

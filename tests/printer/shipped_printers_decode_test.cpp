@@ -67,7 +67,7 @@ class ShippedPrinters : public ::testing::Test {
     // configuration holds it once the printer is chosen.
     Printout print(const printer_def& def, int n) {
         {
-            LibraryWriter writer(dir_.path(), "CAT", LibraryKind::print_shop);
+            LibraryWriter writer(dir_.path(), "CAT", family_printshop);
             for (int i = 0; i < n; ++i) writer.add(name_of(i), picture(i % 9));
             EXPECT_TRUE(writer.close());
         }

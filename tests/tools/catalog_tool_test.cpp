@@ -53,7 +53,7 @@ class InDirectory {
 
 class CatalogTool : public ::testing::Test {
   protected:
-    void write_library(LibraryKind kind, int n, const std::string& base = "SMALL") {
+    void write_library(WrittenFamilies kind, int n, const std::string& base = "SMALL") {
         LibraryWriter writer(dir_.path(), base, kind);
         for (int i = 0; i < n; ++i) writer.add("SHAPE " + std::to_string(i + 1), picture(i));
         ASSERT_TRUE(writer.close());
@@ -82,17 +82,17 @@ class CatalogTool : public ::testing::Test {
 
 struct FamilyCase {
     const char* word;
-    LibraryKind kind;
+    WrittenFamilies kind;
     const library_family* family;
 };
 
 TEST_F(CatalogTool, EveryFamilyGivesTheBytesOfTheCatalogueCore) {
     const FamilyCase cases[] = {
-        {"printshop", LibraryKind::print_shop, &family_printshop},
-        {"pog", LibraryKind::new_print_shop, &family_printshop_pog},
-        {"png", LibraryKind::new_print_shop, &family_printshop_png},
-        {"PrintMaster", LibraryKind::print_master, &family_printmaster},
-        {"newsmaster", LibraryKind::print_master, &family_newsmaster},
+        {"printshop", family_printshop, &family_printshop},
+        {"pog", new_print_shop_styles, &family_printshop_pog},
+        {"png", new_print_shop_styles, &family_printshop_png},
+        {"PrintMaster", family_printmaster, &family_printmaster},
+        {"newsmaster", family_printmaster, &family_newsmaster},
     };
     for (const FamilyCase& c : cases) {
         SCOPED_TRACE(c.word);
@@ -113,7 +113,7 @@ TEST_F(CatalogTool, EveryFamilyGivesTheBytesOfTheCatalogueCore) {
 }
 
 TEST_F(CatalogTool, PrinterComesFromVexaloCfgOrByNameFromThePrinterFile) {
-    write_library(LibraryKind::print_shop, 12);
+    write_library(family_printshop, 12);
     config_rec saved;
     init_config(&saved);
     saved.printer = shipped_printer("Epson LQ-500/850/1050 (24-pin)");
@@ -145,7 +145,7 @@ TEST_F(CatalogTool, PrinterComesFromVexaloCfgOrByNameFromThePrinterFile) {
 }
 
 TEST_F(CatalogTool, HostPathIsNamedInTheHeaderAsGiven) {
-    write_library(LibraryKind::print_master, 3, "ARROWS");
+    write_library(family_printmaster, 3, "ARROWS");
     const std::string host = dir_.path() + "/arrows";
     const ToolResult r = run({"--family", "printmaster", host + ".shp"}, dir_.file("OUT.PRN"));
     ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -157,7 +157,7 @@ TEST_F(CatalogTool, HostPathIsNamedInTheHeaderAsGiven) {
 }
 
 TEST_F(CatalogTool, UnusableVexaloCfgIsReportedOnStandardErrorAndTheDefaultsPrint) {
-    write_library(LibraryKind::print_shop, 2);
+    write_library(family_printshop, 2);
     dir_.write("VEXALO.CFG", bytes_of("v\x09 not a configuration"));
     const std::vector<uint8_t> expected = core_stream(family_printshop, "SMALL");
     const ToolResult r = run({"--family", "printshop", "SMALL"}, dir_.file("OUT.PRN"));
@@ -175,9 +175,9 @@ struct Refusal {
 };
 
 TEST_F(CatalogTool, MissingFilesAndBadArgumentsHaveTheirMessageAndExitCode) {
-    write_library(LibraryKind::print_shop, 1, "HALF");
+    write_library(family_printshop, 1, "HALF");
     std::remove(dir_.file("HALF.DAT").c_str());
-    write_library(LibraryKind::print_shop, 1);
+    write_library(family_printshop, 1);
     const std::string out = "--output=" + dir_.file("OUT.PRN");
     const Refusal cases[] = {
         {{"--family", "printshop", "NOTHERE", out}, 3, "cannot open NOTHERE.NAM: no such file"},
@@ -224,7 +224,7 @@ TEST_F(CatalogTool, MissingFilesAndBadArgumentsHaveTheirMessageAndExitCode) {
 // Started with standard output closed, the tool must neither print into a
 // library file that took descriptor 1 nor pretend it printed.
 TEST_F(CatalogTool, ClosedStandardOutputIsRefusedAndNoLibraryFileChanges) {
-    write_library(LibraryKind::print_shop, 3);
+    write_library(family_printshop, 3);
     const std::vector<uint8_t> names = read_file_bytes(dir_.file("SMALL.NAM"));
     const std::vector<uint8_t> pictures = read_file_bytes(dir_.file("SMALL.DAT"));
     const std::string command = "cd '" + dir_.path() +
@@ -253,7 +253,7 @@ TEST_F(CatalogTool, HelpListsTheFamiliesTargetsAndExitCodes) {
 }
 
 TEST_F(CatalogTool, InterruptEndsTheCatalogueAsStopDoes) {
-    write_library(LibraryKind::print_shop, 2000);
+    write_library(family_printshop, 2000);
     // The command takes nothing for a while, so the catalogue is still
     // printing when the signal comes (or has not begun: it then stops at
     // its first polling point); it takes data again well within the half
@@ -273,7 +273,7 @@ TEST_F(CatalogTool, InterruptEndsTheCatalogueAsStopDoes) {
 
 // A command the output goes to gets no descriptor of the library's files.
 TEST_F(CatalogTool, TheOutputCommandInheritsNoLibraryFile) {
-    write_library(LibraryKind::print_master, 20);
+    write_library(family_printmaster, 20);
     const std::string fds = dir_.file("FDS.TXT");
     const ToolResult r =
         run_tool("vexalo-catalog",
@@ -289,7 +289,7 @@ TEST_F(CatalogTool, TheOutputCommandInheritsNoLibraryFile) {
 // The check's warnings come once the catalogue has ended: after what the
 // output said of a failing command, and before the line of a stop.
 TEST_F(CatalogTool, WarningsFollowTheCatalogueAndPrecedeAStop) {
-    write_library(LibraryKind::print_shop, 2000);
+    write_library(family_printshop, 2000);
     std::FILE* names = std::fopen(dir_.file("SMALL.NAM").c_str(), "ab");
     ASSERT_TRUE(names);
     std::fputs("TAIL!", names);
@@ -335,7 +335,7 @@ TEST_F(CatalogTool, WarningsFollowTheCatalogueAndPrecedeAStop) {
 // second or so, not after the half minute a stalled printer is waited for,
 // and the command's whole process group is gone with it.
 TEST_F(CatalogTool, TerminatedWhileTheCommandTakesNothingEndsAndLeavesNoProcess) {
-    write_library(LibraryKind::print_shop, 2000);
+    write_library(family_printshop, 2000);
     const std::string pid_file = dir_.file("command.pid");
     const std::string command =
         "cd '" + dir_.path() +
@@ -362,7 +362,7 @@ TEST_F(CatalogTool, TerminatedWhileTheCommandTakesNothingEndsAndLeavesNoProcess)
 }
 
 TEST_F(CatalogTool, OnATerminalShowsProgressAndKeepsPrinterBytesOffIt) {
-    write_library(LibraryKind::print_shop, 9);
+    write_library(family_printshop, 9);
     ToolResult r = run_tool_on_terminal("vexalo-catalog", {"-f", "printshop", "SMALL"}, dir_.path(),
                                         dir_.file("OUT.PRN"));
     EXPECT_EQ(r.exit_code, 0);

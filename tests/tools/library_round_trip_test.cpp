@@ -68,7 +68,7 @@ TEST(LibraryRoundTrip, EveryDemoLibraryBuildsAgainFromItsExport) {
 // characters and none at all; shapes without rows or without bytes in a row.
 TEST(LibraryRoundTrip, HostileNamesAndEmptyShapesBuildAgain) {
     TempDir dir;
-    LibraryWriter writer(dir.path(), "HOSTILE", LibraryKind::print_master);
+    LibraryWriter writer(dir.path(), "HOSTILE", family_printmaster);
     Bitmap dot(9, 3);
     dot.set(8, 2);
     const std::pair<std::string, Bitmap> pictures[] = {

@@ -50,11 +50,11 @@ void truncate_file(const std::string& path, size_t size) {
 
 class LibraryTool : public ::testing::Test {
   protected:
-    void write_library(const std::string& base, LibraryKind kind, int n) {
+    void write_library(const std::string& base, WrittenFamilies kind, int n) {
         LibraryWriter writer(dir_.path(), base, kind);
         for (int i = 0; i < n; ++i) {
             Bitmap b = picture(i);
-            if (kind == LibraryKind::print_master) b = Bitmap(96 + i % 3 * 8, 60), b.set(i, 0);
+            if (kind.shapes()) b = Bitmap(96 + i % 3 * 8, 60), b.set(i, 0);
             writer.add("PICTURE " + std::to_string(i + 1), b);
         }
         ASSERT_TRUE(writer.close());
@@ -80,7 +80,7 @@ class LibraryTool : public ::testing::Test {
 struct Damaged {
     const char* word;
     const library_family* family;
-    LibraryKind kind;
+    WrittenFamilies kind;
     const char* base;
     int pictures;
     const char* cut_ext;  // the file cut short
@@ -92,11 +92,10 @@ struct Damaged {
 // its second picture, a PrintMaster shapes file cut at 2,000 bytes.
 TEST_F(LibraryTool, ListAndCheckAgreeWithWhatTheCataloguePrintsAndWarns) {
     const Damaged cases[] = {
-        {"printshop", &family_printshop, LibraryKind::print_shop, "SIX", 64, ".NAM", 96, 6},
-        {"printshop", &family_printshop, LibraryKind::print_shop, "SHORT", 10, ".DAT", 1000, 1},
-        {"printmaster", &family_printmaster, LibraryKind::print_master, "PMCUT", 18, ".SHP", 2000,
-         2},
-        {"pog", &family_printshop_pog, LibraryKind::new_print_shop_pog, "SOUND", 9, "", 0, 9},
+        {"printshop", &family_printshop, family_printshop, "SIX", 64, ".NAM", 96, 6},
+        {"printshop", &family_printshop, family_printshop, "SHORT", 10, ".DAT", 1000, 1},
+        {"printmaster", &family_printmaster, family_printmaster, "PMCUT", 18, ".SHP", 2000, 2},
+        {"pog", &family_printshop_pog, family_printshop_pog, "SOUND", 9, "", 0, 9},
     };
     printer_def epson;
     initepson(&epson);
@@ -145,7 +144,7 @@ TEST_F(LibraryTool, ListAndCheckAgreeWithWhatTheCataloguePrintsAndWarns) {
 }
 
 TEST_F(LibraryTool, RefusesBadArgumentsWithStatus2) {
-    write_library("SHAPES", LibraryKind::new_print_shop, 2);
+    write_library("SHAPES", new_print_shop_styles, 2);
     const std::vector<std::vector<std::string>> bad = {
         {},
         {"frobnicate", "SHAPES"},
@@ -265,7 +264,7 @@ Bitmap pattern(int i, int width, int height) {
 
 struct BuildCase {
     const char* word;
-    LibraryKind kind;
+    WrittenFamilies kind;
     ImageKind images;
     bool names_file;  // else names from the file names
     std::vector<std::pair<int, int>> sizes;
@@ -276,20 +275,20 @@ struct BuildCase {
 // pictures prints.
 TEST_F(LibraryTool, BuildThenExportGivesTheImagesAndTheWritersCatalogue) {
     const BuildCase cases[] = {
-        {"printshop", LibraryKind::print_shop, ImageKind::pbm_raw, true, {{88, 52}, {88, 52}}},
-        {"pog", LibraryKind::new_print_shop_pog, ImageKind::pgm_16, false, {{88, 52}}},
+        {"printshop", family_printshop, ImageKind::pbm_raw, true, {{88, 52}, {88, 52}}},
+        {"pog", family_printshop_pog, ImageKind::pgm_16, false, {{88, 52}}},
         {"png",
-         LibraryKind::new_print_shop_png,
+         family_printshop_png,
          ImageKind::png_grey_alpha,
          true,
          {{88, 52}, {88, 52}, {88, 52}}},
         {"printmaster",
-         LibraryKind::print_master,
+         family_printmaster,
          ImageKind::png_16,
          false,
          {{120, 64}, {13, 7}, {64, 40}}},
-        {"newsmaster", LibraryKind::print_master, ImageKind::ppm_raw, true, {{50, 30}, {96, 64}}},
-        {"printshop", LibraryKind::print_shop, ImageKind::pbm_plain, false, {{88, 52}}},
+        {"newsmaster", family_printmaster, ImageKind::ppm_raw, true, {{50, 30}, {96, 64}}},
+        {"printshop", family_printshop, ImageKind::pbm_plain, false, {{88, 52}}},
     };
     int n = 0;
     for (const BuildCase& c : cases) {
@@ -381,7 +380,7 @@ TEST_F(LibraryTool, BuildRefusesWhatCannotBeUsedAndWritesNothing) {
     f = std::fopen(dir_.file("bad.txt").c_str(), "w");
     std::fputs("\u263A SMILE\n", f);  // code page 437 has it, at 0x01: a control
     std::fclose(f);
-    write_library("OLD", LibraryKind::print_master, 3);
+    write_library("OLD", family_printmaster, 3);
     const std::vector<uint8_t> old_names = read_file_bytes(dir_.file("OLD.SDR"));
     const std::vector<uint8_t> old_shapes = read_file_bytes(dir_.file("OLD.SHP"));
 
@@ -478,7 +477,7 @@ PngHeader png_header(const std::string& path) {
 // By default a dot is 3 x 5 pixels, as the built-in Epson prints it (120 x 72
 // dots an inch): 360 pixels an inch both ways, which the image records.
 TEST_F(LibraryTool, ExportRecordsTheResolutionOfItsScale) {
-    write_library("SHAPES", LibraryKind::print_shop, 1);
+    write_library("SHAPES", family_printshop, 1);
     ASSERT_EQ(lib({"export", "SHAPES", "-o", "three"}).exit_code, 0);
     ASSERT_EQ(lib({"export", "SHAPES", "-o", "one", "--scale=1x1"}).exit_code, 0);
     const PngHeader three = png_header(dir_.file("three/001-PICTURE_1.png"));
@@ -500,7 +499,7 @@ TEST_F(LibraryTool, ExportRecordsTheResolutionOfItsScale) {
 // a file export does not write stays, and export says how many it replaced.
 TEST_F(LibraryTool, ExportReplacesPlantedLinksAndKeepsOtherFiles) {
     namespace fs = std::filesystem;
-    write_library("SHAPES", LibraryKind::print_shop, 3);
+    write_library("SHAPES", family_printshop, 3);
     ASSERT_EQ(lib({"export", "SHAPES", "-o", "clean"}).exit_code, 0);
     const std::vector<std::string> names = files_in(dir_.file("clean"));
     ASSERT_EQ(names.size(), 4u);
@@ -535,7 +534,7 @@ TEST_F(LibraryTool, ExportReplacesPlantedLinksAndKeepsOtherFiles) {
 // number and name, in every style.
 TEST_F(LibraryTool, ShowDrawsEachPictureInProportionUnderItsNumberAndName) {
     {
-        LibraryWriter writer(dir_.path(), "TWO", LibraryKind::print_master);
+        LibraryWriter writer(dir_.path(), "TWO", family_printmaster);
         Bitmap full(120, 64), dot(8, 4);
         for (uint8_t& d : full.dots) d = 1;
         dot.set(0, 0);

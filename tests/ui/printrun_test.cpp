@@ -40,7 +40,7 @@ class PrintRun : public ::testing::Test {
     }
     void TearDown() override { unsetenv("VEXALO_DRIVE_D"); }
     void library(const std::string& sub, const std::string& base, int n,
-                 LibraryKind kind = LibraryKind::print_shop) {
+                 WrittenFamilies kind = family_printshop) {
         std::filesystem::create_directories(dir_.file(sub));
         LibraryWriter writer(dir_.file(sub), base, kind);
         for (int i = 0; i < n; ++i) writer.add("PIC " + std::to_string(i), numbered(i));
@@ -202,8 +202,8 @@ TEST_F(PrintRun, LibraryThatCannotBeOpenedIsReportedAndNothingIsPrinted) {
 }
 
 TEST_F(PrintRun, NewPrintShopAndPrintMasterLibrariesPrintFromTheirEntries) {
-    library(".", "NEWLIB", 2, LibraryKind::new_print_shop);
-    library("PM", "SHAPES", 2, LibraryKind::print_master);
+    library(".", "NEWLIB", 2, new_print_shop_styles);
+    library("PM", "SHAPES", 2, family_printmaster);
     std::strcpy(vexalo_cfg.printmaster_dir, "D:\\PM\\");
     const struct {
         void (*entry)();
