@@ -32,7 +32,7 @@ run: configure
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Every part of the benchmark runs, each a target of cmake/bench.cmake (a new
+# Every part of the benchmark runs, each a target of bench/CMakeLists.txt (a new
 # part adds its name here); it fails when any part does.
 BENCH_PARTS = bench bench_renderer bench_start bench_exporter bench_collections bench_galleries
 bench: all
