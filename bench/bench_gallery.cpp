@@ -4,7 +4,9 @@
 //     of the same libraries into a folder of its own (1,000 processes, one
 //     after another, as a script runs them); at most 2 times the exports,
 //     median of the per-pair ratios;
-//   - the whole site at most 1.5 times the size of the exported PNGs;
+//   - the whole site at most 1.5 times the size of the exported PNGs, in
+//     apparent bytes (what a host serves), each part of the site and the
+//     disk it takes (du) printed beside;
 //   - in headless Chromium (bench/gallery_speed.py), the collection page's
 //     first paint within 1 s and a search answering within 100 ms of the
 //     last key, medians of several loads and searches.
@@ -52,16 +54,37 @@ bool prepare_collection() {
     return true;
 }
 
-// The sizes of the regular files below path whose names end in suffix.
-long long bytes_below(const std::string& path, const std::string& suffix = "") {
-    long long total = 0;
+// The files below a folder as a user sums them: apparent bytes (what a web
+// host serves and the target is judged by) and the disk they take (du),
+// shown for information.
+struct Usage {
+    long long bytes = 0, disk = 0;
+    void add(const struct stat& st) {
+        bytes += st.st_size;
+        disk += static_cast<long long>(st.st_blocks) * 512;
+    }
+};
+
+bool ends_with(const std::string& name, const std::string& suffix) {
+    return name.size() >= suffix.size() &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The regular files below path whose names end in suffix.
+Usage usage_below(const std::string& path, const std::string& suffix = "") {
+    Usage total;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(path)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_regular_file() && name.size() >= suffix.size() &&
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-            total += static_cast<long long>(e.file_size());
+        struct stat st {};
+        if (e.is_regular_file() && ends_with(e.path().filename().string(), suffix) &&
+            lstat(e.path().c_str(), &st) == 0)
+            total.add(st);
     }
     return total;
+}
+
+void print_usage(const char* what, const Usage& u) {
+    std::printf("  %-22s %8.2f MiB   on disk (du) %8.2f MiB\n", what, u.bytes / 1048576.0,
+                u.disk / 1048576.0);
 }
 
 double run_gallery(const std::string& tool) {
@@ -111,12 +134,26 @@ bool time_against_export(const std::string& tool) {
 }
 
 bool compare_sizes() {
-    const long long site = bytes_below("site"), pictures = bytes_below("exports", ".png");
-    const long long pdfs = bytes_below("site", ".pdf");
-    const double ratio = static_cast<double>(site) / static_cast<double>(pictures);
-    std::printf("  site %.1f MiB (its PDFs %.1f MiB), the exported PNGs %.1f MiB: %.2fx\n",
-                site / 1048576.0, pdfs / 1048576.0, pictures / 1048576.0, ratio);
-    std::printf("%s: the site at most %.1f times the exported PNGs\n",
+    const Usage site = usage_below("site"), pictures = usage_below("exports", ".png");
+    std::printf("Size of the site beside the exported PNGs\n");
+    print_usage("site", site);
+    const std::pair<const char*, const char*> parts[] = {{"  its PNGs", ".png"},
+                                                         {"  its PDFs", ".pdf"},
+                                                         {"  its pages", ".html"},
+                                                         {"  its search data", "search.js"}};
+    Usage rest = site;
+    for (const auto& [what, suffix] : parts) {
+        const Usage part = usage_below("site", suffix);
+        print_usage(what, part);
+        rest.bytes -= part.bytes;
+        rest.disk -= part.disk;
+    }
+    print_usage("  the rest", rest);
+    print_usage("exported PNGs", pictures);
+    const double ratio = static_cast<double>(site.bytes) / static_cast<double>(pictures.bytes);
+    const double on_disk = static_cast<double>(site.disk) / static_cast<double>(pictures.disk);
+    std::printf("  ratio %.2fx in bytes (on disk %.2fx)\n", ratio, on_disk);
+    std::printf("%s: the site at most %.1f times the exported PNGs, in bytes\n",
                 ratio <= MAX_SIZE_RATIO ? "PASS" : "FAIL", MAX_SIZE_RATIO);
     return ratio <= MAX_SIZE_RATIO;
 }

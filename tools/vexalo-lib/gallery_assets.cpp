@@ -76,9 +76,8 @@ const char* const GALLERY_JS = R"js((function () {
     var digits = Math.max(3, String(lib[4].length).length);
     lib[4].forEach(function (p, i) {
       var own = typeof p !== "string", name = own ? p[0] : p;
-      pictures.push({ key: folded(name), name: name,
-                      file: own && p[3] ? p[3] : fileName(i + 1, digits, name),
-                      w: own ? p[1] : lib[2], h: own ? p[2] : lib[3],
+      pictures.push({ key: folded(name), name: name, number: i + 1, digits: digits,
+                      file: own && p[3] ? p[3] : "", w: own ? p[1] : lib[2], h: own ? p[2] : lib[3],
                       slug: lib[0], library: lib[1] });
     });
   });
@@ -107,12 +106,13 @@ const char* const GALLERY_JS = R"js((function () {
   }
 
   function result(p) {
+    var file = p.file || fileName(p.number, p.digits, p.name);
     var folder = root + "lib/" + p.slug + "/";
     var li = element("li"), a = element("a");
-    a.href = folder + p.file;
+    a.href = folder + file;
     var img = element("img");
     img.loading = "lazy";
-    img.src = folder + p.file;
+    img.src = folder + file;
     img.alt = p.name;
     img.style.setProperty("--w", p.w);
     img.style.setProperty("--h", p.h);
