@@ -8,17 +8,7 @@ namespace vexalo::render {
 
 namespace {
 
-constexpr const char* kFamily = "DejaVu Sans Mono";
-
-// The font's own advance at a size of one point, measured once for each
-// face (and thread), so that the pitch comes out exact whichever monospace
-// font fontconfig gives.
-// The same for the capitals' height, so that they stand as tall as the
-// printer's.
-struct FaceMetrics {
-    double advance = 0, cap_height = 0;
-};
-
+// Measured once for each face (and thread).
 const FaceMetrics& face_metrics(cairo_t* cr, bool bold, bool italic) {
     thread_local FaceMetrics measured[2][2] = {};
     FaceMetrics& m = measured[bold][italic];
@@ -26,15 +16,21 @@ const FaceMetrics& face_metrics(cairo_t* cr, bool bold, bool italic) {
     cairo_matrix_t unit;
     cairo_matrix_init_identity(&unit);
     cairo_set_font_matrix(cr, &unit);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, "M", &ext);
-    m.advance = ext.x_advance > 0 ? ext.x_advance : 0.6;
-    cairo_text_extents(cr, "H", &ext);
-    m.cap_height = -ext.y_bearing > 0 ? -ext.y_bearing : 0.73;
+    m = measure_face(cairo_get_scaled_font(cr));
     return m;
 }
 
 }  // namespace
+
+FaceMetrics measure_face(cairo_scaled_font_t* unit_font) {
+    FaceMetrics m;
+    cairo_text_extents_t ext;
+    cairo_scaled_font_text_extents(unit_font, "M", &ext);
+    m.advance = ext.x_advance > 0 ? ext.x_advance : 0.6;
+    cairo_scaled_font_text_extents(unit_font, "H", &ext);
+    m.cap_height = -ext.y_bearing > 0 ? -ext.y_bearing : 0.73;
+    return m;
+}
 
 std::string cp437_utf8(const std::string& cp437) {
     std::string out;
@@ -54,14 +50,13 @@ void draw_text_run(cairo_t* cr, const TextRun& run) {
     cairo_font_options_set_antialias(options, cairo_get_antialias(cr));
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
-    cairo_select_font_face(cr, kFamily,
+    cairo_select_font_face(cr, kTextFamily,
                            run.italic ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
                            run.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     const double advance = points(run.advance);
     const FaceMetrics& face = face_metrics(cr, run.bold, run.italic);
-    const double size = points(run.cap_height) / face.cap_height;
     cairo_matrix_t m;
-    cairo_matrix_init_scale(&m, advance / face.advance, size);
+    cairo_matrix_init_scale(&m, run_x_scale(run, face), run_size(run, face));
     cairo_set_font_matrix(cr, &m);
     cairo_set_source_rgb(cr, 0, 0, 0);
 

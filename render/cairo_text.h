@@ -28,6 +28,27 @@ inline double underline_thickness(const TextRun& run) {
     return static_cast<double>(run.cap_height) / 7;
 }
 
+// A face's advance and capitals' height at a size of one point, measured
+// on a font of unit size, so that the pitch comes out exact whichever
+// monospace font fontconfig gives and the capitals stand as tall as the
+// printer's.
+struct FaceMetrics {
+    double advance = 0, cap_height = 0;
+};
+FaceMetrics measure_face(cairo_scaled_font_t* unit_font);
+
+// The font matrix of a run in a face so measured: its scale across and
+// down, in points.
+inline double run_x_scale(const TextRun& run, const FaceMetrics& face) {
+    return points(run.advance) / face.advance;
+}
+inline double run_size(const TextRun& run, const FaceMetrics& face) {
+    return points(run.cap_height) / face.cap_height;
+}
+
+// The family printed text is set in.
+inline constexpr const char* kTextFamily = "DejaVu Sans Mono";
+
 // The run in UTF-8, one character per byte.
 std::string cp437_utf8(const std::string& cp437);
 

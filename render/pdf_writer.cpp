@@ -1,21 +1,29 @@
 #include "render/pdf_writer.h"
 
-#include <cairo-pdf.h>
-
-#include <cstdint>
+#include <ctime>
 #include <optional>
-#include <string>
 #include <utility>
-#include <vector>
 
 #include "render/cairo_text.h"
-#include "render/pdf_flate.h"
+#include "render/pdf_text.h"
 
 namespace vexalo::render {
 
 namespace {
 
-constexpr std::size_t kOutputChunk = 64 * 1024;
+std::string ref(int number) {
+    return std::to_string(number) + " 0 R";
+}
+
+// The moment the document is made, as PDF dates say it.
+std::string pdf_date() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "D:%Y%m%d%H%M%SZ", &utc);
+    return text;
+}
 
 }  // namespace
 
@@ -23,45 +31,20 @@ PdfWriter::PdfWriter(Output out) : out_(std::move(out)) {}
 
 PdfWriter::~PdfWriter() {
     stop();
-    if (cr_) cairo_destroy(cr_);
-    if (surface_) cairo_surface_destroy(surface_);
 }
 
 void PdfWriter::start() {
-    if (compressing_.joinable()) return;
-    compressing_ = std::thread([this] { compress_pages(); });
-    drawing_ = std::thread([this] { draw_pages(); });
+    if (writing_.joinable() || file_) return;
+    file_ = std::make_unique<PdfFile>(out_);
+    pages_number_ = file_->reserve();
+    writing_ = std::thread([this] { write_pages(); });
 }
 
-// Lets the threads finish the pages they were given, and waits for them.
+// Lets the thread finish the pages it was given, and waits for it.
 void PdfWriter::stop() {
-    if (!compressing_.joinable()) return;
-    to_compress_.close();
-    compressing_.join();
-    drawing_.join();
-}
-
-cairo_status_t PdfWriter::write_chunk(void* closure, const unsigned char* data, unsigned length) {
-    auto* self = static_cast<PdfWriter*>(closure);
-    if (self->failed_) return CAIRO_STATUS_WRITE_ERROR;
-    self->names_.feed(data, length, self->ready_);
-    // cairo hands over a few bytes at a time: they go out in large writes.
-    if (self->ready_.size() >= kOutputChunk && !self->pass_on()) return CAIRO_STATUS_WRITE_ERROR;
-    return CAIRO_STATUS_SUCCESS;
-}
-
-bool PdfWriter::pass_on() {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(ready_.data());
-    if (!failed_ && !ready_.empty() && !out_(bytes, ready_.size())) failed_ = true;
-    ready_.clear();
-    return !failed_;
-}
-
-void PdfWriter::check(const char* what) {
-    if (!error_.empty() || !cr_) return;
-    const cairo_status_t status = cairo_status(cr_);
-    if (status != CAIRO_STATUS_SUCCESS)
-        error_ = std::string(what) + ": " + cairo_status_to_string(status);
+    if (!writing_.joinable()) return;
+    to_write_.close();
+    writing_.join();
 }
 
 void PdfWriter::begin_page(const PageGeometry& page) {
@@ -89,101 +72,146 @@ void PdfWriter::end_page() {
     page_.grids = page_dots_.take_grids();
     dropped_ += page_dots_.dropped_bands();
     page_dots_.begin({});
-    to_compress_.push(std::move(page_));
+    to_write_.push(std::move(page_));
     in_page_ = false;
     ++pages_;
 }
 
-void PdfWriter::compress_pages() {
-    while (std::optional<Page> page = to_compress_.pop()) {
-        page->flate.resize(page->grids.size());
-        for (std::size_t i = 0; i < page->grids.size(); ++i)
-            if (!compressor_.compress(page->grids[i], page->flate[i])) page->flate[i].clear();
-        to_draw_.push(std::move(*page));
+void PdfWriter::write_pages() {
+    while (std::optional<Page> page = to_write_.pop())
+        if (error_.empty() && !file_->failed()) write_page(*page);
+}
+
+void PdfWriter::fail(const std::string& why) {
+    if (error_.empty()) error_ = why;
+}
+
+PdfWriter::Face* PdfWriter::face(const TextRun& run) {
+    Face& f = faces_[static_cast<std::size_t>(run.bold * 2 + run.italic)];
+    if (!f.font) {
+        std::string why;
+        f.font = PdfFont::open(run.bold, run.italic, &why);
+        if (!f.font) {
+            fail(why);
+            return nullptr;
+        }
+        f.number = file_->reserve();
     }
-    to_draw_.close();
+    return &f;
 }
 
-void PdfWriter::draw_pages() {
-    while (std::optional<Page> page = to_draw_.pop())
-        if (!failed_) draw_page(*page);
-}
-
-void PdfWriter::draw_page(Page& page) {
-    const double w = points(page.geometry.width), h = points(page.geometry.height);
-    if (!surface_) {
-        surface_ = cairo_pdf_surface_create_for_stream(&PdfWriter::write_chunk, this, w, h);
-        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "vexalo-render");
-        cr_ = cairo_create(surface_);
-    } else {
-        cairo_pdf_surface_set_size(surface_, w, h);
+// The text of the page in a flipped space (y down, in points from the
+// top-left corner): each run at its cell, its underline a filled bar.
+std::string PdfWriter::text_content(const Page& page, std::string* fonts) {
+    PdfText text;
+    bool used[4] = {};
+    for (const TextRun& run : page.texts) {
+        if (run.cp437.empty() || run.advance <= 0 || run.cap_height <= 0) continue;
+        Face* f = face(run);
+        if (!f) return {};
+        const auto index = static_cast<std::size_t>(f - faces_.data());
+        used[index] = true;
+        text.run(run, static_cast<int>(index), f->font->metrics(), f->font->codes(run.cp437),
+                 f->font->code_bytes());
+        if (run.underline)
+            text.drawing(pdf_number(points(run.x)) + " " +
+                         pdf_number(underline_top(run) / kUnitsPerPoint) + " " +
+                         pdf_number(points(run.advance) * static_cast<double>(run.cp437.size())) +
+                         " " + pdf_number(underline_thickness(run) / kUnitsPerPoint) + " re f\n");
     }
-    for (const TextRun& run : page.texts) draw_text_run(cr_, run);
-    for (std::size_t i = 0; i < page.grids.size(); ++i) draw_grid(page.grids[i], page.flate[i]);
-    cairo_show_page(cr_);
-    ++drawn_;
-    const std::string link = "page=" + std::to_string(drawn_);
-    for (const std::string& title : page.outlines)
-        cairo_pdf_surface_add_outline(surface_, CAIRO_PDF_OUTLINE_ROOT, title.c_str(), link.c_str(),
-                                      CAIRO_PDF_OUTLINE_FLAG_OPEN);
-    check("writing a page");
+    for (std::size_t i = 0; i < faces_.size(); ++i)
+        if (used[i]) *fonts += "/F" + std::to_string(i) + " " + ref(faces_[i].number) + " ";
+    return text.take();
 }
 
-void PdfWriter::draw_grid(const DotGrid& grid, std::vector<std::uint8_t>& flate) {
-    if (grid.first_row > grid.last_row) return;
-    const int width = static_cast<int>((grid.last_byte - grid.first_byte + 1) * 8);
+// The grid as a stencil image painted black, a pixel a dot, where it lies.
+std::string PdfWriter::image_content(const DotGrid& grid, int index, std::string* images) {
+    std::vector<std::uint8_t> flate;
+    if (!compressor_.compress(grid, flate)) {
+        if (grid.first_row <= grid.last_row) fail("no memory for a page image");
+        return {};
+    }
+    const std::size_t width = (grid.last_byte - grid.first_byte + 1) * 8;
     const int height = grid.last_row - grid.first_row + 1;
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS || flate.empty()) {
-        if (error_.empty()) error_ = "no memory for a page image";
-        cairo_surface_destroy(image);
-        return;
-    }
-    // The image's pixels are never read: cairo embeds the bytes given here
-    // (see pdf_flate.h), which FlateNameFix names as they are.
-    auto* bytes = new std::vector<std::uint8_t>(std::move(flate));
-    auto* params = new std::string(fax_params(width, height));
-    cairo_surface_mark_dirty(image);
-    cairo_surface_set_mime_data(
-        image, CAIRO_MIME_TYPE_CCITT_FAX, bytes->data(), bytes->size(),
-        [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, bytes);
-    cairo_surface_set_mime_data(
-        image, CAIRO_MIME_TYPE_CCITT_FAX_PARAMS,
-        reinterpret_cast<const unsigned char*>(params->data()), params->size(),
-        [](void* p) { delete static_cast<std::string*>(p); }, params);
-    paint_grid_image(cr_, grid, image);
+    const int number = file_->reserve();
+    file_->stream(number,
+                  "/Subtype /Image /Width " + std::to_string(width) + " /Height " +
+                      std::to_string(height) +
+                      " /ImageMask true /Decode [1 0] /Filter /FlateDecode",
+                  flate.data(), flate.size());
+    const std::string name = "/I" + std::to_string(index);
+    *images += name + " " + ref(number) + " ";
+    const double x = points(grid.x0 + static_cast<Unit>(grid.first_byte) * 8 * grid.dx);
+    const double y = points(grid.y0 + static_cast<Unit>(grid.first_row) * grid.dy);
+    const double w = static_cast<double>(width) * points(grid.dx), h = height * points(grid.dy);
+    return "q " + pdf_number(w) + " 0 0 " + pdf_number(-h) + " " + pdf_number(x) + " " +
+           pdf_number(y + h) + " cm " + name + " Do Q\n";
 }
 
-void paint_grid_image(cairo_t* cr, const DotGrid& grid, cairo_surface_t* image) {
-    cairo_save(cr);
-    cairo_translate(cr, points(grid.x0 + static_cast<Unit>(grid.first_byte) * 8 * grid.dx),
-                    points(grid.y0 + static_cast<Unit>(grid.first_row) * grid.dy));
-    cairo_scale(cr, points(grid.dx), points(grid.dy));
-    cairo_pattern_t* mask = cairo_pattern_create_for_surface(image);
-    cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_mask(cr, mask);
-    cairo_pattern_destroy(mask);
-    cairo_restore(cr);
-    cairo_surface_destroy(image);
+void PdfWriter::write_page(const Page& page) {
+    const double w = points(page.geometry.width), h = points(page.geometry.height);
+    std::string fonts, images;
+    std::string content = "1 0 0 -1 0 " + pdf_number(h) + " cm\n0 g\n" + text_content(page, &fonts);
+    for (std::size_t i = 0; i < page.grids.size(); ++i)
+        content += image_content(page.grids[i], static_cast<int>(i), &images);
+    const int contents = file_->reserve();
+    file_->flate_stream(contents, "", content);
+    std::string resources;
+    if (!fonts.empty()) resources += "/Font << " + fonts + ">> ";
+    if (!images.empty()) resources += "/XObject << " + images + ">> ";
+    const int number = file_->reserve();
+    file_->object(number, "<< /Type /Page /Parent " + ref(pages_number_) + " /MediaBox [0 0 " +
+                              pdf_number(w) + " " + pdf_number(h) + "] /Resources << " + resources +
+                              ">> /Contents " + ref(contents) + " >>");
+    page_numbers_.push_back(number);
+    for (const std::string& title : page.outlines) add_outline(title, number);
+}
+
+// Each bookmark is written once the next one is known, with its /Next.
+void PdfWriter::add_outline(const std::string& title, int page) {
+    if (!outlines_) outlines_ = file_->reserve();
+    const int number = file_->reserve();
+    std::string body = "/Title " + pdf_text_string(title) + " /Parent " + ref(outlines_) +
+                       " /Dest [" + ref(page) + " /XYZ null null 0]";
+    if (last_outline_) {
+        file_->object(last_outline_, "<< " + last_outline_body_ + " /Next " + ref(number) + " >>");
+        body += " /Prev " + ref(last_outline_);
+    } else {
+        first_outline_ = number;
+    }
+    last_outline_ = number;
+    last_outline_body_ = std::move(body);
+    ++outline_count_;
+}
+
+void PdfWriter::finish_outline() {
+    if (!outlines_) return;
+    file_->object(last_outline_, "<< " + last_outline_body_ + " >>");
+    file_->object(outlines_, "<< /Type /Outlines /First " + ref(first_outline_) + " /Last " +
+                                 ref(last_outline_) + " /Count " + std::to_string(outline_count_) +
+                                 " >>");
 }
 
 bool PdfWriter::finish() {
     if (in_page_) end_page();
     stop();
-    if (!surface_) return error_.empty();
-    cairo_destroy(cr_);
-    cr_ = nullptr;
-    cairo_surface_finish(surface_);
-    names_.finish(ready_);
-    pass_on();
-    const cairo_status_t status = cairo_surface_status(surface_);
-    if (error_.empty() && (status != CAIRO_STATUS_SUCCESS || failed_))
-        error_ = std::string("writing the PDF: ") +
-                 cairo_status_to_string(failed_ ? CAIRO_STATUS_WRITE_ERROR : status);
-    cairo_surface_destroy(surface_);
-    surface_ = nullptr;
-    return error_.empty() && !failed_;
+    if (!file_) return error_.empty();
+    for (Face& f : faces_) {
+        std::string why;
+        if (f.font && error_.empty() && !f.font->write(*file_, f.number, &why)) fail(why);
+    }
+    std::string kids;
+    for (int n : page_numbers_) kids += ref(n) + " ";
+    file_->object(pages_number_, "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                                     std::to_string(page_numbers_.size()) + " >>");
+    finish_outline();
+    const int catalog = file_->reserve(), info = file_->reserve();
+    file_->object(catalog, "<< /Type /Catalog /Pages " + ref(pages_number_) +
+                               (outlines_ ? " /Outlines " + ref(outlines_) : "") + " >>");
+    file_->object(info, "<< /Creator (vexalo-render) /Producer (vexalo-render) /CreationDate (" +
+                            pdf_date() + ") >>");
+    if (!file_->finish(catalog, info)) fail("writing the PDF failed");
+    return error_.empty();
 }
 
 }  // namespace vexalo::render

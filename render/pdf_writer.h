@@ -1,17 +1,17 @@
 // A PageSink that writes one PDF document, a PDF page for each page: the
 // dots as 1-bit stencil images at the stream's own dot grid (one image per
-// grid and page, Flate-compressed by libdeflate), the printed text as real
-// text. A finished page goes on to two threads of the writer's own, one
-// compressing its images and one drawing it with cairo, while the stream's
-// next page is read; the document's bytes reach Output from the drawing
-// thread, in order, until finish() returns.
+// grid and page, Flate-compressed), the printed text as real text in the
+// embedded face. A finished page goes on to a thread of the writer's own,
+// which compresses and writes it while the stream's next page is read; the
+// document's bytes reach Output from that thread, in order, until finish()
+// returns.
 #pragma once
 
-#include <cairo.h>
-
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,19 +19,15 @@
 #include "render/dot_grids.h"
 #include "render/page_queue.h"
 #include "render/page_sink.h"
+#include "render/pdf_file.h"
 #include "render/pdf_flate.h"
+#include "render/pdf_font.h"
 
 namespace vexalo::render {
 
-// Paints a grid's 1-bit image, a pixel a dot, where the grid lies on the
-// page, and releases the image.
-void paint_grid_image(cairo_t* cr, const DotGrid& grid, cairo_surface_t* image);
-
 class PdfWriter : public PageSink {
   public:
-    // Receives the document's bytes in order; false when they could not be
-    // written, which ends the document.
-    using Output = std::function<bool(const unsigned char* bytes, std::size_t n)>;
+    using Output = PdfFile::Output;
 
     explicit PdfWriter(Output out);
     ~PdfWriter() override;
@@ -56,19 +52,24 @@ class PdfWriter : public PageSink {
         PageGeometry geometry;
         std::vector<TextRun> texts;
         std::vector<DotGrid> grids;
-        std::vector<std::vector<std::uint8_t>> flate;  // each grid's image, empty if none
-        std::vector<std::string> outlines;             // titles of bookmarks to the page
+        std::vector<std::string> outlines;  // titles of bookmarks to the page
+    };
+    // A face of the document and the number pages name it by.
+    struct Face {
+        std::unique_ptr<PdfFont> font;
+        int number = 0;
     };
 
-    static cairo_status_t write_chunk(void* closure, const unsigned char* data, unsigned length);
     void start();
     void stop();
-    void compress_pages();
-    void draw_pages();
-    void draw_page(Page& page);
-    void draw_grid(const DotGrid& grid, std::vector<std::uint8_t>& flate);
-    void check(const char* what);
-    bool pass_on();  // ready_ to out_
+    void write_pages();
+    void write_page(const Page& page);
+    std::string text_content(const Page& page, std::string* fonts);
+    std::string image_content(const DotGrid& grid, int index, std::string* images);
+    Face* face(const TextRun& run);
+    void add_outline(const std::string& title, int page);
+    void finish_outline();
+    void fail(const std::string& why);
 
     Output out_;
     // The reading side's.
@@ -77,17 +78,19 @@ class PdfWriter : public PageSink {
     bool in_page_ = false;
     int pages_ = 0;
     int dropped_ = 0;
-    // Between the threads: one page waits at each step.
-    PageQueue<Page> to_compress_{1}, to_draw_{1};
-    std::thread compressing_, drawing_;
-    GridCompressor compressor_;  // the compressing thread's
-    // The drawing thread's, and everyone's once it has ended.
-    cairo_surface_t* surface_ = nullptr;
-    cairo_t* cr_ = nullptr;
-    int drawn_ = 0;  // pages drawn
-    FlateNameFix names_;
-    std::string ready_;
-    bool failed_ = false;
+    // Between the threads: one page waits.
+    PageQueue<Page> to_write_{1};
+    std::thread writing_;
+    // The writing thread's, and everyone's once it has ended.
+    std::unique_ptr<PdfFile> file_;
+    GridCompressor compressor_;
+    std::array<Face, 4> faces_;  // by bold and italic
+    int pages_number_ = 0;
+    std::vector<int> page_numbers_;
+    // The bookmarks: their dictionary, the one before the last's number and
+    // the last, written once the next is known.
+    int outlines_ = 0, outline_count_ = 0, first_outline_ = 0, last_outline_ = 0;
+    std::string last_outline_body_;
     std::string error_;
 };
 

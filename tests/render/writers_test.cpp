@@ -122,6 +122,33 @@ void print_document(PageSink& sink) {
                kSecond);
 }
 
+// A page of every kind of text a stream prints: italic, bold italic,
+// underlined, twice as tall, a line longer than any buffer of glyphs, runs
+// far apart and close together on one line, and the code page's drawing
+// characters.
+void print_styles(PageSink& sink) {
+    sink.begin_page({kInch * 17 / 2, kInch * 11});
+    TextRun italic = text_at(kMargin, kInch, kPica, "ITALIC text");
+    italic.italic = true;
+    sink.text(italic);
+    TextRun both = text_at(kMargin + 3 * kInch, kInch, kPica, "BOLD ITALIC");
+    both.bold = both.italic = true;
+    sink.text(both);
+    TextRun under = text_at(kMargin, kInch * 3 / 2, kCondensed, "UNDERLINED caption");
+    under.underline = true;
+    sink.text(under);
+    sink.text(text_at(kMargin + kInch * 2, kInch * 3 / 2, kCondensed, "beside it"));
+    TextRun tall = text_at(kMargin, kInch * 2, kPica, "DOUBLE HEIGHT");
+    tall.cap_height *= 2;
+    tall.double_height = true;
+    sink.text(tall);
+    std::string line;
+    for (int i = 0; i < 230; ++i) line += static_cast<char>('A' + i % 26);
+    sink.text(text_at(0, kInch * 5 / 2, kInch / 120, line));
+    sink.text(text_at(kMargin, kInch * 3, kPica, "\xC9\xCD\xCD\xBB \x01\x02 \xB0\xB1\xB2\xDB"));
+    sink.end_page();
+}
+
 class Writers : public ::testing::Test {
   protected:
     ScratchFolder dir_{"vexalo-render-writers"};
@@ -260,8 +287,24 @@ TEST_F(Writers, PngPagesRecordTheirResolutionAndAgreeWithThePdfAsRendered) {
     }
 }
 
-// The pages as cairo draws them from the image's own pixels, compressing
-// them itself: what the writer's pages must look like to any reader.
+// Paints a grid's 1-bit image, a pixel a dot, where the grid lies on the
+// page, and releases the image.
+void paint_grid_image(cairo_t* cr, const DotGrid& grid, cairo_surface_t* image) {
+    cairo_save(cr);
+    cairo_translate(cr, points(grid.x0 + static_cast<Unit>(grid.first_byte) * 8 * grid.dx),
+                    points(grid.y0 + static_cast<Unit>(grid.first_row) * grid.dy));
+    cairo_scale(cr, points(grid.dx), points(grid.dy));
+    cairo_pattern_t* mask = cairo_pattern_create_for_surface(image);
+    cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_mask(cr, mask);
+    cairo_pattern_destroy(mask);
+    cairo_restore(cr);
+    cairo_surface_destroy(image);
+}
+
+// The pages as cairo draws them, text and dots: what the writer's pages
+// must look like to any reader.
 class CairoReference : public PageSink {
   public:
     explicit CairoReference(const std::string& path)
@@ -300,14 +343,24 @@ class CairoReference : public PageSink {
     PageDots dots_;
 };
 
-// The writer compresses the page images itself; rasterised, its pages are
-// those cairo makes from the same pixels, byte for byte.
+// The writer sets its pages itself; rasterised, they are those cairo makes
+// of the same text and dots, byte for byte.
 TEST_F(Writers, PdfPagesRasteriseAsCairoDrawsTheSamePixels) {
-    write_pdf();
+    {
+        std::FILE* file = std::fopen(pdf_.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        PdfWriter writer(
+            [&](const unsigned char* b, size_t n) { return std::fwrite(b, 1, n, file) == n; });
+        print_document(writer);
+        print_styles(writer);
+        EXPECT_TRUE(writer.finish()) << writer.error();
+        std::fclose(file);
+    }
     const std::string reference = dir_.file("reference.pdf");
     {
         CairoReference sink(reference);
         print_document(sink);
+        print_styles(sink);
     }
     for (const auto& [pdf, prefix] :
          {std::pair{pdf_, dir_.file("ours")}, std::pair{reference, dir_.file("cairo")}}) {
@@ -315,7 +368,7 @@ TEST_F(Writers, PdfPagesRasteriseAsCairoDrawsTheSamePixels) {
                                 render_test::quoted(prefix));
         ASSERT_EQ(raster.status, 0) << raster.out;
     }
-    for (int page = 1; page <= 2; ++page) {
+    for (int page = 1; page <= 3; ++page) {
         const std::string n = "-" + std::to_string(page) + ".png";
         const auto ours = render_test::read_png(dir_.file("ours") + n);
         const auto theirs = render_test::read_png(dir_.file("cairo") + n);
