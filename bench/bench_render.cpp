@@ -1,17 +1,20 @@
 // The renderer's benchmark, as a user would time it: vexalo-render making
 // one PDF and PNG pages of a 100-page Epson FX catalogue (5,600 pictures;
 // the catalogue prints the page header once more after the last, on a 101st),
-// alternating in the same run with the floor (bench_pdf_floor: libharu
+// alternating in the same run with ImageMagick's montage making labelled
+// contact sheets of the same 5,600 pictures (PBM files, 56 to a sheet, the
+// file name as label), and in pairs with the floor (bench_pdf_floor: libharu
 // writing the PDF's own 101 page images, taken out of it once as PBM files,
-// Flate-compressed) and with ImageMagick's montage making labelled contact
-// sheets of the same 5,600 pictures (PBM files, 56 to a sheet, the file name
-// as label). Whole processes; every input written alike and read once before
-// the timing. Then the stream rate of the 100,000-picture catalogue to a
+// Flate-compressed), each of a pair first in turn. Both sides of a pair run
+// on the same two CPUs, so that the renderer's threads gain nothing from
+// idle cores the floor cannot use and lose nothing to a load that happens
+// to fall on other cores. Whole processes; every input written alike and
+// read once before the timing. Then the stream rate of the 100,000-picture catalogue to a
 // PDF, and the renderer's peak memory at both sizes. PASS or FAIL per
 // target:
-//   - the PDF within 1.0 times the floor's time (median of the per-round
-//     ratios), and its file no larger than it was with cairo's own image
-//     compression (PDF_BYTES_BEFORE);
+//   - the PDF within 1.0 times the floor's time (median of the per-pair
+//     ratios), and its file no larger than it was when cairo wrote it
+//     (PDF_BYTES_BEFORE);
 //   - PDF and PNG each at least 20 times faster than montage (median of the
 //     per-round ratios);
 //   - peak memory under 16 MB, and to PDF no more than 1 MB more at
@@ -35,13 +38,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int ROUNDS = 11;        // rounds of PDF, floor, PNG and montage, each first in turn
+constexpr int ROUNDS = 11;        // rounds of PDF, PNG and montage, each first in turn
+constexpr int FLOOR_PAIRS = 3;    // pairs of PDF and floor a round
+constexpr int PAIR_CPUS = 2;      // the CPUs both sides of a pair run on
 constexpr int RATE_RUNS = 3;      // runs on the 100,000-picture catalogue
 constexpr long PAGES_100 = 5600;  // pictures: 100 pages of 7 x 8
 constexpr long LARGE = 100000;    // pictures: the stream rate
 constexpr double MIN_SPEEDUP = 20;
 constexpr double MAX_FLOOR_RATIO = 1.0;
-constexpr long PDF_BYTES_BEFORE = 617477;  // this catalogue's PDF, images compressed by cairo
+constexpr long PDF_BYTES_BEFORE = 601202;  // this catalogue's PDF as cairo wrote it
 constexpr long MEMORY_LIMIT_KB = 16 * 1024;
 constexpr long MEMORY_GROWTH_KB = 1024;
 const char* const MONTAGE = "/usr/bin/montage";
@@ -140,7 +145,21 @@ bool floor_args(const std::string& floor, const std::string& pdf, const std::str
     return true;
 }
 
-enum Side { PDF, FLOOR, PNG, MONTAGE_SIDE, SIDES };
+enum Side { PDF, PNG, MONTAGE_SIDE, SIDES };
+
+// One pair of the PDF and the floor on the same CPUs, the PDF first when
+// pdf_first; false when either failed.
+bool floor_pair(const std::vector<int>& cpus, const std::vector<std::string>& pdf,
+                const std::vector<std::string>& floor, bool pdf_first, double* pdf_s,
+                double* floor_s) {
+    for (int k = 0; k < 2; ++k) {
+        const bool is_pdf = (k == 0) == pdf_first;
+        const ProcessRun run = run_process_on(cpus, is_pdf ? pdf : floor, "/dev/null");
+        if (run.status != 0) return fail((is_pdf ? pdf : floor)[0] + " failed");
+        *(is_pdf ? pdf_s : floor_s) = run.seconds;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -162,15 +181,16 @@ int main(int argc, char** argv) {
 
     const std::string pdf = dir + "/catalog.pdf", png_dir = dir + "/png",
                       sheet_dir = dir + "/sheets";
-    std::vector<std::string> sides[SIDES] = {
+    const std::vector<std::string> sides[SIDES] = {
         render_args(render, in.stream_100, pdf),
-        {},
         render_args(render, in.stream_100, png_dir + "/page.png"),
         montage_args(in, sheet_dir + "/sheet.png")};
     if (run_process(sides[PDF], "/dev/null").status != 0) return fail("vexalo-render failed"), 1;
     const long pdf_bytes = file_size(pdf);
-    if (!floor_args(floor, pdf, dir + "/floor", &sides[FLOOR])) return 1;
-    std::vector<double> seconds[SIDES], floor_ratio, pdf_speedup, png_speedup;
+    std::vector<std::string> floor_side;
+    if (!floor_args(floor, pdf, dir + "/floor", &floor_side)) return 1;
+    const std::vector<int> cpus = some_cpus(PAIR_CPUS);
+    std::vector<double> seconds[SIDES], floor_ratio, pdf_speedup, png_speedup, paired[2];
     long pdf_rss_kb = 0, png_rss_kb = 0;
     for (int round = 0; round < ROUNDS; ++round) {
         ProcessRun run[SIDES];
@@ -189,7 +209,15 @@ int main(int argc, char** argv) {
                 return fail("not 100 contact sheets"), 1;
         }
         for (int side = 0; side < SIDES; ++side) seconds[side].push_back(run[side].seconds);
-        floor_ratio.push_back(run[PDF].seconds / run[FLOOR].seconds);
+        for (int pair = 0; pair < FLOOR_PAIRS; ++pair) {
+            double pdf_s = 0, floor_s = 0;
+            if (!floor_pair(cpus, sides[PDF], floor_side, (round + pair) % 2 == 0, &pdf_s,
+                            &floor_s))
+                return 1;
+            paired[0].push_back(pdf_s);
+            paired[1].push_back(floor_s);
+            floor_ratio.push_back(pdf_s / floor_s);
+        }
         pdf_speedup.push_back(run[MONTAGE_SIDE].seconds / run[PDF].seconds);
         png_speedup.push_back(run[MONTAGE_SIDE].seconds / run[PNG].seconds);
         pdf_rss_kb = std::max(pdf_rss_kb, run[PDF].max_rss_kb);
@@ -208,14 +236,16 @@ int main(int argc, char** argv) {
 
     std::printf(
         "\nvexalo-render: a 100-page Epson FX catalogue (%ld pictures, %.1f MB of stream), "
-        "%d rounds, beside the floor (libharu writing the PDF's %zu page images) and montage "
-        "making 100 labelled contact sheets of the same pictures\n",
-        PAGES_100, file_size(in.stream_100) / 1e6, ROUNDS, sides[FLOOR].size() - 2);
+        "%d rounds beside montage making 100 labelled contact sheets of the same pictures\n",
+        PAGES_100, file_size(in.stream_100) / 1e6, ROUNDS);
     print_spread("PDF", seconds[PDF], 1e3, " ms");
-    print_spread("floor", seconds[FLOOR], 1e3, " ms");
     print_spread("PNG (300 dpi)", seconds[PNG], 1e3, " ms");
     print_spread("montage", seconds[MONTAGE_SIDE], 1e3, " ms");
-    print_spread("PDF / floor", floor_ratio, 1, " x");
+    std::printf(
+        "  and %zu pairs with the floor (libharu writing the PDF's %zu page images), both on "
+        "%zu CPUs:\n",
+        floor_ratio.size(), floor_side.size() - 2, cpus.size());
+    print_pairs("PDF", paired[0], "floor", paired[1], floor_ratio, 1e3, " ms");
     print_spread("PDF speed-up", pdf_speedup, 1, " x");
     print_spread("PNG speed-up", png_speedup, 1, " x");
     std::printf(

@@ -1,6 +1,7 @@
 #include "bench/processes.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -37,7 +38,15 @@ bool write_all(int fd, const char* bytes, size_t n) {
 // fork and exec, not posix_spawn: a child made by vfork would take the
 // benchmark's own peak memory with it into its figure.
 ProcessRun run_process(const std::vector<std::string>& args, const std::string& out_path) {
+    return run_process_on({}, args, out_path);
+}
+
+ProcessRun run_process_on(const std::vector<int>& cpus, const std::vector<std::string>& args,
+                          const std::string& out_path) {
     std::vector<char*> argv = argv_of(args);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu : cpus) CPU_SET(cpu, &set);
     ProcessRun r;
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
@@ -47,6 +56,7 @@ ProcessRun run_process(const std::vector<std::string>& args, const std::string& 
         const int err = open("/dev/null", O_WRONLY);
         if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
             _exit(126);
+        if (!cpus.empty() && sched_setaffinity(0, sizeof set, &set) != 0) _exit(126);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -57,6 +67,16 @@ ProcessRun run_process(const std::vector<std::string>& args, const std::string& 
     r.max_rss_kb = usage.ru_maxrss;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+std::vector<int> some_cpus(int n) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> cpus;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return cpus;
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0 && static_cast<int>(cpus.size()) < n; --cpu)
+        if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
+    return cpus;
 }
 
 long long count_instructions(const std::vector<std::string>& args, const std::string& log_path) {

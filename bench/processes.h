@@ -14,6 +14,11 @@ struct ProcessRun {
 // Runs args (args[0] a path) with standard output on out_path (created,
 // truncated) and standard error on /dev/null.
 ProcessRun run_process(const std::vector<std::string>& args, const std::string& out_path);
+// The same, the child (and its threads) kept to the given CPUs.
+ProcessRun run_process_on(const std::vector<int>& cpus, const std::vector<std::string>& args,
+                          const std::string& out_path);
+// Up to n of the CPUs this process may run on, the last ones first.
+std::vector<int> some_cpus(int n);
 
 // The instructions the process executes in user space, counted by valgrind's
 // callgrind (from its "Collected" line); -1 when valgrind is missing or the
