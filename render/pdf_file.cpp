@@ -68,6 +68,11 @@ void PdfFile::begin_object(int number) {
     write(std::to_string(number) + " 0 obj\n");
 }
 
+void PdfFile::plain_object(int number, const std::string& body) {
+    begin_object(number);
+    write(body + "\nendobj\n");
+}
+
 void PdfFile::stream(int number, const std::string& entries, const std::uint8_t* data,
                      std::size_t n) {
     begin_object(number);

@@ -28,6 +28,9 @@ class PdfFile {
     int reserve();
     // A dictionary, array or other object that is not a stream.
     void object(int number, const std::string& body);
+    // The same written as it is, outside any object stream, where a reader
+    // of the file's bytes finds it.
+    void plain_object(int number, const std::string& body);
     // A stream of bytes already encoded; entries are its dictionary's
     // (/Filter among them), without /Length.
     void stream(int number, const std::string& entries, const std::uint8_t* data, std::size_t n);

@@ -208,8 +208,11 @@ bool PdfWriter::finish() {
     const int catalog = file_->reserve(), info = file_->reserve();
     file_->object(catalog, "<< /Type /Catalog /Pages " + ref(pages_number_) +
                                (outlines_ ? " /Outlines " + ref(outlines_) : "") + " >>");
-    file_->object(info, "<< /Creator (vexalo-render) /Producer (vexalo-render) /CreationDate (" +
-                            pdf_date() + ") >>");
+    // Plain, so that the moment it was made can be told apart from the
+    // pages by anyone comparing two renderings of one stream.
+    file_->plain_object(
+        info, "<< /Creator (vexalo-render) /Producer (vexalo-render) /CreationDate (" + pdf_date() +
+                  ") >>");
     if (!file_->finish(catalog, info)) fail("writing the PDF failed");
     return error_.empty();
 }
