@@ -1,6 +1,5 @@
-// Where a printing run's bytes go: a printer port, or memory (the tests, the
-// renderer in process). Bytes arrive in order; a sink that fails drops the
-// rest and says so its own way (a port through its failure handler).
+// Where a run's bytes go: a printer port, or memory (tests, the renderer in
+// process). A sink that fails drops the rest and reports it its own way.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +10,8 @@ class ByteSink {
   public:
     virtual ~ByteSink() = default;
     virtual void write(const void* bytes, size_t n) = 0;
-    // Room for n bytes built in place, taken by commit(k), k <= n; null when
-    // the sink takes none in place now (write is the way then). Nothing else
-    // may be written between the two calls.
+    // Room for n bytes built in place, taken by commit(k), k <= n; null:
+    // use write. Nothing else is written between the two.
     virtual char* reserve(size_t n) {
         (void)n;
         return nullptr;
@@ -21,9 +19,8 @@ class ByteSink {
     virtual void commit(size_t k) { (void)k; }
     // A polling point: a device is handed what it takes now, without waiting.
     virtual void flush() {}
-    // The run is sent: a device is waited for until it has taken it. False
-    // when the wait gave way to the program's waiting input: the caller
-    // looks at it and calls again.
+    // The run is sent: waits until a device has taken it. False when the
+    // wait gave way to waiting input; the caller looks and calls again.
     virtual bool finish() { return true; }
 };
 

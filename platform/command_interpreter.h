@@ -23,10 +23,8 @@ constexpr int COMSPEC_BAD_FORMAT = 21;  // not an executable file, or not allowe
 // /bin/sh (an empty variable counts as unset).
 std::string command_interpreter_path();
 
-// Starts the interpreter and waits for it to end. terminal (may be null) is
-// suspended before and resumed after, so the interpreter gets the terminal in
-// its normal modes; banner (may be null) is written to standard output once
-// the terminal is handed over. While the interpreter runs, this process
-// ignores SIGINT and SIGQUIT, which are the interpreter's. A name that is
-// missing or not executable is found out before the terminal is touched.
+// Runs the interpreter to its end with the terminal (may be null) suspended
+// around it, printing banner (may be null) first. SIGINT and SIGQUIT are the
+// interpreter's meanwhile. A missing or non-executable one fails before the
+// terminal is touched.
 int comspec_run(TerminalHandover* terminal, const char* banner);

@@ -29,8 +29,8 @@ Woken wait_for(pollfd* fds, int n, int ms, InputWake wake) {
     InputSource* input = wake == InputWake::none ? nullptr : program_input;
     const bool already = input && input->waiting();
     if (already && wake == InputWake::at_once) return Woken::input;
-    // Keys already waiting keep the terminal quiet or readable for ever (past
-    // what the kit reads ahead): only the descriptors then, so no loop spins.
+    // With keys already waiting the terminal would wake nothing new, or wake
+    // for ever past the kit's read-ahead: poll the descriptors alone.
     const int input_fd = input && !already ? input->descriptor() : -1;
     pollfd all[MAX_WAITED];
     for (int i = 0; i < n; ++i) all[i] = {fds[i].fd, fds[i].events, 0};
@@ -42,9 +42,8 @@ Woken wait_for(pollfd* fds, int n, int ms, InputWake wake) {
     if (any_events(fds, n)) return Woken::ready;
     if (input_fd >= 0 && all[n].revents) {
         if (input->waiting()) return Woken::input;
-        // Woken by bytes that mean nothing yet (half a key, a hang-up): the
-        // rest of the time goes to the other descriptors alone, so a wait in
-        // a loop does not spin.
+        // Half a key or a hang-up: the rest of the time goes to the other
+        // descriptors, or a loop of waits would spin.
         const auto spent = std::chrono::steady_clock::now() - start;
         const int left =
             ms -

@@ -1,6 +1,5 @@
-// One wait over the program's sources of events: the descriptors a caller
-// waits on (a printer port's, a command's exit) and the program's input,
-// which registers once (the terminal, in the program with a screen).
+// The one wait: the caller's descriptors (a port, a command's exit) and the
+// program's input, registered once (the terminal, in the menu program).
 #pragma once
 
 #include <poll.h>
@@ -8,11 +7,9 @@
 class InputSource {
   public:
     virtual ~InputSource() = default;
-    // Polled for reading beside the caller's descriptors; -1 when there is
-    // none to poll (the input is then asked when the wait ends).
+    // Polled beside the caller's descriptors; -1: asked when the wait ends.
     virtual int descriptor() const = 0;
-    // Whether input is waiting for the program, read ahead or not; it may
-    // read without blocking.
+    // Whether a key waits (read ahead or not); may read without blocking.
     virtual bool waiting() = 0;
 };
 
@@ -22,12 +19,11 @@ bool wait_has_input();
 
 // What waiting input does to a wait.
 enum class InputWake {
-    // Input waiting, before or during the wait, ends it: a write for a slow
-    // printer never keeps the keyboard waiting.
+    // Waiting input ends the wait, so a slow printer never holds up a key.
     at_once,
-    // For a caller that leaves the keys it does not want waiting: input
-    // already waiting is only reported when the wait ends; input arriving
-    // while none waits ends it at once.
+    // For a caller that leaves unwanted keys waiting: those are reported
+    // when the wait ends (no spinning); input arriving when none waits ends
+    // it at once.
     arriving,
     // The input plays no part.
     none,
@@ -35,7 +31,6 @@ enum class InputWake {
 
 enum class Woken { timeout, ready, input };
 
-// Waits up to ms for the events of the n descriptors (their revents set) or
-// for input as wake says. ready when a descriptor has events, else input
-// when input is waiting, else timeout.
+// Waits up to ms; sets revents. ready when a descriptor has events, else
+// input (as wake says), else timeout.
 Woken wait_for(pollfd* fds, int n, int ms, InputWake wake = InputWake::at_once);

@@ -22,29 +22,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// While a target takes every run it is offered, bytes are handed to it in
-// runs of this many, or at a flush: a fast target costs few system calls (and
-// a pipe's command few wake-ups). Once it has refused bytes in a job, runs are
-// the queue's bound, so no more than that is ever held back from it.
+// Runs for a target that takes all it is offered: few system calls and few
+// wake-ups of a command. One that refused bytes gets the queue's bound.
 constexpr size_t FAST_RUN = 32 * 1024;
-// A file or a device wakes no command: it is handed larger runs, so that a
-// long catalogue costs it a few hundred writes.
+// Files and devices wake no command: larger runs, fewer writes.
 constexpr size_t FILE_RUN = 256 * 1024;
 constexpr int WAIT_SLICE_MS = 10;
-// A command's exit wakes its wait; the keyboard is looked at this often
-// meanwhile when keys are already waiting.
+// The slice of a wait for a command's exit (its pidfd wakes it sooner).
 constexpr int EXIT_SLICE_MS = 50;
-// How long a command given up may take to end on its end of input before
-// it gets SIGTERM.
+// End of input to SIGTERM, for a command given up.
 constexpr int GIVE_UP_GRACE_MS = 200;
-// How long a command that stopped reading may take to end, for its status.
+// Wait for the status of a command that stopped reading.
 constexpr int ENDED_EARLY_WAIT_MS = 1000;
 
 LptLimits limits;
 const StopToken* job_stop = nullptr;  // the current job's, if it has one
 bool end_hurried = false;             // the program ends: the job's end waits little
 
-// Whether the job is to end soon: its run was asked to stop, or the program ends.
+// The run was asked to stop, or the program ends.
 bool hurried() {
     return end_hurried || (job_stop && job_stop->requested());
 }
@@ -54,8 +49,8 @@ int idle_ms(Clock::time_point since) {
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
 }
 
-// How long a target may take nothing before it is given up: once the job is
-// hurried, from the moment the wait sees it.
+// How long a target may take nothing before it is given up; a hurried job
+// counts from when the wait first sees the hurry.
 class Patience {
   public:
     explicit Patience(bool keyboard_decides) : keyboard_decides_(keyboard_decides) {}
@@ -131,11 +126,8 @@ void report(const Port& p, const std::string& head, const std::string& tail) {
         std::fprintf(stderr, "%s\n", failure.text().c_str());
 }
 
-// Waits for the command to end until ms after since (shortened once the job
-// is hurried), woken by its exit where the system tells it; a command that
-// does not end is stopped. done with *outcome saying how a failed command
-// ended ("" for a success), or input (as wake lets it) with the command
-// still running.
+// Waits until ms after since (less once hurried) for the command to end,
+// stopping it then. input leaves it running, for the caller to come back.
 Step await_command(Port& p, Clock::time_point since, int ms, InputWake wake, std::string* outcome) {
     while (!lpt_target_ended(&p.target, outcome)) {
         const int allowed = hurried() ? std::min(ms, GIVE_UP_GRACE_MS) : ms;
@@ -154,7 +146,7 @@ Step await_command(Port& p, Clock::time_point since, int ms, InputWake wake, std
     return Step::done;
 }
 
-// The command gets its end of input and up to ms to end, the keyboard aside.
+// End of input, then up to ms to end; the keyboard plays no part.
 std::string finish_command(Port& p, int ms) {
     lpt_target_close_input(&p.target);
     std::string outcome;
@@ -194,14 +186,12 @@ size_t unread_in_fifo(const Port& p) {
     return static_cast<size_t>(n);
 }
 
-// Bytes still in a pipe that its command has not read: lost when the
-// command is ended. (A named pipe's reader may still read them.)
+// Unread bytes lost when the command is ended (a named pipe keeps them).
 size_t unread_in_pipe(const Port& p) {
     return p.target.is_pipe() ? unread_in_fifo(p) : 0;
 }
 
-// The target takes nothing: the job is given up with what it did not take,
-// counted for the report at the job's end.
+// Gives the job up, counting what was not taken for the end's report.
 void give_up(Port& p, size_t unsent) {
     p.unprinted += p.pending() + unread_in_pipe(p) + unsent;
     p.given_up = true;
@@ -211,9 +201,8 @@ void give_up(Port& p, size_t unsent) {
     p.failed = true;
 }
 
-// Writes what the target takes now. False when the target failed.
-// A pipe whose reader has caught up was only behind for a moment: it gets
-// whole runs again. A slow one stays full, and slow.
+// A pipe whose reader caught up was only behind for a moment: whole runs
+// again. A slow one stays full, and slow.
 void note_catching_up(Port& p) {
     if (p.slow && p.fifo && unread_in_fifo(p) == 0) p.slow = false;
 }
@@ -270,9 +259,8 @@ bool open_job(Port& p, int port) {
     return false;
 }
 
-// The end of a job's wait: until the queue (and, for a pipe, the pipe) is
-// empty, the target fails, or it takes nothing for its patience; or input,
-// as wake lets it, with the wait to go on.
+// Waits until the queue and a pipe are empty, the target fails or its
+// patience runs out; input leaves the wait to go on later.
 Step drain_to_end(Port& p, InputWake wake) {
     while (p.writable()) {
         const size_t before = p.pending() + unread_in_pipe(p);
@@ -299,8 +287,7 @@ Step drain_to_end(Port& p, InputWake wake) {
     return Step::done;
 }
 
-// Ends the port's job: its queue drained, its command ended, what failed
-// reported; or input, as wake lets it, with the end to go on where it was.
+// Drains, ends the command, reports; input leaves it to go on later.
 Step end_job(Port& p, InputWake wake) {
     if (!p.ending) {
         p.ending = true;
@@ -339,12 +326,9 @@ Step end_jobs(InputWake wake) {
     return Step::done;
 }
 
-// Waits in slices until the queue is below its bound. With the program's
-// input registered (event_wait.h) it returns TIMEOUT as soon as input is
-// waiting, and a target that takes nothing
-// is waited for as long as the user lets it be; without one, a target that
-// takes nothing for stall_ms is given up, counting the unsent bytes of the
-// call that waits.
+// Waits until the queue is below its bound. With input registered, TIMEOUT
+// as soon as a key waits and no stall limit (the user decides); without,
+// a stall of stall_ms gives the job up, counting the unsent bytes too.
 int wait_below_bound(Port& p, size_t unsent) {
     Patience patience(wait_has_input());
     while (p.pending() >= limits.queue_bytes) {
@@ -370,18 +354,14 @@ size_t run_bytes(const Port& p) {
     return p.slow ? limits.queue_bytes : std::max(limits.queue_bytes, p.fast_run);
 }
 
-// A full run is offered to the target, and what the target leaves over the
-// bound is waited for; unsent is what the caller has not queued yet, counted
-// if the job is given up.
+// unsent: bytes of the call not queued yet, counted if the job is given up.
 int offer_run(Port& p, size_t unsent) {
     if (!drain(p)) return LPT_STATUS_IO_ERROR;
     return wait_below_bound(p, unsent);
 }
 
-// Queues bytes for an open port in pieces, never past its run: each full run
-// is offered to the target, and what the target leaves over the bound is
-// waited for. When the wait ends for waiting input, the rest of the call is
-// queued whole, so that the caller reaches its keyboard poll at once.
+// Queues in pieces of at most a run, offering each full run. When a wait
+// gives way to input the rest is queued whole, so the poll comes at once.
 int queue_bytes(Port& p, const char* bytes, size_t n) {
     note_catching_up(p);
     // Most calls (a line, a caption) stay below the run: queued, nothing else.

@@ -1,7 +1,5 @@
-// The printer ports LPT1 to LPT3: each port's target (a file, a device or a
-// |command), its queue, and the jobs printed on it. How much is held ahead
-// of a printer, how the keyboard stays live while a port waits, and when a
-// target is given up: doc/printer-ports.md.
+// The printer ports LPT1 to LPT3: targets (file, device or |command), their
+// queues and jobs. Design: doc/printer-ports.md.
 #pragma once
 
 #include <cstddef>
@@ -19,48 +17,40 @@ constexpr int LPT_STATUS_SELECTED = 0x10;
 constexpr int LPT_STATUS_NOT_BUSY = 0x80;
 constexpr int LPT_STATUS_READY = LPT_STATUS_NOT_BUSY | LPT_STATUS_SELECTED;
 
-// Queues n bytes for port 0 to 2 (LPT1 to LPT3) and returns a status byte:
-// READY, TIMEOUT when the wait for the target ended for waiting input (the
-// bytes are still queued), IO_ERROR when the port has failed in this job (or
-// the port number is not 0 to 2; nothing is sent then). Nothing is sent for
-// n = 0.
+// Queues n bytes for port 0..2. READY; TIMEOUT when the wait gave way to
+// waiting input (the bytes are queued all the same); IO_ERROR when the port
+// failed in this job or does not exist.
 int lpt_write(int port, const void* bytes, size_t n);
 
-// Output built in place, for a caller that gathers runs of bytes: room for
-// n bytes at the end of the port's queue, which lpt_commit then takes as
-// lpt_write would take the first k of them, without copying them again.
-// Null when the port takes no bytes in place now (its job has not opened
-// it, it failed, or its target is slow): lpt_write is the way then. Nothing
-// else may be written to the port between the two calls.
+// Room for n bytes at the queue's tail, saving a copy; lpt_commit(k) then
+// acts as lpt_write of the first k. Null when the port is not open, failed
+// or slow: use lpt_write. Nothing else is written between the two.
 char* lpt_reserve(int port, size_t n);
 int lpt_commit(int port, size_t k);
 
-// Starts a job (ending one still open). While stop is requested, the job is
-// to end soon: a target that then takes nothing for half a second is given
-// up, and a command gets only a short grace at the end.
+// Starts a job, ending one still open. Once stop is requested the job is
+// hurried: a stalled target is given up after hurry_ms.
 void lpt_begin(const StopToken* stop = nullptr);
-// Ends the job: drains and closes every open target, waits for pipe
-// commands, reports what failed, and clears the failures for the next job.
+// Ends the job: drains and closes the targets, waits for commands, reports
+// failures and clears them for the next job. The keyboard plays no part.
 void lpt_end();
-// The same with the patience of a job asked to stop: the program ends.
+// lpt_end as a hurried job, for the program's exit.
 void lpt_end_hurried();
-// The same, giving the program's input (event_wait.h) its turn: false when
-// input is waiting while the job still ends. The caller looks at it (it may
-// request the job's stop token, which hurries the end) and calls again; true
-// once the job has ended. Keys already waiting end a wait only at its end,
-// so a caller that leaves them waiting does not spin.
+// lpt_end that gives way to the program's input (event_wait.h): false with
+// the job still ending, for the caller to look at the keys (it may request
+// the stop token) and call again; true once ended. Keys left waiting end a
+// wait only at its slice's end, so the caller's loop does not spin.
 bool lpt_end_until_input();
 // Writes what each open target takes now, without waiting.
 void lpt_flush();
 
-// Kills the process group of every command a port started, at once; safe
-// in a signal handler. The program calls it on its way out.
+// SIGKILL to every command's process group; safe in a signal handler.
 void lpt_kill_commands();
 
 // "LPT1", "LPT2" or "LPT3"; null for any other port number.
 const char* lpt_port_name(int port);
 
-// One printing operation's job on the ports, from construction to its end.
+// A job for the lifetime of a scope.
 class LptJob {
   public:
     explicit LptJob(const StopToken* stop = nullptr) { lpt_begin(stop); }
@@ -69,9 +59,8 @@ class LptJob {
     LptJob& operator=(const LptJob&) = delete;
 };
 
-// A failure of a port in a job: "LPT1: " + head + target + tail reads
-// "LPT1: cannot open /dev/usb/lp0: Permission denied". The target is apart
-// so that a short message can shorten it and keep the cause.
+// "LPT1: " + head + target + tail, e.g. "LPT1: cannot open /dev/usb/lp0:
+// Permission denied"; the target is apart so a short box can elide it.
 struct LptFailure {
     int port = 0;
     std::string head;    // before the target ("cannot open ", or "")
@@ -80,36 +69,30 @@ struct LptFailure {
     std::string text() const;
 };
 using LptFailureHandler = std::function<void(const LptFailure& failure)>;
-// Where failures go; without a handler they are written to standard error.
+// Null: failures go to standard error.
 void lpt_set_failure_handler(LptFailureHandler handler);
 
-// A file, device or named pipe target is locked for the whole job, so that
-// jobs never interleave on it. One that another job holds is waited for as a
-// printer that takes nothing is, except that a tool without a keyboard waits
-// until it is free (or the job is hurried); with wait false, the job fails at
-// once instead, reported as "busy".
+// Files, devices and named pipes are locked for the whole job so jobs never
+// interleave. A target another job holds is waited for (a tool without a
+// keyboard waits until it is free or the job is hurried); with wait false
+// the job fails at once as "busy".
 void lpt_set_wait_when_busy(bool wait);
 
-// Told when a port's job starts waiting for a target another job holds
-// (waiting true) and when that wait ends (false), so that a screen can say
-// why nothing prints. Null: no notice.
+// Told when a port starts (true) and stops (false) waiting for another
+// job's lock, so a screen can say why nothing prints. Null: no notice.
 using LptBusyNotice = void (*)(int port, bool waiting);
 void lpt_set_busy_notice(LptBusyNotice notice);
 
-// Gives the port a target of the program's own (a tool's --output), used
-// from the next job on instead of $VEXALO_LPTn; "" gives the port back to the
-// environment.
+// Overrides $VEXALO_LPTn from the next job on (a tool's --output); "" undoes.
 void lpt_set_target(int port, const std::string& text);
 
-// The target text of a port as it would be used now ("|lpr", "/dev/usb/lp0",
-// "LPT1.PRN"); "" for a bad port number.
+// The port's target as the next job would use it; "" for a bad port.
 std::string lpt_target(int port);
 
-// The bytes queued for a port that its target has not taken yet.
+// Bytes queued that the target has not taken.
 size_t lpt_queued(int port);
 
-// Bounds of the queue and the waits, for the tests; the defaults are those
-// described above.
+// Bounds of the queue and the waits; tests shorten them.
 struct LptLimits {
     size_t queue_bytes = 4 * 1024;  // held back from a target that refuses bytes
     int stall_ms = 30000;           // a target taking nothing this long is given up

@@ -1,9 +1,7 @@
-// The bytes of a printer port not yet written: added at the tail, written
-// from the head. Writing only moves the head; the bytes left are moved down
-// when the tail needs room, and the buffer grows only when they fill half of
-// it, so each byte is moved at most about once. Bytes may also be built in
-// place: reserve() gives room at the tail, commit() takes what was written
-// there. Internal to the printer ports.
+// A port's unwritten bytes: appended at the tail, written from the head.
+// The rest moves down only when the tail needs room and the buffer grows
+// only past half full, so a byte is moved about once at most. Internal to
+// the printer ports.
 #pragma once
 
 #include <cstddef>
@@ -21,16 +19,14 @@ class LptQueue {
         std::memcpy(buffer_.data() + tail_, bytes, n);
         tail_ += n;
     }
-    // Room for n bytes at the tail, to be filled in place and taken by
-    // commit(k), k <= n. Until then nothing may be appended; writing the
-    // pending bytes meanwhile leaves the room where it is.
+    // Room for n bytes at the tail, taken by commit(k), k <= n; nothing is
+    // appended meanwhile, though pending bytes may be consumed.
     char* reserve(size_t n) {
         if (n > buffer_.size() - tail_) make_room(n);
         reserved_ = true;
         return buffer_.data() + tail_;
     }
-    // The first n bytes of the room are queued; false (nothing queued) when
-    // the queue was cleared since the room was given.
+    // False, queuing nothing, when clear() came after reserve().
     bool commit(size_t n) {
         if (!reserved_) return false;
         reserved_ = false;

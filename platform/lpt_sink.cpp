@@ -4,10 +4,8 @@ LptSink::LptSink(int port, const StopToken& stop) : port_(port) {
     lpt_begin(&stop);
 }
 
-// A fast target takes the queue in large runs as it fills; a flush now and
-// then hands a slow one what it can take, so the queue stays near its bound
-// and the printer keeps pace with the screen. The clock costs more than a
-// polling point, so it is read every 16th.
+// A flush every few milliseconds keeps a slow printer in step with the
+// screen; the clock costs more than a poll, so it is read every 16th.
 void LptSink::flush() {
     if (++polls_ % 16 != 0) return;
     const auto now = std::chrono::steady_clock::now();

@@ -22,8 +22,7 @@ namespace {
 
 constexpr size_t STDERR_KEEP = 200;
 
-// The process groups of the running commands, in a fixed table that a
-// signal handler can walk.
+// A fixed table, so a signal handler can walk it.
 constexpr int MAX_COMMANDS = 8;
 volatile sig_atomic_t command_groups[MAX_COMMANDS];
 
@@ -47,9 +46,8 @@ bool set_nonblocking(int fd) {
 
 bool wait_when_busy = true;
 
-// Takes the target's lock when it is free. Only another job's lock keeps
-// it: a target that cannot be locked at all is written as it is. The
-// memory devices (/dev/null) are shared by every program and locked by none.
+// Only another job's lock holds a target back: one that cannot be locked is
+// written unlocked. Memory devices (/dev/null) are shared and never locked.
 bool try_lock(LptTarget* t) {
     struct stat st;
     if (fstat(t->fd, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) == 1) {
@@ -75,8 +73,7 @@ bool open_path(LptTarget* t, const std::string& path, std::string* reason) {
     if (!exists) flags |= O_CREAT;
     t->fd = open(path.c_str(), flags, 0666);
     if (t->fd < 0) {
-        // Opening a named pipe without waiting fails so when nobody has it
-        // open for reading.
+        // A non-blocking open of a FIFO fails so when it has no reader.
         const bool unread_fifo = errno == ENXIO && exists && S_ISFIFO(st.st_mode);
         *reason = unread_fifo ? "nothing reads this named pipe" : strerror(errno);
         return false;
@@ -91,8 +88,7 @@ bool open_path(LptTarget* t, const std::string& path, std::string* reason) {
 }
 
 [[noreturn]] void exec_command(const std::string& command, int in_fd, int err_fd) {
-    // A group of its own, so that the command and everything it starts can
-    // be ended together.
+    // Its own group, so it can be ended with all it starts.
     setpgid(0, 0);
     dup2(in_fd, STDIN_FILENO);
     int null_fd = open("/dev/null", O_WRONLY);
@@ -155,8 +151,7 @@ std::string describe_status(int status) {
     return "ended abnormally";
 }
 
-// The first line of the command's standard error, with anything that is not
-// plain printable text replaced.
+// The first line of the command's standard error, made printable.
 std::string first_line(const std::string& text) {
     std::string line = text.substr(0, text.find('\n'));
     for (char& c : line)

@@ -20,20 +20,18 @@ struct LptTarget {
 
 // Opens the target; on failure returns false with the reason.
 bool lpt_target_open(LptTarget* target, const std::string& text, std::string* reason);
-// Whether the target may be written now. A file, device or named pipe is
-// held under an exclusive lock (flock) for the whole job, so that two jobs
-// never interleave on it: one that another job holds is tried here again
-// until it is free.
+// Whether the target may be written now: false while another job holds its
+// lock (flock), which is tried again at each call.
 bool lpt_target_ready(LptTarget* target);
 // Reads what the command has written to its standard error so far.
 void lpt_target_collect_stderr(LptTarget* target);
-// Closes the target's input. For a pipe the command then gets end of input.
+// Closes the descriptor written to: a command then sees end of input.
 void lpt_target_close_input(LptTarget* target);
-// Whether the command has ended (exit_fd, polled, says when to ask); once it has, *outcome
-// describes how when it was not a success ("" otherwise). A target without a command has ended.
+// Whether the command has ended (poll exit_fd to know when to ask), reaping
+// it; *outcome says how it failed, "" for success or no command.
 bool lpt_target_ended(LptTarget* target, std::string* outcome);
-// Ends the command that did not end by itself: SIGTERM to its process group,
-// a short grace, then SIGKILL; it is reaped. Then releases the target.
+// SIGTERM to the command's group, SIGKILL after a grace, reaped; then
+// releases the target.
 void lpt_target_terminate(LptTarget* target);
 // Releases a target whose command has ended (or that has none).
 void lpt_target_release(LptTarget* target);

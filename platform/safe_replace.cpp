@@ -13,10 +13,8 @@
 
 namespace {
 
-// The permissions a new file gets: those of the regular file it replaces,
-// else the usual 0666 less the umask; always readable and writable by its
-// owner, so that what was saved can be read back and saved again. A link at
-// the name lends nothing: what it points to is no business of this file.
+// The replaced regular file's mode, else 0666 less the umask; always owner
+// read and write, so a save can be read back. A link lends no mode.
 mode_t replacement_mode(const struct stat* replaced) {
     if (replaced && S_ISREG(replaced->st_mode))
         return (replaced->st_mode & 07777) | S_IRUSR | S_IWUSR;
@@ -31,10 +29,8 @@ std::string directory_of(const std::string& path) {
     return path.substr(0, slash + 1);
 }
 
-// A target that is a symbolic link stands for the file it points to (kept
-// elsewhere on purpose): that file is the one replaced, from its own folder.
-// A link that points nowhere yet names the file to create; a loop of links
-// is given up after as many steps as the system allows.
+// Follows links to the file to replace, in its own folder; a dangling link
+// names the file to create; a loop ends at the system's link limit.
 std::string final_target(std::string path) {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st;

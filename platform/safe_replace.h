@@ -1,24 +1,17 @@
-// Replacing a file so that a failure never leaves it half written: the new
-// contents go to a temporary file created in the same directory (never one
-// that stood there before), which is renamed over the name only when
-// everything was written. Until commit() succeeds the old file stays whole;
-// an uncommitted temporary file is removed when the object goes.
+// Replaces a file whole or not at all: a new temporary file beside it,
+// renamed over it by commit(); removed if never committed.
 //
-// Whatever stands at the name is replaced, a symbolic link included: the
-// link goes and the file it pointed to is never touched, so a link planted
-// in an output folder cannot redirect the write. Only a file the user points
-// the program at on purpose (the configuration) follows its link, with
-// SafeReplace::links::follow: the file it points to is replaced, in that
-// file's folder. The new file is always readable and writable by its owner.
+// A symbolic link at the name is replaced, not followed, so a planted link
+// cannot redirect the write; links::follow (the configuration, a file the
+// user chose) replaces the file it points to instead. The owner can always
+// read and write the new file.
 //
 //   SafeReplace out;
 //   if (!out.create_host("out/names.txt")) -> could not create (errno tells why)
 //   if (!out.write(bytes, n))              -> could not write
 //   if (!out.commit())                     -> could not write (flush, sync or rename)
 //
-// Many files of one new folder can skip the sync of each: commit_unsynced()
-// renames without it, and one sync_folder() afterwards makes them all
-// durable at once.
+// Many files in one folder: commit_unsynced() each, then one sync_folder().
 #pragma once
 
 #include <cstddef>
@@ -49,11 +42,9 @@ class SafeReplace {
     bool commit();
     // Renames the temporary file over the target without syncing anything.
     bool commit_unsynced();
-    // Gives the temporary file host_path, a name in the same folder,
-    // replacing what stands there, or with replace false only where nothing
-    // does: false with EEXIST then, the temporary file kept for another name
-    // (one that another job took meanwhile). Synced as commit() is, or with
-    // sync false as commit_unsynced() is.
+    // Renames to host_path in the same folder. With replace false a taken
+    // name fails with EEXIST and the temporary file stays for another try;
+    // sync false renames as commit_unsynced() does.
     bool commit_to(const std::string& host_path, bool replace, bool sync = true);
     // Removes the temporary file; the target is left as it was.
     void abandon();

@@ -1,7 +1,6 @@
-// Standard input, output and error at start-up. A program started with one
-// of them closed would hand its number to the next file it opens: output
-// meant for the terminal would land in that file. Every program of the
-// project calls ensure_standard_descriptors() first thing in main.
+// A program started with descriptor 0, 1 or 2 closed would give that number
+// to its next file, and terminal output would land in it: every main()
+// calls ensure_standard_descriptors() first.
 #pragma once
 
 #include <fcntl.h>
@@ -15,9 +14,7 @@ struct StandardDescriptors {
     bool output_closed() const { return closed[STDOUT_FILENO]; }
 };
 
-// Opens each closed one of descriptors 0, 1 and 2 on /dev/null (standard
-// input for reading, the others for writing), so that no file opened later
-// takes their numbers. A program that cannot do so does not run on.
+// Opens each closed one on /dev/null; a program that cannot, exits.
 inline StandardDescriptors ensure_standard_descriptors() {
     StandardDescriptors found;
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {

@@ -1,6 +1,5 @@
-// The one request to stop a printing run: set by the user's Stop or quit, or
-// a tool's signal; read by the run at its polling points and by the printer
-// ports, which then give up a target that takes nothing for a moment.
+// The one request to stop a printing run (the user's Stop or quit, a tool's
+// signal), read at the run's polling points and by the ports.
 #pragma once
 
 #include <atomic>

@@ -1,8 +1,6 @@
-// What every command-line tool does about its output: a write past the file
-// size limit fails and is reported like a full disk instead of killing the
-// tool without a word, and what went to standard output is checked at the
-// end, so that output lost to a full disk, a failed pipe or a standard
-// output closed at start is said and never taken for success.
+// Every tool's output checks, so lost output is never taken for success: a
+// write past the file size limit fails (EFBIG) rather than killing the tool,
+// and standard output is checked at the end.
 #pragma once
 
 #include <string>

@@ -41,17 +41,15 @@ bool cfp_parse(std::string_view text, const std::string& file_name,
                std::vector<printer_def>* printers, std::vector<std::string>* languages,
                std::string* error);
 
-// One printer's section of source text. Values the record holds beyond what
-// the source can say (counts above their slot, words outside their range)
-// are shown as far as they are bounded, with a comment.
+// One printer's section. Values out of the source's range (counts above
+// their slot, words out of range) are printed as bounded, with a comment.
 std::string cfp_format(const printer_def& def);
 
 // VEXALO.CFP's bytes: "v", 3, then the records.
 std::string cfp_image(const std::vector<printer_def>& printers);
 
-// The printers a file image holds: a VEXALO.CFP's whole records (at most
-// 40, as the program reads them) or, when as_config, the printer of a
-// version 3 VEXALO.CFG. False with *error when the image is neither; *note
-// tells of bytes that are ignored.
+// The printers of a VEXALO.CFP image (whole records, at most 40) or, with
+// as_config, of a version 3 VEXALO.CFG. False with *error when it is
+// neither; *note tells of ignored bytes.
 bool cfp_read_image(const std::string& bytes, bool as_config, std::vector<printer_def>* printers,
                     std::string* error, std::string* note);

@@ -1,12 +1,10 @@
-// Length-prefixed strings: a count byte n, then n bytes, no terminator. The
-// count is taken as signed, so a count of 128 or more stands for an empty
-// string.
+// Length-prefixed strings: a count byte, then the bytes, no terminator. The
+// count is signed: 128 and up mean empty.
 #pragma once
 
 #include <cstdint>
 
-// The number of bytes a length-prefixed string holds: its count byte taken
-// as signed, and 0 when that is negative.
+// The string's length: its signed count, 0 when negative.
 int pas_length(const uint8_t* pas);
 
 // Turns the string in buf into a NUL-terminated one in place; buf must hold

@@ -92,10 +92,9 @@ inline const prn_command& command_slot(const printer_def& def, int i) {
     return command_slot(const_cast<printer_def&>(def), i);
 }
 
-// What a definition read from a file may hold is bounded here before it
-// indexes anything: the bytes of a command (its count taken as signed, at
-// most 24), the translations in use (0..5), the bytes of a translation (at
-// most 4) and the pictures of a row (1..7).
+// Bounds on what a definition read from a file may hold, applied before
+// anything is indexed: command bytes (signed count, <= 24), translations
+// in use (0..5), bytes per translation (<= 4), pictures per row (1..7).
 inline int command_length(const prn_command& c) {
     const int n = static_cast<int8_t>(c.count);
     return n < 0 ? 0 : (n > PRN_COMMAND_MAX ? PRN_COMMAND_MAX : n);

@@ -1,6 +1,5 @@
-// VEXALO.CFP, the printer definition file, as every reader of it takes it:
-// the mark "v" and version 3, then up to 40 whole printer_def records; bytes
-// after the last whole record (or the 40th) are not read.
+// VEXALO.CFP: "v", version 3, then up to 40 whole printer_def records;
+// bytes after the last whole record (or the 40th) are ignored.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +15,8 @@ constexpr size_t CFP_HEADER_BYTES = 2;
 // The most bytes a reader takes from the file.
 constexpr size_t CFP_MAX_BYTES = CFP_HEADER_BYTES + CFP_MAX_PRINTERS * sizeof(printer_def);
 
-// A version 3 VEXALO.CFG holds a printer_def too: the printer file tools
-// read it from there (config/config_rec.h checks that its record agrees).
+// Where a version 3 VEXALO.CFG holds its printer_def, for the printer file
+// tools (config/config_rec.h checks the layout agrees).
 constexpr size_t CFG_FILE_BYTES = 829;
 constexpr size_t CFG_PRINTER_OFFSET = 2 + 273;  // the header, then the record's printer
 
