@@ -38,11 +38,10 @@ class picture_keeper final : public picture_sink {
 struct keeping {
     bool every;
     bool reported = true;  // false: only the picture after the last name
-    // When set, the names and pictures kept are handed on instead, one at a
-    // time, and the survey holds none of them.
+    // When set, what is kept is handed on instead of held.
     const record_visitors* visit = nullptr;
-    // A name record of 16 bytes; those without any control byte, even past
-    // their end, are told apart 16 bytes at once.
+    // A 16-byte name record; those without a control byte anywhere are told
+    // apart 16 bytes at once.
     bool name(const char* record) const {
         if (every) return true;
         if (!reported) return false;
@@ -61,8 +60,7 @@ struct keeping {
     }
 };
 
-// Names, as the catalogue takes them: 16-byte records in place in the
-// blocks of a library stream.
+// Names as the catalogue takes them, in place in the stream's blocks.
 void read_names(std::FILE* file, keeping keep, library_survey* survey) {
     LibraryStream in(file);
     for (long offset = 0;; offset += NAME_RECORD_BYTES) {
@@ -85,8 +83,8 @@ void read_names(std::FILE* file, keeping keep, library_survey* survey) {
     }
 }
 
-// The bytes of a regular file from its stream's place to its end; -1 for
-// anything else (a pipe, a device, a stream in memory).
+// The bytes from the stream's place to the end of a regular file; -1 for a
+// pipe, a device or a stream in memory.
 long bytes_left(std::FILE* file) {
     struct stat st {};
     const int fd = fileno(file);
@@ -95,11 +93,9 @@ long bytes_left(std::FILE* file) {
     return std::max(static_cast<long>(st.st_size) - at, 0L);
 }
 
-// Print Shop pictures, all of one size, of a regular file when no record is
-// kept but the one after the last name: their count and the file's tail
-// follow from its size, as reading them would find them (a read error, which
-// reading would meet, is the catalogue's to meet). False when the file is
-// not regular.
+// Pictures of one size, counted from the file's size when only the one after
+// the last name is kept (a read error is left for the catalogue to meet).
+// False when the file is not regular.
 bool count_ps_pictures(std::FILE* file, long offset, library_survey* survey) {
     const long left = bytes_left(file);
     if (left < 0) return false;
@@ -121,8 +117,8 @@ bool count_ps_pictures(std::FILE* file, long offset, library_survey* survey) {
     return true;
 }
 
-// Pictures through the catalogue's own record reader of the family: the
-// same records, and the same end.
+// Pictures through the family's record reader: the catalogue's records and
+// end.
 void read_pictures(const library_family& family, std::FILE* file, long offset, bool keep_dots,
                    keeping keep, library_survey* survey) {
     LibraryStream in(file);
@@ -164,8 +160,8 @@ library_survey survey_keeping(const library_family& family, std::FILE* names, st
     if (!family.shapes()) {
         if (!keep.every && count_ps_pictures(pictures, offset, &survey)) return survey;
     } else if (printed && std::fseek(pictures, offset + printed->bytes, SEEK_SET) == 0) {
-        // Every shape printed came before the last name, so it is kept only
-        // for its size, as the tally keeps it.
+        // Every printed shape came before the last name: the tally's sizes
+        // are all a check needs of them.
         survey.picture_count = printed->count;
         survey.pictures = printed->kept;
         offset += printed->bytes;

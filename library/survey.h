@@ -1,8 +1,7 @@
-// A library read record by record with the catalogue's own record readers:
-// every whole name and every whole picture with where it is in its file, and
-// where and why each file stopped giving records. The catalogue prints the
-// pairs of name and picture up to the first record of either file that is
-// not whole, so what it prints follows from the survey alone.
+// A library read record by record through its family's record reader: each
+// whole name and picture with its offset, and where and why each file
+// stopped. The catalogue prints the pairs up to the first record of either
+// file that is not whole, so what it prints follows from the survey alone.
 #pragma once
 
 #include <cstdint>
@@ -46,19 +45,17 @@ struct library_survey {
     file_stop pictures_stop;
     long name_count = 0, picture_count = 0;  // the whole records read
 
-    // The pictures the catalogue prints: the first of them, in pairs with
-    // the names.
+    // The pictures the catalogue prints, paired with the names.
     size_t printed() const;
 };
 
-// Reads both files to their ends (or to the first record that is not whole)
-// from where they are; with keep_dots every picture keeps its dots.
+// Reads both files from where they are to the first record not whole; with
+// keep_dots every picture keeps its dots.
 library_survey survey_library(const library_family& family, std::FILE* names, std::FILE* pictures,
                               bool keep_dots);
 
-// The pairs of name and picture the catalogue prints, read one pair at a
-// time from where both files stand, so that memory stays that of one record
-// whatever the library holds. It goes before the files are closed.
+// The pairs the catalogue prints, one at a time from where both files
+// stand, so memory stays one record. It goes before the files are closed.
 class library_records {
   public:
     library_records(const library_family& family, std::FILE* names, std::FILE* pictures,
@@ -67,8 +64,7 @@ class library_records {
     library_records(const library_records&) = delete;
     library_records& operator=(const library_records&) = delete;
 
-    // The next pair (the picture's dots kept when asked); false after the
-    // last one the catalogue prints.
+    // The next pair; false after the last one the catalogue prints.
     bool next(library_name* name, library_picture* picture);
     // Whether the pictures from the next one on keep their dots.
     void keep_dots(bool keep);
@@ -81,10 +77,8 @@ class library_records {
     std::unique_ptr<LibraryStream> names_, pictures_;
 };
 
-// The whole shapes a catalogue has printed, from the start of the shapes
-// file, tallied from the cells of each printed row as a check keeps them:
-// so that the check of a library just printed goes on from there rather
-// than read its shapes a second time.
+// The whole shapes a catalogue has printed, tallied from its rows' cells, so
+// that the check after it reads on from there instead of a second time.
 struct printed_shapes {
     long count = 0;                     // the file's first whole shapes
     long bytes = 0;                     // that they take: where the next one starts
@@ -96,29 +90,25 @@ struct printed_shapes {
 // Whether a picture of this geometry reaches past its cell once centred.
 bool larger_than_cell(int row_bytes, int dot_width, int dot_height);
 
-// The same reading, keeping only the records a check reports on: the names
-// that hold a control byte, the shapes larger than a cell and the picture
-// after the last name; so that it takes as little memory for a library of
-// 100,000 pictures as for one of ten. With printed, the shapes it tallies
-// are taken as read and the file read from behind them.
+// Keeps only what a check reports on (names with a control byte, shapes
+// larger than a cell, the picture after the last name), so memory stays
+// flat. With printed, reading starts behind the shapes it tallied.
 library_survey survey_library_for_check(const library_family& family, std::FILE* names,
                                         std::FILE* pictures,
                                         const printed_shapes* printed = nullptr);
 
-// The same reading keeping no record but the picture after the last name:
-// the counts, and where and why each file ends.
+// Keeps only the picture after the last name: the counts and the ends.
 library_survey survey_library_counts(const library_family& family, std::FILE* names,
                                      std::FILE* pictures);
 
-// What a check reports on, handed on as it is read: every name that holds a
-// control byte, then every shape larger than a cell.
+// A check's records as they are read: names with a control byte, then
+// shapes larger than a cell.
 struct record_visitors {
     std::function<void(const library_name&)> name;
     std::function<void(const library_picture&)> picture;
 };
 
 // The check's reading, handing its records to the visitors instead of
-// keeping them, so that memory stays flat however many there are; the
-// survey keeps only the picture after the last name.
+// keeping them; the survey keeps only the picture after the last name.
 library_survey survey_library_visiting(const library_family& family, std::FILE* names,
                                        std::FILE* pictures, const record_visitors& visit);

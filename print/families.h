@@ -33,6 +33,8 @@ struct library_family {
 
     bool shapes() const { return picture_bytes == 0; }
     bool own_files() const { return files_of == nullptr; }
+    // The family whose files these are.
+    const library_family& stored_as() const { return files_of ? *files_of : *this; }
 };
 
 constexpr int LIBRARY_FAMILY_COUNT = 5;

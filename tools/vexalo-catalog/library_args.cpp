@@ -6,14 +6,14 @@
 
 #include "library/archive_path.h"
 #include "library/collection_scan.h"
-#include "library/family_words.h"
+#include "library/family_guess.h"
 #include "print/library_open.h"
 
 namespace {
 
-// PrintMaster's files are NewsMaster's too.
+// The scanner finds a library as the family whose files it is.
 bool family_fits(const library_family& wanted, const library_family& found) {
-    return &wanted == &found || (&wanted == &family_newsmaster && &found == &family_printmaster);
+    return &wanted.stored_as() == &found;
 }
 
 class Gathered : public ScanSink {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "library/family_words.h"
 #include "print/catalog.h"
 #include "render/paper.h"
 

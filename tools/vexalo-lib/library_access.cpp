@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "library/family_words.h"
+#include "library/family_guess.h"
 #include "library/picture_names.h"
 #include "tools/vexalo-lib/commands.h"
 

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "library/check.h"
-#include "library/family_words.h"
 #include "library/picture_names.h"
 #include "tools/vexalo-lib/commands.h"
 #include "tools/vexalo-lib/terminal_text.h"

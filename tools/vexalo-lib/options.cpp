@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "library/family_words.h"
-
 namespace {
 
 struct CommandWord {

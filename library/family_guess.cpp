@@ -1,4 +1,4 @@
-#include "library/family_words.h"
+#include "library/family_guess.h"
 
 #include "library/archive_path.h"
 #include "print/library_open.h"
