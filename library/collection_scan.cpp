@@ -190,7 +190,7 @@ class Scanner {
                 ++it;
                 continue;
             }
-            read_library(group, *it->first, &it->second);
+            read_library(group, *it->first, it->second);
             group.paired = true;
             it = group.pictures.erase(it);
         }
@@ -203,8 +203,7 @@ class Scanner {
     void finish_groups(std::map<std::string, file_group>& groups) {
         for (auto& [key, group] : groups) {
             pair_group(group);
-            if (group.names && !group.paired && !group.damaged)
-                read_library(group, family_printmaster, nullptr);
+            if (group.names && !group.paired && !group.damaged) lone_names(group);
             release(group);
         }
         groups.clear();
@@ -215,21 +214,29 @@ class Scanner {
         for (auto& [family, file] : group.pictures) held_memory_ -= file.bytes.memory_held();
     }
 
-    void read_library(const file_group& group, const library_family& family, held_file* pictures) {
+    scanned_library found_names(const file_group& group) const {
         scanned_library found;
         found.path = group.library;
         found.names = group.names->source;
         found.archives = chain_;
-        if (!pictures) {
-            found.problems.push_back({found.names.path, 0, "names file without its pictures file"});
-            return sink_.library(found);
-        }
+        return found;
+    }
+
+    // A names file of no family's pictures file.
+    void lone_names(const file_group& group) {
+        scanned_library found = found_names(group);
+        found.problems.push_back({found.names.path, 0, "names file without its pictures file"});
+        sink_.library(found);
+    }
+
+    void read_library(const file_group& group, const library_family& family, held_file& pictures) {
+        scanned_library found = found_names(group);
         const FilePtr names = group.names->open();
         found.family = &family;
-        found.pictures = pictures->source;
-        held_memory_ -= pictures->bytes.memory_held();
+        found.pictures = pictures.source;
+        held_memory_ -= pictures.bytes.memory_held();
         if (options_.reading == ScanReading::files) return sink_.library(found);
-        const FilePtr pics = pictures->open();
+        const FilePtr pics = pictures.open();
         if (!names || !pics) {
             const std::string& failed = names ? found.pictures.path : found.names.path;
             return sink_.trouble({failed, std::strerror(errno)});
