@@ -154,11 +154,14 @@ bool read_png(std::string_view bytes, const ImageWindow& window, Bitmap* dots, I
         *error = "out of memory";
         return false;
     }
-    bool ok = false;
-    if (setjmp(png_jmpbuf(png)) == 0)
-        ok = decode_png(png, info, r, window, dots, size, error);
-    else
+    // Nothing the error path reads is set after setjmp, so no local is
+    // left unknown by the jump.
+    if (setjmp(png_jmpbuf(png)) != 0) {
         *error = "a damaged PNG image (" + r.message + ")";
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    const bool ok = decode_png(png, info, r, window, dots, size, error);
     png_destroy_read_struct(&png, &info, nullptr);
     return ok;
 }
