@@ -4,23 +4,20 @@
 #include <unistd.h>
 
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 
-#include "base/cp437.h"
 #include "kit/terminal_curses.h"
+#include "kit/terminal_frame.h"
+#include "kit/terminal_rendition.h"
 #include "kit/terminal_restore.h"
 
 namespace {
 
 constexpr int kEscDelayMs = 25;
-// Synchronized output: a terminal that knows it shows a frame whole instead
-// of tearing it; the others ignore the mode. (The end-to-end tests read the
-// screen only between frames.)
-constexpr const char* kFrameBegin = "\033[?2026h";
-constexpr const char* kFrameEnd = "\033[?2026l";
 TerminalBackend* g_backend = nullptr;
 SCREEN* g_screen = nullptr;
 std::string g_problem;  // why terminal_start last refused
@@ -48,11 +45,6 @@ std::string term_problem(bool started) {
            "TERM=linux, or install the ncurses-term package";
 }
 
-// PC colours are blue 1, green 2, red 4; curses has red 1, green 2, blue 4.
-short curses_color(int pc) {
-    return static_cast<short>((pc & 8) | (pc & 2) | (pc & 1) << 2 | (pc & 4) >> 2);
-}
-
 bool no_color_requested() {
     const char* v = getenv("NO_COLOR");
     return v != nullptr && *v != '\0';
@@ -77,47 +69,6 @@ TerminalBackend::ColorMode start_colors() {
         return TerminalBackend::COLOR8;
     }
     return TerminalBackend::MONO;
-}
-
-struct Rendition {
-    attr_t attrs = A_NORMAL;
-    short pair = 0;
-    bool hide_glyph = false;
-};
-
-Rendition rendition(TerminalBackend::ColorMode mode, uint8_t attr) {
-    Rendition r;
-    int fg = attr & 0x0F, bg = attr >> 4 & 7;
-    if (attr & 0x80) r.attrs |= A_BLINK;
-    switch (mode) {
-        case TerminalBackend::COLOR16:
-            r.pair = static_cast<short>(1 + bg * 16 + fg);
-            break;
-        case TerminalBackend::COLOR8:
-            if (fg & 8) r.attrs |= A_BOLD;
-            fg &= 7;
-            // Light grey on light grey has no pair here: black on light grey
-            // keeps a bright text readable, a dim one is invisible anyway.
-            if (fg == 7 && bg == 7) {
-                r.hide_glyph = !(attr & 8);
-                fg = 0;
-            }
-            r.pair = static_cast<short>(1 + bg * 8 + fg);
-            break;
-        case TerminalBackend::MONO:
-            if (attr & 8) r.attrs |= A_BOLD;
-            // Green, cyan, brown and light grey are the light backgrounds.
-            if (bg == 2 || bg == 3 || bg == 6 || bg == 7) r.attrs |= A_REVERSE;
-            break;
-    }
-    return r;
-}
-
-void wide_cell(TerminalBackend::ColorMode mode, Cell cell, cchar_t* cc) {
-    const Rendition r = rendition(mode, cell.attr);
-    const uint8_t ch = r.hide_glyph ? ' ' : cell.ch;
-    wchar_t wide[2] = {static_cast<wchar_t>(cp437_to_unicode(ch)), L'\0'};
-    setcchar(cc, wide, r.attrs, r.pair, nullptr);
 }
 
 bool locale_is_utf8() {
@@ -148,91 +99,17 @@ TerminalBackend::TerminalBackend() {
     colors_ = start_colors();
     mouse_ = mousemask(BUTTON1_CLICKED | BUTTON3_CLICKED, nullptr) != 0;
     learn_modified_keys(decoder_);
+    FrameStrings strings;
+    if (utf8_ && frame_strings_read(colors_, &strings)) {
+        frames_ = std::make_unique<FrameWriter>(std::move(strings), colors_);
+        // curses marks a new screen as changed; refreshed, it would clear
+        // the frames the kit writes.
+        untouchwin(stdscr);
+    }
     check_size();
 }
 
-// The changed cells of a row, each run of them stored in one call (which
-// neither moves the cursor nor scrolls at the bottom-right cell).
-void TerminalBackend::draw_wide_row(int row) {
-    cchar_t run[SCREEN_COLS];
-    for (int col = 0; col < SCREEN_COLS;) {
-        int end = col;
-        for (; end < SCREEN_COLS; ++end) {
-            const Cell cell = screen_cell(row, end);
-            Cell& seen = shadow_[row * SCREEN_COLS + end];
-            if (!redraw_ && cell == seen) break;
-            wide_cell(colors_, cell, &run[end - col]);
-            seen = cell;
-        }
-        if (end > col) mvadd_wchnstr(row, col, run, end - col);
-        col = end + 1;
-    }
-}
-
-void TerminalBackend::draw_cell(int row, int col, Cell cell) {
-    Rendition r = rendition(colors_, cell.attr);
-    uint8_t ch = r.hide_glyph ? ' ' : cell.ch;
-    NarrowGlyph g = cp437_narrow(ch);
-    chtype c = static_cast<unsigned char>(g.ch);
-    if (g.kind == NarrowGlyph::ACS) c = NCURSES_ACS(g.ch);
-    if (g.kind == NarrowGlyph::REVERSE_BLANK) r.attrs ^= A_REVERSE;
-    attr_set(r.attrs, r.pair, nullptr);
-    mvaddch(row, col, c);
-}
-
-void TerminalBackend::place_cursor() {
-    int row = 0, col = 0;
-    readcur(&row, &col);
-    bool on = cursor_visible() && row >= 0 && row < SCREEN_ROWS && col >= 0 && col < SCREEN_COLS;
-    curs_set(on ? (curshape() == 1 ? 2 : 1) : 0);
-    if (on) move(row, col);
-}
-
-void TerminalBackend::check_size() {
-    bool small = LINES < SCREEN_ROWS || COLS < SCREEN_COLS;
-    if (small == too_small_ && !small) return;
-    too_small_ = small;
-    redraw_ = true;
-    erase();
-    if (small) {
-        char notice[96];
-        snprintf(notice, sizeof notice, "Please enlarge the terminal to 80 x 25 (it is %d x %d).",
-                 COLS, LINES);
-        attr_set(A_NORMAL, 0, nullptr);
-        mvaddnstr(0, 0, notice, COLS);
-        if (LINES > 1) mvaddnstr(1, 0, "Ctrl-C or Alt-X quits.", COLS);
-        curs_set(0);
-        refresh();
-    }
-}
-
-void TerminalBackend::redraw_all() {
-    clearok(curscr, TRUE);
-    redraw_ = true;
-    present();
-}
-
-void TerminalBackend::present() {
-    if (!terminal_active() || suspended_ || too_small_) return;
-    if (terminal_is_xterm()) terminal_write(kFrameBegin);
-    for (int row = 0; row < SCREEN_ROWS; ++row) {
-        if (utf8_) {
-            draw_wide_row(row);
-            continue;
-        }
-        for (int col = 0; col < SCREEN_COLS; ++col) {
-            Cell cell = screen_cell(row, col);
-            Cell& seen = shadow_[row * SCREEN_COLS + col];
-            if (!redraw_ && cell == seen) continue;
-            draw_cell(row, col, cell);
-            seen = cell;
-        }
-    }
-    redraw_ = false;
-    place_cursor();
-    refresh();
-    if (terminal_is_xterm()) terminal_write(kFrameEnd);
-}
+TerminalBackend::~TerminalBackend() = default;
 
 void TerminalBackend::beep() {
     if (terminal_active() && !suspended_) ::beep();
@@ -241,6 +118,7 @@ void TerminalBackend::beep() {
 void TerminalBackend::suspend() {
     if (!terminal_active() || suspended_) return;
     suspended_ = true;
+    if (frames_) frame_write(frames_->release_cursor());
     def_prog_mode();
     endwin();
     if (terminal_is_xterm()) terminal_write("\033[?1036r");

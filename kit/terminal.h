@@ -1,9 +1,11 @@
-// The terminal backend: the kit's 80 x 25 screen presented through ncursesw
-// on the alternate screen, keys read as BIOS codes, mouse clicks, resizing.
+// The terminal backend: the kit's 80 x 25 screen presented on the alternate
+// screen (in frames the kit writes itself on a UTF-8 terminal, otherwise
+// through ncursesw), keys read as BIOS codes, mouse clicks, resizing.
 #pragma once
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "kit/backend.h"
@@ -35,11 +37,14 @@ class TerminalSession {
     bool ok_;
 };
 
+class FrameWriter;
+
 class TerminalBackend : public Backend {
   public:
     enum ColorMode { COLOR16, COLOR8, MONO };
 
     TerminalBackend();
+    ~TerminalBackend() override;
     void present() override;
     InputEvent read_input(int timeout_ms) override;
     void beep() override;
@@ -53,6 +58,11 @@ class TerminalBackend : public Backend {
     ColorMode color_mode() const { return colors_; }
 
   private:
+    // The run of changed cells at or after *col on row (its first column
+    // left in *col), copied into run and into shadow_; 0 at the row's end.
+    int take_run(int row, int* col, Cell* run);
+    void present_frame();
+    void frame_notice();
     void draw_cell(int row, int col, Cell cell);  // without UTF-8
     void draw_wide_row(int row);
     void place_cursor();
@@ -68,6 +78,7 @@ class TerminalBackend : public Backend {
     bool suspended_ = false;
     bool redraw_ = true;  // the terminal no longer matches shadow_
     std::array<Cell, SCREEN_ROWS * SCREEN_COLS> shadow_{};
+    std::unique_ptr<FrameWriter> frames_;  // null: curses draws the frames
     KeyDecoder decoder_;
     std::deque<InputEvent> events_;  // clicks waiting to be delivered
 };

@@ -56,6 +56,9 @@ bool TerminalBackend::read_one(int wait_ms) {
         decoder_.feed({TermInput::CHAR, static_cast<int>(ch)});
     } else if (ch == KEY_RESIZE) {
         decoder_.timeout();
+        // curses resized its screen and marked it changed; only the kit's
+        // own frames draw on this path.
+        if (frames_) untouchwin(stdscr);
         check_size();
         redraw_all();
     } else if (ch == KEY_MOUSE) {

@@ -103,11 +103,26 @@ void install(int sig, void (*handler)(int)) {
 }
 
 // A signal the program was started with ignored stays ignored (a SIGPIPE
-// or SIGALRM its parent turned off is not ours to turn on).
+// or SIGALRM its parent turned off is not ours to turn on). Each is swapped
+// in one call, and one that had another action gets it back; with every
+// signal held back meanwhile, one that came for an ignored signal is dropped
+// as it would have been.
 void install_fatal(int sig) {
-    struct sigaction current {};
-    if (sigaction(sig, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
-    install(sig, on_fatal_signal);
+    struct sigaction sa {};
+    sa.sa_handler = on_fatal_signal;
+    sigemptyset(&sa.sa_mask);
+    struct sigaction previous {};
+    if (sigaction(sig, &sa, &previous) == 0 && previous.sa_handler != SIG_DFL)
+        sigaction(sig, &previous, nullptr);
+}
+
+void install_fatal_signals() {
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    for (int sig : kFatalSignals) install_fatal(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install_fatal(sig);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void install_crash(int sig) {
@@ -149,8 +164,7 @@ void terminal_restore_install() {
     g_installed = true;
     for (int sig : kStopSignals) install(sig, on_stop_signal);
     for (int sig : kCrashSignals) install_crash(sig);
-    for (int sig : kFatalSignals) install_fatal(sig);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install_fatal(sig);
+    install_fatal_signals();
     // A write past the file-size limit then fails with EFBIG and is reported
     // like a full disk, instead of killing the program mid-save.
     signal(SIGXFSZ, SIG_IGN);
@@ -175,7 +189,12 @@ void terminal_restore_arm() {
 void terminal_restore() {
     if (!g_active) return;
     g_active = 0;
-    if (!isendwin()) endwin();
+    if (!isendwin()) {
+        // The kit's own frames hide the cursor without curses knowing it.
+        const char* cnorm = tigetstr(const_cast<char*>("cnorm"));
+        if (cnorm != nullptr && cnorm != reinterpret_cast<const char*>(-1)) terminal_write(cnorm);
+        endwin();
+    }
     if (terminal_is_xterm()) terminal_write(kMetaEscapeOff);
     fflush(stdout);
     if (g_have_termios) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_termios);
