@@ -1,9 +1,14 @@
 // The start-up benchmark, as a user sees it: from exec to the last byte of
 // the first frame in an 80 x 25 pseudo-terminal, vexalo (on its main menu,
 // a saved VEXALO.CFG beside it) alternating with `dialog --msgbox hi 5 20`,
-// each first in turn. The frame has ended when the program has written
-// nothing more for a while; its last byte's time is the figure. PASS while
-// the median of the per-pair ratios is at most 1.0.
+// each first in turn, both in the same UTF-8 locale. The frame has ended
+// when the program has written nothing more for a while; its last byte's
+// time is the figure. Other processes on a busy machine make a start wait
+// for a processor, which says nothing of the program: the time the program
+// spent waiting so (its run-queue wait, from /proc/PID/schedstat) is taken
+// off its figure, which on an idle machine is the plain time. Both are
+// printed, with the load. PASS while the median of the per-pair ratios is
+// at most 1.0.
 // Usage: bench_startup VEXALO WORK-DIRECTORY
 #include <fcntl.h>
 #include <poll.h>
@@ -16,6 +21,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,21 +40,36 @@ using Clock = std::chrono::steady_clock;
 
 struct Start {
     double seconds = -1;  // exec to the last byte of the first frame
+    double waited = 0;    // of which waiting for a processor
     long bytes = 0;
     long max_rss_kb = 0;
 };
+
+// The seconds the process has waited on a run queue, -1 when unknown.
+double run_queue_wait(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/schedstat";
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (f == nullptr) return -1;
+    unsigned long long running = 0, waiting = 0;
+    const bool ok = std::fscanf(f, "%llu %llu", &running, &waiting) == 2;
+    std::fclose(f);
+    return ok ? static_cast<double>(waiting) / 1e9 : -1;
+}
 
 [[noreturn]] void exec_child(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     setenv("TERM", "xterm", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
     execv(argv[0], argv.data());
     _exit(127);
 }
 
-// Reads until the terminal stays quiet; the time of the last byte read.
-Start first_frame(int master, Clock::time_point started) {
+// Reads until the terminal stays quiet; the time of the last byte read, and
+// how long the program had waited for a processor by then.
+Start first_frame(int master, pid_t pid, Clock::time_point started) {
     Start s;
     Clock::time_point last = started;
     char buf[65536];
@@ -59,9 +80,15 @@ Start first_frame(int master, Clock::time_point started) {
         if (n <= 0) break;
         s.bytes += n;
         last = Clock::now();
+        s.waited = std::max(0.0, run_queue_wait(pid));
     }
     s.seconds = s.bytes > 0 ? std::chrono::duration<double>(last - started).count() : -1;
     return s;
+}
+
+double load_average() {
+    double load = -1;
+    return getloadavg(&load, 1) == 1 ? load : -1;
 }
 
 Start start_once(const std::vector<std::string>& args) {
@@ -73,7 +100,7 @@ Start start_once(const std::vector<std::string>& args) {
     const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
     if (pid < 0) return {};
     if (pid == 0) exec_child(args);
-    Start s = first_frame(master, started);
+    Start s = first_frame(master, pid, started);
     kill(pid, SIGKILL);
     int status = 0;
     struct rusage usage {};
@@ -106,7 +133,8 @@ int main(int argc, char** argv) {
     for (const char* port : {"VEXALO_LPT1", "VEXALO_LPT2", "VEXALO_LPT3"}) setenv(port, "", 1);
 
     const std::vector<std::string> sides[2] = {{vexalo}, {DIALOG, "--msgbox", "hi", "5", "20"}};
-    std::vector<double> seconds[2], ratio;
+    const double load_before = load_average();
+    std::vector<double> seconds[2], ratio, busy[2], busy_ratio;
     long bytes[2] = {}, rss[2] = {};
     for (int pair = 0; pair < PAIRS; ++pair) {
         Start run[2];
@@ -118,21 +146,25 @@ int main(int argc, char** argv) {
         }
         for (int side = 0; side < 2; ++side) {
             seconds[side].push_back(run[side].seconds);
+            busy[side].push_back(std::max(1e-6, run[side].seconds - run[side].waited));
             bytes[side] = run[side].bytes;
             rss[side] = std::max(rss[side], run[side].max_rss_kb);
         }
         ratio.push_back(run[0].seconds / run[1].seconds);
+        busy_ratio.push_back(busy[0].back() / busy[1].back());
     }
 
     std::printf("\nvexalo start-up: exec to the last byte of the first frame, 80 x 25, %d pairs\n",
                 PAIRS);
-    print_spread("vexalo", seconds[0], 1e3, " ms");
-    print_spread("dialog", seconds[1], 1e3, " ms");
-    print_spread("ratio", ratio, 1, " x");
+    std::printf("  load average   %.1f before, %.1f after, on %ld processors\n", load_before,
+                load_average(), sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("  as measured:\n");
+    print_pairs("vexalo", seconds[0], "dialog", seconds[1], ratio, 1e3, " ms");
+    std::printf("  less the time each waited for a processor (the figure judged):\n");
+    const double median = print_pairs("vexalo", busy[0], "dialog", busy[1], busy_ratio, 1e3, " ms");
     std::printf(
         "  first frame    %ld bytes and %.1f MB peak for vexalo, %ld and %.1f MB for dialog\n",
         bytes[0], rss[0] / 1024.0, bytes[1], rss[1] / 1024.0);
-    const double median = spread_of(ratio).median;
     const bool pass = median <= MAX_RATIO;
     std::printf("%s  start-up %.2f times dialog's (target: at most %.1f)\n", pass ? "PASS" : "FAIL",
                 median, MAX_RATIO);
