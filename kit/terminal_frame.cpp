@@ -61,6 +61,8 @@ bool frame_strings_read(TerminalBackend::ColorMode mode, FrameStrings* s) {
     s->cnorm = string_cap("cnorm");
     s->cvvis = string_cap("cvvis");
     if (s->cvvis.empty()) s->cvvis = s->cnorm;
+    s->ech = template_cap("ech");
+    s->el = string_cap("el");
     s->rmam = string_cap("rmam");
     s->smam = string_cap("smam");
     if (terminal_is_xterm()) {
@@ -69,6 +71,7 @@ bool frame_strings_read(TerminalBackend::ColorMode mode, FrameStrings* s) {
     }
     s->no_color_video = no_color_attrs();
     s->move_in_standout = flag_cap("msgr");
+    s->erases_in_colour = flag_cap("bce");
     s->wraps_at_corner = flag_cap("am") && !flag_cap("xenl");
     return true;
 }
@@ -123,19 +126,49 @@ void FrameWriter::cells(int row, int col, const Cell* run, int n, int term_rows,
     if (row >= term_rows || col >= term_cols) return;
     if (col + n > term_cols) n = term_cols - col;
     move(row, col);
-    for (int i = 0; i < n; ++i) {
-        const Rendition r = rendition(mode_, run[i].attr);
-        pen(r);
-        const char32_t glyph = cp437_to_unicode(r.hide_glyph ? ' ' : run[i].ch);
-        const bool corner = row == term_rows - 1 && col + i == term_cols - 1;
-        if (!corner || !s_.wraps_at_corner) {
-            append_utf8(out_, glyph);
-        } else if (!s_.rmam.empty() && !s_.smam.empty()) {
-            // Without automatic margins the last cell does not scroll.
-            out_ += s_.rmam;
-            append_utf8(out_, glyph);
-            out_ += s_.smam;
+    for (int i = 0; i < n;) {
+        int same = 1;
+        while (i + same < n && run[i + same] == run[i]) ++same;
+        if (erase(col + i, same, run[i], term_cols)) {
+            i += same;
+            if (i < n) move(row, col + i);
+            continue;
         }
+        for (int k = 0; k < same; ++k) put(row, col + i + k, run[i], term_rows, term_cols);
+        i += same;
+    }
+}
+
+bool FrameWriter::erase(int col, int n, Cell blank, int term_cols) {
+    // Erasing costs a sequence and a move after it; at the end of the
+    // terminal's line it costs three bytes and no move.
+    const bool to_line_end = col + n == term_cols && !s_.el.empty();
+    if (n < (to_line_end ? 4 : 16) || !s_.erases_in_colour) return false;
+    if (!to_line_end && s_.ech == nullptr) return false;
+    const Rendition r = rendition(mode_, blank.attr);
+    // Erased cells take the colours but never reverse video.
+    if (r.attrs & A_REVERSE || cp437_to_unicode(r.hide_glyph ? ' ' : blank.ch) != U' ')
+        return false;
+    pen(r);
+    if (to_line_end)
+        out_ += s_.el;
+    else
+        append_param(out_, s_.ech, n);
+    return true;
+}
+
+void FrameWriter::put(int row, int col, Cell cell, int term_rows, int term_cols) {
+    const Rendition r = rendition(mode_, cell.attr);
+    pen(r);
+    const char32_t glyph = cp437_to_unicode(r.hide_glyph ? ' ' : cell.ch);
+    const bool corner = row == term_rows - 1 && col == term_cols - 1;
+    if (!corner || !s_.wraps_at_corner) {
+        append_utf8(out_, glyph);
+    } else if (!s_.rmam.empty() && !s_.smam.empty()) {
+        // Without automatic margins the last cell does not scroll.
+        out_ += s_.rmam;
+        append_utf8(out_, glyph);
+        out_ += s_.smam;
     }
 }
 

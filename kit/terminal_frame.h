@@ -23,13 +23,16 @@ struct FrameStrings {
     const char* cup = nullptr;  // cursor address, a parameterised string
     const char* setaf = nullptr;
     const char* setab = nullptr;
+    const char* ech = nullptr;  // erases characters, a parameterised string
+    std::string el;             // erases to the end of the line
     std::string clear, sgr0, bold, blink, reverse;
     std::string civis, cnorm, cvvis;
     std::string rmam, smam;              // automatic margins off and on
     std::string frame_begin, frame_end;  // synchronized output, where known
     attr_t no_color_video = 0;           // attributes colours cancel
     bool move_in_standout = true;
-    bool wraps_at_corner = false;  // the bottom-right cell scrolls the screen
+    bool erases_in_colour = false;  // an erased cell takes the colours set (bce)
+    bool wraps_at_corner = false;   // the bottom-right cell scrolls the screen
 };
 
 // Reads the strings of the terminal curses has set up. False when frames
@@ -61,6 +64,10 @@ class FrameWriter {
     std::string release_cursor();
 
   private:
+    // Erases the n blank cells from col on in one sequence where the
+    // terminal can; false where they must be written.
+    bool erase(int col, int n, Cell blank, int term_cols);
+    void put(int row, int col, Cell cell, int term_rows, int term_cols);
     void move(int row, int col);
     void pen(const Rendition& r);
     void colour(bool foreground, short want);

@@ -112,6 +112,45 @@ TEST(TerminalFrame, TheCornerCellNeverScrollsTheScreen) {
     EXPECT_EQ(frame_of(narrow, 0, 78, row_end, 25, 79), "<0,78>y") << "cut at the width";
 }
 
+// A long run of one blank is erased in the colours it has, where the
+// terminal erases in colour; never in reverse video, which erasing drops.
+TEST(TerminalFrame, LongRunsOfABlankAreErasedInTheirColours) {
+    FrameStrings s = named_strings();
+    s.ech = "<X%p1%d>";
+    s.el = "<EL>";
+    s.erases_in_colour = true;
+    const auto blanks = [](int n, uint8_t attr) { return std::vector<Cell>(n, Cell{' ', attr}); };
+    std::vector<Cell> middle = blanks(20, 0x1F);
+    middle.push_back({'x', 0x1F});
+    std::vector<Cell> row = blanks(6, 0x1F);
+    row.insert(row.end(), 70, Cell{0, 0x1F});  // 0x00 is drawn blank too, but is another cell
+    const struct {
+        const char* what;
+        TerminalBackend::ColorMode mode;
+        int col;
+        std::vector<Cell> cells;
+        const char* bytes;
+    } cases[] = {
+        {"to the line's end", TerminalBackend::COLOR16, 76, blanks(4, 0x1F),
+         "<2,76><f15><b4><EL><0>"},
+        {"in the middle, then a move", TerminalBackend::COLOR16, 0, middle,
+         "<2,0><f15><b4><X20><2,20>x<0>"},
+        {"short runs are written", TerminalBackend::COLOR16, 60, blanks(15, 0x1F),
+         "<2,60><f15><b4>               <0>"},
+        {"runs of different cells apart", TerminalBackend::COLOR16, 4, row,
+         "<2,4><f15><b4>      <EL><0>"},
+        {"not in reverse video", TerminalBackend::MONO, 70, blanks(10, 0x70),
+         "<2,70><R>          <0>"},
+    };
+    for (const auto& c : cases) {
+        FrameWriter w(s, c.mode);
+        EXPECT_EQ(frame_of(w, 2, c.col, c.cells), c.bytes) << c.what;
+    }
+    s.erases_in_colour = false;
+    FrameWriter without_bce(s, TerminalBackend::COLOR16);
+    EXPECT_EQ(frame_of(without_bce, 2, 76, blanks(4, 0x1F)), "<2,76><f15><b4>    <0>");
+}
+
 TEST(TerminalFrame, AWholeFrameClearsInGreyOnBlackAndTheCursorShapeIsSentOnChange) {
     FrameStrings s = named_strings();
     s.frame_begin = "[";
