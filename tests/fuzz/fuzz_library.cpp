@@ -51,9 +51,14 @@ std::vector<std::string> catalogue_names(const library_family& family, const uin
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in{data, size};
-    static const library_family* const families[] = {&family_printshop, &family_printshop_pog,
-                                                     &family_printshop_png, &family_printmaster};
-    const library_family& family = *families[in.byte() % 4];
+    // One family per way of storing a library.
+    static const std::vector<const library_family*> families = [] {
+        std::vector<const library_family*> own;
+        for (const library_family& f : family_table)
+            if (f.own_files()) own.push_back(&f);
+        return own;
+    }();
+    const library_family& family = *families[in.byte() % families.size()];
     uint8_t length[2];
     in.take(length, 2);
     const size_t names_size = std::min<size_t>(length[0] | length[1] << 8, in.size);
