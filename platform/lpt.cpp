@@ -76,8 +76,9 @@ class Patience {
     Clock::time_point since_ = Clock::now();
 };
 
-// A wait of the job's end either ran its course or gave way to waiting input.
-enum class Step { done, input };
+// A wait of the job's end ran its course, or gave way to waiting input or
+// to a change of its wait for another job's lock.
+enum class Step { done, gave_way };
 
 struct Port {
     LptTarget target;
@@ -86,7 +87,8 @@ struct Port {
     bool failed = false;         // reported (or given up) in this job; the rest is dropped
     bool given_up = false;       // the target stopped taking data; reported at the job's end
     bool busy = false;           // given up while another job held the target
-    bool held_shown = false;     // the busy notice says that the job waits for the lock
+    bool held = false;           // waits for a lock another job holds
+    bool held_unseen = false;    // held changed since lpt_held_elsewhere said
     bool slow = false;           // the target refused the bytes last offered
     bool fifo = false;           // a pipe, of a command or named
     size_t fast_run = FAST_RUN;  // the run while it takes every one
@@ -104,7 +106,6 @@ struct Port {
 
 Port ports[LPT_PORTS];
 LptFailureHandler failure_handler;
-LptBusyNotice busy_notice = nullptr;
 
 bool valid(int port) {
     return port >= 0 && port < LPT_PORTS;
@@ -140,7 +141,7 @@ Step await_command(Port& p, Clock::time_point since, int ms, InputWake wake, std
         pollfd exited{p.target.exit_fd, POLLIN, 0};
         const int slice = std::min(left, exited.fd >= 0 ? EXIT_SLICE_MS : WAIT_SLICE_MS);
         if (wait_for(&exited, exited.fd >= 0 ? 1 : 0, slice, wake) == Woken::input)
-            return Step::input;
+            return Step::gave_way;
     }
     lpt_target_release(&p.target);
     return Step::done;
@@ -207,16 +208,17 @@ void note_catching_up(Port& p) {
     if (p.slow && p.fifo && unread_in_fifo(p) == 0) p.slow = false;
 }
 
-// Tells the busy notice when the wait for another job's lock starts or ends.
-void show_held(Port& p, bool held) {
-    if (held == p.held_shown) return;
-    p.held_shown = held;
-    if (busy_notice) busy_notice(index_of(p), held);
+// A change for the program's screen to show: its waits give way until it
+// has asked (a tool without a keyboard shows none).
+void note_held(Port& p, bool held) {
+    if (held == p.held) return;
+    p.held = held;
+    p.held_unseen = wait_has_input();
 }
 
 bool drain(Port& p) {
     const bool held = p.pending() > 0 && !lpt_target_ready(&p.target);
-    show_held(p, !p.target.locked);
+    note_held(p, !p.target.locked);
     if (held) return true;  // another job holds the target
     note_catching_up(p);
     while (p.pending() > 0) {
@@ -260,10 +262,12 @@ bool open_job(Port& p, int port) {
 }
 
 // Waits until the queue and a pipe are empty, the target fails or its
-// patience runs out; input leaves the wait to go on later.
+// patience runs out; input or a change of the lock's wait leaves it to go
+// on later.
 Step drain_to_end(Port& p, InputWake wake) {
     while (p.writable()) {
         const size_t before = p.pending() + unread_in_pipe(p);
+        const bool was_held = p.held;
         if (!drain(p)) break;
         if (p.pending() == 0 && unread_in_pipe(p) == 0) break;
         // With nothing queued only the pipe's end is of interest: events 0
@@ -282,19 +286,20 @@ Step drain_to_end(Port& p, InputWake wake) {
             give_up(p, 0);
             break;
         }
-        if (woke == Woken::input) return Step::input;
+        const bool news = wake != InputWake::none && p.held != was_held;
+        if (woke == Woken::input || news) return Step::gave_way;
     }
     return Step::done;
 }
 
-// Drains, ends the command, reports; input leaves it to go on later.
+// Drains, ends the command, reports; gave_way leaves it to go on later.
 Step end_job(Port& p, InputWake wake) {
     if (!p.ending) {
         p.ending = true;
         p.finishing = false;
         p.end_patience = Patience(false);
     }
-    if (p.writable() && drain_to_end(p, wake) == Step::input) return Step::input;
+    if (p.writable() && drain_to_end(p, wake) == Step::gave_way) return Step::gave_way;
     if (p.open()) {
         if (!p.finishing) {
             lpt_target_close_input(&p.target);
@@ -302,18 +307,18 @@ Step end_job(Port& p, InputWake wake) {
             p.finish_since = Clock::now();
         }
         std::string outcome;
-        if (await_command(p, p.finish_since, limits.stall_ms, wake, &outcome) == Step::input)
-            return Step::input;
+        if (await_command(p, p.finish_since, limits.stall_ms, wake, &outcome) == Step::gave_way)
+            return Step::gave_way;
         if (!outcome.empty() && !p.failed) report(p, "", ": " + outcome);
     }
-    show_held(p, false);
+    note_held(p, false);
     if (p.given_up)
         report(p, "",
                std::string(p.busy ? ": busy with another job, "
                                   : ": the printer is not taking data, ") +
                    std::to_string(p.unprinted) + " bytes not printed");
     p.queue.clear();
-    p.failed = p.given_up = p.busy = p.ending = false;
+    p.failed = p.given_up = p.busy = p.ending = p.held_unseen = false;
     p.unprinted = 0;
     return Step::done;
 }
@@ -321,17 +326,19 @@ Step end_job(Port& p, InputWake wake) {
 // Every port's job's end, in port order.
 Step end_jobs(InputWake wake) {
     for (Port& p : ports)
-        if (end_job(p, wake) == Step::input) return Step::input;
+        if (end_job(p, wake) == Step::gave_way) return Step::gave_way;
     job_stop = nullptr;
     return Step::done;
 }
 
 // Waits until the queue is below its bound. With input registered, TIMEOUT
-// as soon as a key waits and no stall limit (the user decides); without,
-// a stall of stall_ms gives the job up, counting the unsent bytes too.
+// as soon as a key waits or the lock's wait has news for the screen, and no
+// stall limit (the user decides); without, a stall of stall_ms gives the
+// job up, counting the unsent bytes too.
 int wait_below_bound(Port& p, size_t unsent) {
     Patience patience(wait_has_input());
     while (p.pending() >= limits.queue_bytes) {
+        if (p.held_unseen) return LPT_STATUS_TIMEOUT;
         pollfd w{p.target.fd, POLLOUT, 0};
         // A lock is waited for in slices.
         if (wait_for(&w, p.target.locked ? 1 : 0, WAIT_SLICE_MS) == Woken::input)
@@ -483,8 +490,10 @@ void lpt_set_limits(const LptLimits& new_limits) {
     if (limits.queue_bytes == 0) limits.queue_bytes = 1;
 }
 
-void lpt_set_busy_notice(LptBusyNotice notice) {
-    busy_notice = notice;
+bool lpt_held_elsewhere(int port) {
+    if (!valid(port)) return false;
+    ports[port].held_unseen = false;
+    return ports[port].held;
 }
 
 size_t lpt_queued(int port) {

@@ -18,7 +18,8 @@ constexpr int LPT_STATUS_NOT_BUSY = 0x80;
 constexpr int LPT_STATUS_READY = LPT_STATUS_NOT_BUSY | LPT_STATUS_SELECTED;
 
 // Queues n bytes for port 0..2. READY; TIMEOUT when the wait gave way to
-// waiting input (the bytes are queued all the same); IO_ERROR when the port
+// waiting input or lpt_held_elsewhere's news (the bytes are queued all the
+// same); IO_ERROR when the port
 // failed in this job or does not exist.
 int lpt_write(int port, const void* bytes, size_t n);
 
@@ -36,9 +37,10 @@ void lpt_begin(const StopToken* stop = nullptr);
 void lpt_end();
 // lpt_end as a hurried job, for the program's exit.
 void lpt_end_hurried();
-// lpt_end that gives way to the program's input (event_wait.h): false with
-// the job still ending, for the caller to look at the keys (it may request
-// the stop token) and call again; true once ended. Keys left waiting end a
+// lpt_end that gives way to the program's input (event_wait.h) and to a
+// change of lpt_held_elsewhere: false with the job still ending, for the
+// caller to look (it may request the stop token) and call again; true once
+// ended. Keys left waiting end a
 // wait only at its slice's end, so the caller's loop does not spin.
 bool lpt_end_until_input();
 // Writes what each open target takes now, without waiting.
@@ -78,10 +80,11 @@ void lpt_set_failure_handler(LptFailureHandler handler);
 // the job fails at once as "busy".
 void lpt_set_wait_when_busy(bool wait);
 
-// Told when a port starts (true) and stops (false) waiting for another
-// job's lock, so a screen can say why nothing prints. Null: no notice.
-using LptBusyNotice = void (*)(int port, bool waiting);
-void lpt_set_busy_notice(LptBusyNotice notice);
+// Whether the port's job waits for a target another job holds, for a screen
+// to say why nothing prints. With input registered a change of it makes
+// the port's waits give way (a write's TIMEOUT, lpt_end_until_input's
+// false) until this is asked.
+bool lpt_held_elsewhere(int port);
 
 // Overrides $VEXALO_LPTn from the next job on (a tool's --output); "" undoes.
 void lpt_set_target(int port, const std::string& text);

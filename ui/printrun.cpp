@@ -37,31 +37,33 @@ std::string bounded_text(const char* field, size_t max) {
 
 // While the catalogue waits for a target another job holds, the status
 // window says so on its last free row, drawn again when a row clears the
-// window; the row is blank again once the lock is had. Drawn only while
-// that window is the active one (not under the pause dialog).
+// window; the row is blank again once the lock is had. Looked at at every
+// poll, drawn only while that window is the active one (not under the pause
+// dialog).
 class BusyNotice {
   public:
     BusyNotice() {
         window_ = whandle();
         waiting_port_ = -1;
-        lpt_set_busy_notice(show);
     }
-    ~BusyNotice() { lpt_set_busy_notice(nullptr); }
     BusyNotice(const BusyNotice&) = delete;
     BusyNotice& operator=(const BusyNotice&) = delete;
     static void draw_again() {
         if (waiting_port_ >= 0) draw();
+    }
+    static void update() {
+        const int port = vexalo_cfg.prn_port;
+        const int waiting = lpt_held_elsewhere(port) ? port : -1;
+        if (waiting == waiting_port_) return;
+        waiting_port_ = waiting;
+        draw();
+        screen_refresh();
     }
 
   private:
     static constexpr int ROW = 9;
     static WINDOW_HANDLE window_;
     static int waiting_port_;  // -1 while no wait is shown
-    static void show(int port, bool waiting) {
-        waiting_port_ = waiting ? port : -1;
-        draw();
-        screen_refresh();
-    }
     static void draw() {
         if (whandle() != window_) return;
         const int attr = status_attr();
@@ -89,12 +91,18 @@ class ScreenCatalog : public CatalogObserver {
         int number = first_number;
         listpics(count, cells, &number);
     }
-    PollDecision poll() override { return keyboard_poll(); }
+    PollDecision poll() override {
+        BusyNotice::update();
+        return keyboard_poll();
+    }
     // The end of the job waits until the port has taken what is queued,
     // which a slow printer makes long: the screen shows meanwhile that the
     // pause dialog is gone and the catalogue is finishing.
     void ending() override { screen_refresh(); }
-    PollDecision poll_while_ending() override { return keyboard_while_job_ends(); }
+    PollDecision poll_while_ending() override {
+        BusyNotice::update();
+        return keyboard_while_job_ends();
+    }
 };
 
 // One library's catalogue with its status window, printed with the

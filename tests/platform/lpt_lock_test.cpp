@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -93,6 +94,51 @@ TEST_F(LptLock, AHurriedJobGivesUpAndSaysTheTargetWasBusy) {
     EXPECT_EQ(failures_, std::vector<std::string>{
                              "LPT1: held.prn: busy with another job, 20001 bytes not printed"});
     EXPECT_EQ(read_file("held.prn"), "other job\n");
+}
+
+// The program with a screen says why nothing prints: with input registered,
+// the start of the wait for another job's lock makes the port's waits give
+// way, once, until the screen has asked; then they wait for the lock.
+TEST_F(LptLock, WithAKeyboardTheLockWaitGivesWayToTheScreenWhenItStarts) {
+    struct NoKeys : InputSource {
+        int descriptor() const override { return -1; }
+        bool waiting() override { return false; }
+    } keyboard;
+    wait_set_input(&keyboard);
+    auto other = std::make_unique<OtherJob>(path("held.prn"));
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        other->release();
+    });
+    const std::string run(300000, 'r');  // more than a file's run: offered at once
+    lpt_begin();
+    const auto start = Clock::now();
+    EXPECT_EQ(lpt_write(0, run.data(), run.size()), LPT_STATUS_TIMEOUT);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(400)) << "gave way at once";
+    EXPECT_TRUE(lpt_held_elsewhere(0));
+    EXPECT_NE(lpt_write(0, run.data(), run.size()), LPT_STATUS_IO_ERROR);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(500)) << "waited for the lock";
+    release.join();
+    EXPECT_TRUE(lpt_end_until_input());
+    EXPECT_FALSE(lpt_held_elsewhere(0));
+    EXPECT_EQ(read_file("held.prn"), "other job\n" + run + run);
+
+    // The end of a job gives way when the wait starts; once the lock is had
+    // the file takes the rest at once and the job ends.
+    other = std::make_unique<OtherJob>(path("held.prn"));
+    release = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other->release();
+    });
+    lpt_begin();
+    EXPECT_EQ(lpt_write(0, catalogue_.data(), catalogue_.size()), LPT_STATUS_READY);
+    std::vector<bool> seen;
+    while (!lpt_end_until_input() && seen.size() < 10) seen.push_back(lpt_held_elsewhere(0));
+    release.join();
+    EXPECT_EQ(seen, std::vector<bool>{true});
+    EXPECT_TRUE(failures_.empty()) << failures_.front();
+    EXPECT_TRUE(read_file("held.prn").ends_with("other job\n" + catalogue_));
+    wait_set_input(nullptr);
 }
 
 }  // namespace
