@@ -8,8 +8,9 @@ namespace vexalo::render {
 
 namespace {
 
-// Past this level the time grows several times over for a few percent.
-constexpr int kLevel = 7;
+// Smaller than zlib's default level in less time; the next levels cost half as
+// much again for a few percent.
+constexpr int kLevel = 6;
 
 }  // namespace
 
