@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "image/image_file.h"
-#include "print/library_open.h"
 #include "library/picture_names.h"
 #include "platform/safe_replace.h"
+#include "print/library_open.h"
 #include "print/pictable.h"
 #include "tools/vexalo-lib/commands.h"
 
