@@ -144,7 +144,10 @@ bool terminal_start() {
     setlocale(LC_ALL, "");
     terminal_restore_install();
     if (terminal_is_xterm()) terminal_write("\033[?1036s\033[?1036h");
-    if (g_screen == nullptr && terminal_type_known()) g_screen = newterm(nullptr, stdout, stdin);
+    // The terminal database is read once, by newterm; on a type it does not
+    // know it keeps the little it had allocated (tests/lsan.supp), and the
+    // program ends.
+    if (g_screen == nullptr) g_screen = newterm(nullptr, stdout, stdin);
     if (g_screen != nullptr) set_term(g_screen);
     const bool started = g_screen != nullptr;
     if (g_screen != nullptr && !can_address_cells()) {

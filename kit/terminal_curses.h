@@ -28,7 +28,3 @@ constexpr int CURSES_KEY_ENTER = KEY_ENTER;
 #undef KEY_END
 #undef KEY_BACKSPACE
 #undef KEY_ENTER
-
-// Whether the terminal database knows $TERM, asked before curses starts:
-// newterm on an unknown type fails and keeps what it had allocated.
-bool terminal_type_known();
