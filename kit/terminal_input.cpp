@@ -80,6 +80,11 @@ InputEvent TerminalBackend::read_input(int timeout_ms) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
     for (;;) {
         terminal_check_signals();
+        if (terminal_stop_requested()) {
+            suspend();
+            terminal_stop_now();
+            resume();
+        }
         int key = 0;
         // While the notice of a too small terminal shows, input is not for
         // a screen the user cannot see; only Ctrl-C and Alt-X, which end the

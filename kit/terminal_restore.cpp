@@ -17,6 +17,7 @@ constexpr const char* kMetaEscapeOff = "\033[?1036r";
 
 volatile sig_atomic_t g_active = 0;
 volatile sig_atomic_t g_signal = 0;
+volatile sig_atomic_t g_stop = 0;
 bool g_installed = false;
 bool g_have_termios = false;
 struct termios g_termios;
@@ -59,6 +60,10 @@ void append_reset(const char* s) {
 
 void on_stop_signal(int sig) {
     g_signal = sig;
+}
+
+void on_stop_request(int) {
+    g_stop = 1;
 }
 
 // Only async-signal-safe calls: the precomputed reset string and the saved
@@ -165,6 +170,11 @@ void terminal_restore_install() {
     for (int sig : kStopSignals) install(sig, on_stop_signal);
     for (int sig : kCrashSignals) install_crash(sig);
     install_fatal_signals();
+    // Taken before curses starts, which then leaves SIGTSTP to the program:
+    // back from a stop, curses would repaint only what it drew itself.
+    struct sigaction tstp {};
+    if (sigaction(SIGTSTP, nullptr, &tstp) == 0 && tstp.sa_handler == SIG_DFL)
+        install(SIGTSTP, on_stop_request);
     // A write past the file-size limit then fails with EFBIG and is reported
     // like a full disk, instead of killing the program mid-save.
     signal(SIGXFSZ, SIG_IGN);
@@ -206,6 +216,18 @@ void terminal_note_hangup() {
 
 void terminal_note_interrupt() {
     g_signal = SIGINT;
+}
+
+bool terminal_stop_requested() {
+    if (!g_stop) return false;
+    g_stop = 0;
+    return true;
+}
+
+void terminal_stop_now() {
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    install(SIGTSTP, on_stop_request);
 }
 
 void terminal_check_signals() {

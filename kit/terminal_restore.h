@@ -37,6 +37,12 @@ void terminal_note_hangup();
 // of a too small terminal): the next terminal_check_signals ends it as SIGINT
 // would.
 void terminal_note_interrupt();
+// True once after a SIGTSTP asked the program to stop. The key reader then
+// gives the terminal back, calls terminal_stop_now and takes it again.
+bool terminal_stop_requested();
+// Stops the program as SIGTSTP does by default (in a process group no shell
+// controls, not at all), until it is continued.
+void terminal_stop_now();
 
 // Writes an escape sequence to the terminal, unbuffered (xterm's modes that
 // curses does not know).

@@ -297,6 +297,21 @@ TEST(KitShell, SuspendHandsTheTerminalOverAndResumeRedraws) {
     EXPECT_TRUE(t.contains(kReady));
 }
 
+// Stopped from outside (here, where no shell controls it, the stop does not
+// happen), the program gives the terminal back and takes it again whole.
+TEST(KitShell, StoppedFromOutsideTheScreenComesBackWhole) {
+    Terminal t(e2e::bin("kitdemo"));
+    ASSERT_TRUE(t.wait_text(kReady));
+    t.signal(SIGTSTP);
+    t.settle(200);
+    ASSERT_TRUE(t.wait_text(kReady));
+    EXPECT_TRUE(t.altscreen());
+    EXPECT_EQ(t.cell(kTop, kLeft), (PcCell{U'╔', 0x1E}));
+    t.fkey(2);
+    EXPECT_TRUE(t.wait_text("KEY 3C00"));
+    EXPECT_TRUE(t.running());
+}
+
 // Every way out leaves the alternate screen (the marker printed before the
 // program started is back), shows the cursor and restores the tty's modes.
 struct ExitCase {
