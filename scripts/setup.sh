@@ -20,9 +20,12 @@ packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev
           mandoc dpkg-dev file lintian
           zip unzip jlha-utils p7zip-full gcab xorriso libarchive-tools sqlite3
           chromium chromium-driver python3 python3-selenium dialog)
+# One query for all of them: one a package took a second of every make run.
+installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+              awk '/ install ok installed$/ { printf "%s ", $1 }')"
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then
