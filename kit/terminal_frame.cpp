@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 
 #include "base/cp437.h"
@@ -10,10 +11,31 @@
 
 namespace {
 
+// A terminal's string without its delays ($<5>, $<2*/>): curses would wait
+// or send pad characters for them, and a terminal shows them as text.
+std::string without_delays(const char* s) {
+    std::string out;
+    for (const char* p = s; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* q = p + 2;
+            bool digits = false;
+            for (; std::isdigit(static_cast<unsigned char>(*q)) || *q == '.'; ++q)
+                digits = digits || *q != '.';
+            while (*q == '*' || *q == '/') ++q;
+            if (digits && *q == '>') {
+                p = q;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
 std::string string_cap(const char* name) {
     const char* s = tigetstr(const_cast<char*>(name));
     if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-    return s;
+    return without_delays(s);
 }
 
 const char* template_cap(const char* name) {
@@ -25,7 +47,7 @@ bool flag_cap(const char* name) {
     return tigetflag(const_cast<char*>(name)) > 0;
 }
 
-// no_color_video numbers the attributes as terminfo does: reverse 2,
+// colour_cancels numbers the attributes as terminfo does: reverse 2,
 // blink 3, bold 5 (the others are not drawn here).
 attr_t no_color_attrs() {
     const int ncv = tigetnum(const_cast<char*>("ncv"));
@@ -39,7 +61,7 @@ attr_t no_color_attrs() {
 
 void append_param(std::string& out, const char* cap, int a, int b = 0) {
     const char* s = tiparm(cap, a, b);
-    if (s != nullptr) out += s;
+    if (s != nullptr) out += without_delays(s);
 }
 
 }  // namespace
@@ -69,7 +91,7 @@ bool frame_strings_read(TerminalBackend::ColorMode mode, FrameStrings* s) {
         s->frame_begin = FRAME_BEGIN;
         s->frame_end = FRAME_END;
     }
-    s->no_color_video = no_color_attrs();
+    s->colour_cancels = no_color_attrs();
     s->move_in_standout = flag_cap("msgr");
     s->erases_in_colour = flag_cap("bce");
     s->wraps_at_corner = flag_cap("am") && !flag_cap("xenl");
@@ -107,7 +129,7 @@ void FrameWriter::colour(bool foreground, short want) {
 
 void FrameWriter::pen(const Rendition& r) {
     attr_t attrs = r.attrs;
-    if (r.fg >= 0) attrs &= ~s_.no_color_video;
+    if (r.fg >= 0) attrs &= ~s_.colour_cancels;
     // An attribute is turned off only by turning all of them off.
     if ((pen_.attrs & ~attrs) != 0) {
         out_ += s_.sgr0;

@@ -29,7 +29,7 @@ struct FrameStrings {
     std::string civis, cnorm, cvvis;
     std::string rmam, smam;              // automatic margins off and on
     std::string frame_begin, frame_end;  // synchronized output, where known
-    attr_t no_color_video = 0;           // attributes colours cancel
+    attr_t colour_cancels = 0;           // attributes colours cancel
     bool move_in_standout = true;
     bool erases_in_colour = false;  // an erased cell takes the colours set (bce)
     bool wraps_at_corner = false;   // the bottom-right cell scrolls the screen

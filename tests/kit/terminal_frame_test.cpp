@@ -1,9 +1,13 @@
 #include "kit/terminal_frame.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
+
+// Last: it defines every capability's long name as a macro.
+#include <term.h>
 
 namespace {
 
@@ -78,7 +82,7 @@ TEST(TerminalFrame, AnAttributeIsSentWhereItChangesAndTurnedOffOnlyByAReset) {
 
 TEST(TerminalFrame, WhatTheTerminalCannotDoIsLeftOut) {
     FrameStrings no_bold_with_colour = named_strings();
-    no_bold_with_colour.no_color_video = A_BOLD;
+    no_bold_with_colour.colour_cancels = A_BOLD;
     FrameWriter plain(no_bold_with_colour, TerminalBackend::COLOR8);
     EXPECT_EQ(frame_of(plain, 0, 0, {{'a', 0x1E}}), "<0,0><f3><b4>a<0>");
 
@@ -176,6 +180,21 @@ TEST(TerminalFrame, AWholeFrameClearsInGreyOnBlackAndTheCursorShapeIsSentOnChang
     w.begin(false);
     w.text(1, 70, "Please enlarge", 80);
     EXPECT_EQ(w.finish(), "[<f7><b0><1,70>Please enl<0>]");
+}
+
+// A terminal whose strings carry delays (the VT100's $<5>) gets the strings
+// without them: curses pads or waits, a terminal would show them as text.
+TEST(TerminalFrame, TheDelaysInATerminalsStringsAreNotSent) {
+    int err = 0;
+    ASSERT_EQ(setupterm(const_cast<char*>("vt100"), STDERR_FILENO, &err), OK);
+    FrameStrings s;
+    ASSERT_TRUE(frame_strings_read(TerminalBackend::MONO, &s));
+    del_curterm(cur_term);
+    EXPECT_EQ(s.clear, "\033[H\033[J");
+    EXPECT_EQ(s.bold, "\033[1m");
+    s.frame_begin = s.frame_end = "";  // they follow $TERM, not the entry read here
+    FrameWriter w(s, TerminalBackend::MONO);
+    EXPECT_EQ(frame_of(w, 2, 3, {{'a', 0x0F}}), "\033[3;4H\033[1ma\033[m\017");
 }
 
 }  // namespace
