@@ -32,15 +32,15 @@ std::string without_delays(const char* s) {
     return out;
 }
 
-std::string string_cap(const char* name) {
+// A parameterised string as the entry has it: its delays go after tiparm.
+std::string raw_cap(const char* name) {
     const char* s = tigetstr(const_cast<char*>(name));
     if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-    return without_delays(s);
+    return s;
 }
 
-const char* template_cap(const char* name) {
-    const char* s = tigetstr(const_cast<char*>(name));
-    return s == nullptr || s == reinterpret_cast<const char*>(-1) || *s == '\0' ? nullptr : s;
+std::string string_cap(const char* name) {
+    return without_delays(raw_cap(name).c_str());
 }
 
 bool flag_cap(const char* name) {
@@ -59,22 +59,22 @@ attr_t no_color_attrs() {
     return attrs;
 }
 
-void append_param(std::string& out, const char* cap, int a, int b = 0) {
-    const char* s = tiparm(cap, a, b);
+void append_param(std::string& out, const std::string& cap, int a, int b = 0) {
+    const char* s = tiparm(cap.c_str(), a, b);
     if (s != nullptr) out += without_delays(s);
 }
 
 }  // namespace
 
 bool frame_strings_read(TerminalBackend::ColorMode mode, FrameStrings* s) {
-    s->cup = template_cap("cup");
+    s->cup = raw_cap("cup");
     s->clear = string_cap("clear");
     s->sgr0 = string_cap("sgr0");
-    if (s->cup == nullptr || s->clear.empty() || s->sgr0.empty()) return false;
+    if (s->cup.empty() || s->clear.empty() || s->sgr0.empty()) return false;
     if (mode != TerminalBackend::MONO) {
-        s->setaf = template_cap("setaf");
-        s->setab = template_cap("setab");
-        if (s->setaf == nullptr || s->setab == nullptr) return false;
+        s->setaf = raw_cap("setaf");
+        s->setab = raw_cap("setab");
+        if (s->setaf.empty() || s->setab.empty()) return false;
     }
     s->bold = string_cap("bold");
     s->blink = string_cap("blink");
@@ -83,7 +83,7 @@ bool frame_strings_read(TerminalBackend::ColorMode mode, FrameStrings* s) {
     s->cnorm = string_cap("cnorm");
     s->cvvis = string_cap("cvvis");
     if (s->cvvis.empty()) s->cvvis = s->cnorm;
-    s->ech = template_cap("ech");
+    s->ech = raw_cap("ech");
     s->el = string_cap("el");
     s->rmam = string_cap("rmam");
     s->smam = string_cap("smam");
@@ -166,7 +166,7 @@ bool FrameWriter::erase(int col, int n, Cell blank, int term_cols) {
     // terminal's line it costs three bytes and no move.
     const bool to_line_end = col + n == term_cols && !s_.el.empty();
     if (n < (to_line_end ? 4 : 16) || !s_.erases_in_colour) return false;
-    if (!to_line_end && s_.ech == nullptr) return false;
+    if (!to_line_end && s_.ech.empty()) return false;
     const Rendition r = rendition(mode_, blank.attr);
     // Erased cells take the colours but never reverse video.
     if (r.attrs & A_REVERSE || cp437_to_unicode(r.hide_glyph ? ' ' : blank.ch) != U' ')

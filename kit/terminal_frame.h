@@ -20,11 +20,12 @@ constexpr const char* FRAME_END = "\033[?2026l";
 
 // The terminal's strings a frame is made of (its terminfo entry).
 struct FrameStrings {
-    const char* cup = nullptr;  // cursor address, a parameterised string
-    const char* setaf = nullptr;
-    const char* setab = nullptr;
-    const char* ech = nullptr;  // erases characters, a parameterised string
-    std::string el;             // erases to the end of the line
+    // Copies, the parameterised ones (cup, setaf, setab, ech) as well; empty
+    // where the terminal has none.
+    std::string cup;  // cursor address
+    std::string setaf, setab;
+    std::string ech;  // erases characters
+    std::string el;   // erases to the end of the line
     std::string clear, sgr0, bold, blink, reverse;
     std::string civis, cnorm, cvvis;
     std::string rmam, smam;              // automatic margins off and on
