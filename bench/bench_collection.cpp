@@ -21,7 +21,7 @@
 #include "bench/numbered_library.h"
 #include "bench/processes.h"
 #include "bench/spread.h"
-#include "print/library_writer.h"
+#include "library/library_writer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "print/library_writer.h"
+#include "library/library_writer.h"
 
 // Writes the library base (in dir) and hands each picture, with its name,
 // to each_picture when one is given; false when the library could not be

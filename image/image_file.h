@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/safe_replace.h"
-#include "print/library_writer.h"
+#include "print/bitmap.h"
 
 // The most pixels an image may have across or down.
 constexpr int IMAGE_SIDE_MAX = 8192;

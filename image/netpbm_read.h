@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "print/library_writer.h"
+#include "print/bitmap.h"
 
 // True when the bytes start like a Netpbm image ("P1" to "P6").
 bool looks_like_netpbm(std::string_view bytes);

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "print/library_writer.h"
+#include "library/library_writer.h"
 
 enum class ImageKind { pbm_raw, pbm_plain, pgm, ppm, png };
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "print/library_writer.h"
+#include "print/bitmap.h"
 
 enum class Shape {
     circle,

@@ -11,7 +11,7 @@
 #include "library/archive_path.h"
 #include "library/collection_scan.h"
 #include "library/library_search.h"
-#include "print/library_writer.h"
+#include "library/library_writer.h"
 #include "tests/collections/zip_writer.h"
 #include "tests/support/scratch_dir.h"
 

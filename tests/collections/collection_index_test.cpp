@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "print/library_writer.h"
+#include "library/library_writer.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "config/config_rec.h"
-#include "print/library_writer.h"
+#include "library/library_writer.h"
 #include "tests/e2e/vexalo_session.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "config/config_rec.h"
+#include "library/library_writer.h"
 #include "print/catalog.h"
-#include "print/library_writer.h"
 #include "print/pagehead.h"
 #include "tests/e2e/vexalo_session.h"
 #include "tests/support/configured_job.h"

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "library/library_writer.h"
 #include "library/picture_names.h"
 #include "library/survey.h"
 #include "print/catalog.h"
-#include "print/library_writer.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "print/library_writer.h"
+#include "library/library_writer.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/tools/tool_run.h"

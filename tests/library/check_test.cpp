@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "config/config_rec.h"
+#include "library/library_writer.h"
 #include "library/survey.h"
 #include "print/catalog.h"
-#include "print/library_writer.h"
 #include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
 #include "tests/support/stream_decoder.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/config_rec.h"
-#include "print/library_writer.h"
+#include "library/library_writer.h"
 #include "print/pagehead.h"
 #include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "config/config_rec.h"
-#include "print/library_writer.h"
+#include "library/library_writer.h"
 #include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
 

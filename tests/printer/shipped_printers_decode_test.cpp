@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "config/config_rec.h"
+#include "library/library_writer.h"
 #include "print/catalog.h"
-#include "print/library_writer.h"
 #include "print/pagehead.h"
 #include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"

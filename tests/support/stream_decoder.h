@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "print/library_writer.h"
+#include "print/bitmap.h"
 #include "printer/printer_def.h"
 
 struct StreamToken {

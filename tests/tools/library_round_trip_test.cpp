@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "print/library_writer.h"
+#include "library/library_writer.h"
 #include "tests/support/print_env.h"
 #include "tests/support/stream_decoder.h"
 #include "tests/tools/tool_run.h"

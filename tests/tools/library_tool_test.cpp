@@ -11,8 +11,8 @@
 
 #include "config/config_rec.h"
 #include "image/image_file.h"
+#include "library/library_writer.h"
 #include "print/catalog.h"
-#include "print/library_writer.h"
 #include "tests/support/configured_job.h"
 #include "tests/support/print_env.h"
 #include "tests/support/scoped_env.h"

@@ -4,6 +4,6 @@
 #pragma once
 
 #include "library/survey.h"
-#include "print/library_writer.h"
+#include "print/bitmap.h"
 
 Bitmap picture_bitmap(const library_picture& picture);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "print/library_writer.h"
+#include "print/bitmap.h"
 #include "tools/vexalo-lib/options.h"
 
 // The picture as lines of UTF-8 text (plain ASCII for DrawStyle::ascii), all

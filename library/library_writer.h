@@ -1,5 +1,5 @@
 // Writes libraries of every family from bitmaps, through the families'
-// descriptors (the demo libraries, the benchmark's and the tests' fixtures).
+// descriptors: the demo libraries, the benchmarks' and the tests' fixtures.
 // Pictures are appended one at a time, so memory stays flat.
 #pragma once
 

@@ -2,7 +2,7 @@
 // held to the library formats byte by byte: the readers' tests build their
 // files with it, so a writer that drifted from the formats would have them
 // agree with the readers on a wrong layout.
-#include "print/library_writer.h"
+#include "library/library_writer.h"
 
 #include <gtest/gtest.h>
 

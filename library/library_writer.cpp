@@ -1,4 +1,4 @@
-#include "print/library_writer.h"
+#include "library/library_writer.h"
 
 namespace {
 
