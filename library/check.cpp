@@ -217,8 +217,7 @@ class Checker {
                 break;
         }
         if (stop.shape) {
-            const long needs =
-                SHAPE_HEADER_BYTES + shape_body_count(stop.cut.row_bytes, stop.cut.dot_height);
+            const long needs = family_.record_bytes(stop.cut.row_bytes, stop.cut.dot_height);
             pictures(stop.offset, format("shape %ld is cut short: its header announces %ld bytes, "
                                          "the file holds %ld: ignored",
                                          number, needs, stop.bytes));

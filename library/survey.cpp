@@ -96,22 +96,24 @@ long bytes_left(std::FILE* file) {
 // Pictures of one size, counted from the file's size when only the one after
 // the last name is kept (a read error is left for the catalogue to meet).
 // False when the file is not regular.
-bool count_ps_pictures(std::FILE* file, long offset, library_survey* survey) {
+bool count_fixed_pictures(const library_family& family, std::FILE* file, long offset,
+                          library_survey* survey) {
     const long left = bytes_left(file);
     if (left < 0) return false;
-    survey->picture_count = left / PS_PICTURE_BYTES;
+    const long size = family.picture_bytes;
+    survey->picture_count = left / size;
     library_picture picture;
-    picture.row_bytes = PS_ROW_BYTES;
-    picture.dot_width = PS_DOT_WIDTH;
-    picture.dot_height = PS_DOT_HEIGHT;
+    picture.row_bytes = family.geometry.row_bytes;
+    picture.dot_width = family.geometry.dot_width;
+    picture.dot_height = family.geometry.dot_height;
     if (survey->name_count < survey->picture_count) {
-        picture.offset = offset + PS_PICTURE_BYTES * survey->name_count;
+        picture.offset = offset + size * survey->name_count;
         picture.number = survey->name_count + 1;
         survey->pictures.push_back(picture);
     }
-    picture.offset = offset + PS_PICTURE_BYTES * survey->picture_count;
+    picture.offset = offset + size * survey->picture_count;
     picture.number = 0;
-    const long tail = left % PS_PICTURE_BYTES;
+    const long tail = left % size;
     survey->pictures_stop = {picture.offset, tail ? record_end::cut_short : record_end::at_end,
                              tail, false, picture};
     return true;
@@ -158,7 +160,7 @@ library_survey survey_keeping(const library_family& family, std::FILE* names, st
     }
     long offset = static_cast<long>(survey.header_bytes);
     if (!family.shapes()) {
-        if (!keep.every && count_ps_pictures(pictures, offset, &survey)) return survey;
+        if (!keep.every && count_fixed_pictures(family, pictures, offset, &survey)) return survey;
     } else if (printed && std::fseek(pictures, offset + printed->bytes, SEEK_SET) == 0) {
         // Every printed shape came before the last name: the tally's sizes
         // are all a check needs of them.
@@ -222,7 +224,7 @@ void printed_shapes::add_row(int row_count, pic_cell* const* cells) {
         ++count;
         if (larger_than_cell(cell.row_bytes, cell.dot_width, cell.dot_height))
             kept.push_back({bytes, count, cell.row_bytes, cell.dot_width, cell.dot_height, {}});
-        bytes += SHAPE_HEADER_BYTES + shape_body_count(cell.row_bytes, cell.dot_height);
+        bytes += family->record_bytes(cell.row_bytes, cell.dot_height);
     }
 }
 

@@ -80,6 +80,8 @@ class library_records {
 // The whole shapes a catalogue has printed, tallied from its rows' cells, so
 // that the check after it reads on from there instead of a second time.
 struct printed_shapes {
+    explicit printed_shapes(const library_family& of) : family(&of) {}
+    const library_family* family;       // whose record sizes the tally adds
     long count = 0;                     // the file's first whole shapes
     long bytes = 0;                     // that they take: where the next one starts
     std::vector<library_picture> kept;  // those larger than their cell

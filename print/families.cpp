@@ -5,18 +5,21 @@
 #include <cstring>
 
 const library_family family_table[LIBRARY_FAMILY_COUNT] = {
-    {"Print Shop(tm)", "printshop", ".NAM", ".DAT", 0, PS_PICTURE_BYTES, 0, getpixrowps,
-     read_ps_picture, encode_ps_picture, nullptr, nullptr, &config_rec::printshop_dir},
+    {"Print Shop(tm)", "printshop", ".NAM", ".DAT", 0, PS_PICTURE_BYTES, 0, PS_GEOMETRY,
+     getpixrowps, read_ps_picture, encode_ps_picture, nullptr, ps_record_bytes, nullptr,
+     &config_rec::printshop_dir},
     {"New Print Shop(tm) \"Original\" Style", "pog", ".PNM", ".POG", NEW_PS_HEADER_BYTES,
-     PS_PICTURE_BYTES, 0, getpixrowps, read_ps_picture, encode_ps_picture, encode_new_ps_header,
-     nullptr, &config_rec::printshop_dir},
+     PS_PICTURE_BYTES, 0, PS_GEOMETRY, getpixrowps, read_ps_picture, encode_ps_picture,
+     encode_new_ps_header, ps_record_bytes, nullptr, &config_rec::printshop_dir},
     {"New Print Shop(tm) \"New\" Style", "png", ".PNM", ".PNG", NEW_PS_HEADER_BYTES,
-     PS_PICTURE_BYTES, 0, getpixrowps, read_ps_picture, encode_ps_picture, encode_new_ps_header,
-     nullptr, &config_rec::printshop_dir},
-    {"PrintMaster(tm)", "printmaster", ".SDR", ".SHP", 0, 0, SHAPE_HEADER_BYTES, getpixrownm,
-     read_nm_shape, encode_shape, nullptr, nullptr, &config_rec::printmaster_dir},
-    {"NewsMaster(tm)", "newsmaster", ".SDR", ".SHP", 0, 0, SHAPE_HEADER_BYTES, getpixrownm,
-     read_nm_shape, encode_shape, nullptr, &family_table[3], &config_rec::newsmaster_dir},
+     PS_PICTURE_BYTES, 0, PS_GEOMETRY, getpixrowps, read_ps_picture, encode_ps_picture,
+     encode_new_ps_header, ps_record_bytes, nullptr, &config_rec::printshop_dir},
+    {"PrintMaster(tm)", "printmaster", ".SDR", ".SHP", 0, 0, SHAPE_HEADER_BYTES, picture_geometry(),
+     getpixrownm, read_nm_shape, encode_shape, nullptr, shape_record_bytes, nullptr,
+     &config_rec::printmaster_dir},
+    {"NewsMaster(tm)", "newsmaster", ".SDR", ".SHP", 0, 0, SHAPE_HEADER_BYTES, picture_geometry(),
+     getpixrownm, read_nm_shape, encode_shape, nullptr, shape_record_bytes, &family_table[3],
+     &config_rec::newsmaster_dir},
 };
 
 const library_family& family_printshop = family_table[0];

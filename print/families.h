@@ -15,17 +15,19 @@
 #include "print/readers.h"
 
 struct library_family {
-    const char* kind;          // shown to the user; its catalog_title is printed in the header
-    const char* word;          // its name on a command line: "printshop", "pog", ...
-    const char* names_ext;     // ".SDR", ".NAM", ".PNM"
-    const char* pictures_ext;  // ".SHP", ".DAT", ".POG", ".PNG"
-    int header_bytes;          // skipped at the start of the pictures file
-    int picture_bytes;         // every picture's record; 0: each shape gives its own size
-    int picture_header_bytes;  // of a record's own header, which holds its geometry
+    const char* kind;           // shown to the user; its catalog_title is printed in the header
+    const char* word;           // its name on a command line: "printshop", "pog", ...
+    const char* names_ext;      // ".SDR", ".NAM", ".PNM"
+    const char* pictures_ext;   // ".SHP", ".DAT", ".POG", ".PNG"
+    int header_bytes;           // skipped at the start of the pictures file
+    int picture_bytes;          // every picture's record; 0: each shape gives its own size
+    int picture_header_bytes;   // of a record's own header, which holds its geometry
+    picture_geometry geometry;  // every picture's; zero: each shape gives its own
     row_reader reader;
     picture_reader read_picture;
     picture_encoder encode_picture;
     std::vector<uint8_t> (*encode_header)();  // null: the pictures file has none
+    record_sizer record_bytes;
     // The family whose files these are when another's (NewsMaster's are
     // PrintMaster's); null for a family of its own files.
     const library_family* files_of;

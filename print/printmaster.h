@@ -16,6 +16,11 @@ inline int16_t shape_body_count(int row_bytes, int rows) {
     return static_cast<int16_t>(row_bytes * rows + SHAPE_TRAILER_BYTES);
 }
 
+// Header, body and trailer of a shape of this geometry.
+inline long shape_record_bytes(int row_bytes, int rows) {
+    return SHAPE_HEADER_BYTES + shape_body_count(row_bytes, rows);
+}
+
 // One shape: header, body and trailer.
 record_read read_nm_shape(LibraryStream& shapes, picture_sink& sink);
 

@@ -28,6 +28,10 @@ int getpixrowps(const CatalogPrinter& printer, LibraryStream& names, LibraryStre
     return *count < wanted ? 1 : 0;
 }
 
+long ps_record_bytes(int, int) {
+    return PS_PICTURE_BYTES;
+}
+
 std::vector<uint8_t> encode_ps_picture(const Bitmap& picture) {
     std::vector<uint8_t> record(PS_PICTURE_BYTES, 0);
     pack_rows(picture, PS_ROW_BYTES, PS_DOT_HEIGHT, record.data());

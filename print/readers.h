@@ -49,6 +49,13 @@ using picture_reader = record_read (*)(LibraryStream&, picture_sink&);
 using row_reader = int (*)(const CatalogPrinter&, LibraryStream&, LibraryStream&, int*,
                            pic_cell* const*);
 using picture_encoder = std::vector<uint8_t> (*)(const Bitmap&);
+// A record's size, header and trailer included, from its geometry.
+using record_sizer = long (*)(int row_bytes, int dot_height);
+
+// A picture's size in dots and bytes a row.
+struct picture_geometry {
+    int row_bytes = 0, dot_width = 0, dot_height = 0;
+};
 
 // The n-byte record at the stream's place, left at data().
 record_read take_record(LibraryStream& stream, size_t n);

@@ -205,6 +205,7 @@ std::vector<Damage> damages() {
 // shapes tallied.
 class NameRecorder : public CatalogObserver {
   public:
+    explicit NameRecorder(const library_family& family) : shapes(family) {}
     void row_listed(int count, pic_cell* const* cells, int) override {
         for (int i = 0; i < count; ++i) printed.emplace_back(cells[i]->pic_name);
         shapes.add_row(count, cells);
@@ -218,7 +219,7 @@ NameRecorder print_catalogue(const Damage& d) {
     LibraryFiles files;
     files.names = memory_file(d.names);
     files.pictures = memory_file(d.pictures);
-    NameRecorder recorder;
+    NameRecorder recorder(*d.family);
     ConfiguredJob job(recorder);
     run_catalog(job, *d.family, "LIB", files);
     return recorder;

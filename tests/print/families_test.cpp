@@ -1,5 +1,5 @@
 // The family table: what names a family's files, and that each family's
-// writer and record reader agree.
+// writer, record reader and record sizes agree.
 #include "print/families.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +95,14 @@ TEST(Families, EachFamilyReadsBackTheRecordItsWriterMakes) {
         EXPECT_GE(first.width, 40);
         EXPECT_GE(first.height, 20);
         EXPECT_EQ(first.rows, second.rows);
+        // The sizes and geometry the survey takes from the descriptor are
+        // the ones the reader met.
+        EXPECT_EQ(family.record_bytes(first.row_bytes, first.height), long(record.size()));
+        if (!family.shapes()) {
+            EXPECT_EQ(family.geometry.row_bytes, first.row_bytes);
+            EXPECT_EQ(family.geometry.dot_width, first.width);
+            EXPECT_EQ(family.geometry.dot_height, first.height);
+        }
         const auto dot = [&](int x, int y) {
             return (first.rows[size_t(y * first.row_bytes + x / 8)] >> (7 - x % 8)) & 1;
         };

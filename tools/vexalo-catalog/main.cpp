@@ -65,7 +65,7 @@ int print_one(const CatalogPrinter& printer, const std::string& target, PageOutp
     // What is wrong with the library, which the catalogue itself passes
     // over, is said after it (after what the output said, before a stop):
     // the check goes on from the shapes the catalogue has read.
-    printed_shapes shapes;
+    printed_shapes shapes{*item.family};
     const RunOutcome outcome =
         pages ? print_catalog_into(printer, pages->library(item.library), *item.family,
                                    opened.header_path, files, &shapes)
