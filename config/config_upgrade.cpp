@@ -1,7 +1,6 @@
-// The version 1 and version 2 layouts of VEXALO.CFG and their upgrade into
-// the current record. Old values are taken as they stand, but every copy is
-// cut to the field it lands in: an old text without its end or a count
-// beyond its slot never reaches outside the record.
+// Upgrades VEXALO.CFG versions 1 and 2 into the current record. Values are
+// kept as they stand, but each copy is cut to its field, so an unended text
+// or an oversized count never reaches outside the record.
 #include "config/config_upgrade.h"
 
 #include <algorithm>

@@ -1,8 +1,6 @@
-// One catalogue's job: everything the engine needs to print it (the printer,
-// the row table, the byte sink, the stop token, the observer), made once by
-// the caller (the menu from the configuration, vexalo-catalog from its
-// options) and passed down to the readers, the placement and the row
-// printing. The engine reads no configuration and no global of its own.
+// One catalogue's job: the printer, row table, byte sink, stop token and
+// observer, made by the caller and passed down, so the engine reads no
+// configuration and keeps no global.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +10,10 @@
 #include "print/pictable.h"
 #include "printer/printer_def.h"
 
-// The printer as a catalogue uses it: the definition with every value that
-// sizes a loop or indexes a table brought into its range (dots per byte
-// 1..8, pictures per row 1..7, translations 0..5), the picture rows per page
-// (at least 1) and the placement geometry made from it. The stored
-// definition (VEXALO.CFG, VEXALO.CFP) is left as it is.
+// The printer definition with every value that sizes a loop or indexes a
+// table clamped (dots per byte 1..8, pictures per row 1..7, translations
+// 0..5, rows per page >= 1), and its placement geometry. The stored
+// definition is left as it is.
 class CatalogPrinter {
   public:
     CatalogPrinter(const printer_def& def, int rows_per_page);

@@ -1,11 +1,8 @@
-// A library file read a block at a time, its records taken where they lie in
-// the block: the catalogue places its pictures straight from there, with no
-// copy between the file and the cells. A file that can seek is read with
-// the system's reads from where its stream stands, which is set behind what
-// was read when this goes away; any other stream (a pipe, a stream in
-// memory) through the stream itself. It reads ahead of what it hands out,
-// so while it is in use nothing else reads the file; and it goes before the
-// file is closed.
+// A library file read a block at a time, records used in place so pictures
+// go from the block to the cells uncopied. A seekable file is read with
+// read(2) and its stream set behind what was used on destruction; pipes and
+// memory streams go through stdio. It reads ahead: nothing else may read the
+// file meanwhile, and it must go before the file is closed.
 #pragma once
 
 #include <cstddef>

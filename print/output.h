@@ -22,14 +22,10 @@ void send_data(const CatalogJob& job, const uint8_t* bytes, int n);
 constexpr int CENTRED_MAX = 150;
 size_t centre_text(char* out, const char* text, int width);
 
-// Output gathered in memory and handed to the sink in one call: a whole
-// graphics line with its commands costs the sink one call, not one per byte.
-// The bytes are those the send_ functions above would send, in the order
-// added; they reach the sink at send(), when the run is full, and at the
-// latest when it goes away. The printing loops send a run before they poll.
-// A run is built straight in the sink where the sink allows it (no
-// byte is copied twice), else in the run's own buffer; so nothing else may
-// write to the sink between adding to a run and its send().
+// The send_ functions' bytes gathered so that a graphics line costs the sink
+// one call. Flushed at send(), when full and on destruction; the loops send
+// before they poll. Built in the sink's own buffer where it allows (no
+// second copy), so nothing else may write to the sink until send().
 class OutputRun {
   public:
     explicit OutputRun(const CatalogJob& job)
@@ -49,9 +45,8 @@ class OutputRun {
     // The text as centre_text makes it, centred in the run itself, each
     // control byte (0 to 31, 127) that remains sent as a blank.
     void centred(const char* text, int width);
-    // The same for a text in a field of NAME_FIELD bytes (a picture's name),
-    // which may be read whole whatever its length: a name ends within 16
-    // bytes, so it is trimmed and centred in one vector.
+    // The same for a picture's name in a NAME_FIELD-byte field, readable
+    // whole: it ends within 16 bytes, so one vector trims and centres it.
     static constexpr size_t NAME_FIELD = 17;
     void centred_name(const char (&name)[NAME_FIELD], int width);
     void blanks(int n) {

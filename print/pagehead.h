@@ -15,9 +15,7 @@ constexpr int HEADER_WIDTH = 70;
 // call overwrites.
 const char* centerstr(const char* text, int width);
 
-// "For Library " and the path; a line longer than the header's width keeps
-// the path's end after "...": the library's name and as many of the folders
-// before it as fit.
+// "For Library " and the path; too long a path keeps its end after "...".
 std::string library_line(const std::string& library_path);
 
 // The three header lines: the version line, the title, "For Library " + path.

@@ -502,13 +502,10 @@ void place_raster_rows_as_is(const uint8_t* rows, long first_row, long end_row, 
         }
 }
 
-// The fixed picture in raster graphics with the masks 128, 64, ... 1, its
-// 16-dot margin two whole printer bytes, written over the printed part
-// whatever it held: each dot row
-// of the picture is stored as the 16 bytes from the start of its cell row
-// (2 blank bytes, the picture's 11, 2 blank, and the next cell row's first
-// byte, which is blank in every row), and the rows above and below it, and
-// the rest of the part, are blanked.
+// The fixed picture in raster graphics, masks 128, 64, ... 1, margin two
+// whole bytes, written over the part: each dot row is one 16-byte store (2
+// blank, the picture's 11, 2 blank, and the next row's always-blank first
+// byte); the rows around it are blanked.
 void write_fixed_raster_picture(const uint8_t* rows, pic_cell* cell) {
     static_assert(FIXED_LEFT / 8 == 2 && FIXED_R == 11 && RASTER_ROW_BYTES == dt::LANES - 1);
     static_assert(FIXED_LEFT / 8 + FIXED_R < RASTER_ROW_BYTES);

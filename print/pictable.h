@@ -99,10 +99,7 @@ void place_dots(const placement_geometry& geo, long first, int n, const uint8_t*
 // layout of the geometry.
 void movepictotable(const placement_geometry& geo, int n, const uint8_t* bytes, pic_cell* cell);
 
-// The same into a cell whose printed part may hold anything (an earlier
-// row's picture), which then holds this picture's dots alone: the common
-// 88 x 52 picture given whole, in the usual masks, is written over the part
-// with the blanks around it, and anything else is placed into the part
-// cleared first. The n bytes may be the first piece of a picture whose
-// later pieces place_dots adds.
+// The same into a cell that may still hold an earlier row's picture: a whole
+// 88 x 52 picture in the usual masks is written over it blanks and all,
+// anything else placed after clearing. Later pieces go through place_dots.
 void place_picture_over(const placement_geometry& geo, int n, const uint8_t* bytes, pic_cell* cell);

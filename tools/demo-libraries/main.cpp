@@ -1,12 +1,8 @@
-// write_demo_libraries: writes the demo libraries, one of every family, into
-// the demo folder, and damages BROKEN the ways libraries are found damaged,
-// so that vexalo-lib check has something to say: a bell at the end of the
-// third name, a names file that ends in a partial record, and a shapes file
-// cut inside its eighth shape. With --damage, only damages a BROKEN written
-// otherwise (by vexalo-lib build from the drawn pictures).
-//
-// It links the library writer alone, so that the demo of `make run` is ready
-// without building the library tool.
+// write_demo_libraries: the demo libraries, one of every family, and BROKEN
+// damaged for vexalo-lib check to find: a bell ending the third name, a
+// partial last name record, a shapes file cut inside its eighth shape.
+// --damage only damages a BROKEN that vexalo-lib build wrote.
+// Links the library writer alone, so `make run` needs no library tool.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,6 @@
-// The catalogue run of vexalo-catalog: the catalogue core printing the open
-// library with the chosen printer on LPT1, its target the output, progress on a terminal,
-// and Ctrl-C (or SIGTERM) ending the catalogue as the pause dialog's Stop
-// does, so a printer is never left in the middle of a graphics line.
+// vexalo-catalog's run: the catalogue core into the target, progress on a
+// terminal, and Ctrl-C or SIGTERM ending it as the pause dialog's Stop does,
+// so a printer is never left inside a graphics line.
 #pragma once
 
 #include <string>

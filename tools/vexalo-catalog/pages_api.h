@@ -22,11 +22,10 @@ struct vexalo_pages_layout {
 
 struct vexalo_pages_api {
     int version;
-    // Pages of the stream to come into the file output (FILE.pdf, or
-    // FILE.png for FILE-001.png...) as layout says, read where the stream cannot tell in
-    // the language of the printer definition named (if it is one the
-    // renderer knows). Null when the writer cannot start, with the reason in
-    // error.
+    // Pages of the coming stream into output (FILE.pdf, or FILE.png for
+    // FILE-001.png...) laid out as layout says; where the stream is
+    // ambiguous, read in the named printer's language if the renderer knows
+    // it. Null with the reason in error when the writer cannot start.
     vexalo_pages* (*open)(const char* output, const char* printer,
                           const vexalo_pages_layout* layout, char* error, size_t error_size);
     // The bytes fed from now on are the catalogue of this library: its first

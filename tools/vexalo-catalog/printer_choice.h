@@ -10,10 +10,9 @@
 // loader's messages go wherever the kit's error box goes.
 void load_configuration();
 
-// Installs the printer called name from the printer file (a host path, or ""
-// for VEXALO.CFP of the current or the data directory) as the printer
-// selection does: the definition with its pictures per row and rows per
-// page. False with *error set when the file or the name is not there.
+// Installs the printer called name from cfp_path ("" for VEXALO.CFP of the
+// current or the data directory) as the printer selection does. False with
+// *error set when the file or the name is not there.
 bool choose_printer(const std::string& name, const std::string& cfp_path, std::string* error);
 
 // The names of the printer file's definitions, in its order (the file as

@@ -1,8 +1,6 @@
-// build: a library from images and names. Each image is read, fitted to the
-// family and encoded as it comes, into temporary files beside the library's
-// files; only when every image and name could be used are they renamed into
-// place, so that memory stays that of one image whatever their number, and
-// a build that refuses anything leaves nothing behind.
+// build: a library from images and names, each image encoded as it comes
+// into temporary files renamed into place only when all were usable: memory
+// stays one image, and a refused build leaves nothing behind.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

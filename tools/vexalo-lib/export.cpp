@@ -1,9 +1,7 @@
-// export: each picture the catalogue prints as a 1-bit PNG image, and the
-// names in a text file, so that build can make the library again. The
-// folder is made safe as a whole: every image is renamed into place as it
-// is whole, then the folder is synced once, and names.txt, its index, is
-// written last. Whatever stood at a name written (a link included) is
-// replaced, never written through.
+// export: each printed picture as a 1-bit PNG and the names in names.txt,
+// for build to make the library again. Each image is renamed into place once
+// whole, the folder synced once, names.txt (the index) written last; what
+// stood at a name, a link included, is replaced, never written through.
 #include <cerrno>
 #include <cstring>
 #include <filesystem>

@@ -12,10 +12,8 @@
 
 namespace {
 
-// The exit status of a command that wrote on standard output, whose loss is
-// said here (a command that found its output failing stopped with 5). A
-// check's problems are its result too: its 1 becomes 5 when their lines
-// were lost.
+// The status of a command that wrote on standard output: 5 when that output
+// was lost (said here), a check's 1 included, since its lines are its result.
 int after_output(bool output_closed, int status) {
     if (status != EXIT_DONE && status != EXIT_PROBLEMS && status != EXIT_OUTPUT_FAILED)
         return status;

@@ -1,9 +1,7 @@
-// Where vexalo-render's pages go: one PDF on standard output or in a file,
-// or a PNG file per page. A file is written under a temporary name beside
-// its own and renamed to it only once it is whole, replacing what stands
-// there (a symbolic link too, never followed), so that a failed or stopped
-// render leaves no damaged file under a name of the job: a PDF is whole or
-// not there, and of the PNG pages those written whole are kept.
+// Where vexalo-render's pages go: one PDF (standard output or a file) or a
+// PNG file per page. Each file is written under a temporary name and renamed
+// once whole, replacing (never following) what stands there, so a failed
+// render leaves no damaged file: the PDF whole or absent, whole PNGs kept.
 #pragma once
 
 #include <csignal>

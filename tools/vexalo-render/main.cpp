@@ -1,7 +1,6 @@
-// vexalo-render: prints a printer byte stream (a catalogue, or anything the
-// supported printers understand) onto pages in a PDF or PNG files, so that
-// it can be seen without the printer. Reads a file or standard input, so it
-// serves as a printer port's command target.
+// vexalo-render: a printer byte stream onto PDF or PNG pages, to see it
+// without the printer. Reads a file or standard input, so it can be a
+// printer port's command target.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
