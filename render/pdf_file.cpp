@@ -27,7 +27,7 @@ void put_big_endian(std::string& out, std::uint64_t value, int bytes) {
 
 }  // namespace
 
-PdfFile::PdfFile(Output out) : out_(std::move(out)) {
+PdfFile::PdfFile(Output out, Packing packing) : out_(std::move(out)), flate_(packing) {
     write("%PDF-1.5\n%\xB5\xED\xAE\xFB\n");
 }
 

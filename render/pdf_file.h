@@ -22,7 +22,7 @@ class PdfFile {
     // written, after which nothing more is written.
     using Output = std::function<bool(const unsigned char* bytes, std::size_t n)>;
 
-    explicit PdfFile(Output out);
+    explicit PdfFile(Output out, Packing packing = Packing::quick);
 
     // A number for an object written later.
     int reserve();

@@ -8,13 +8,16 @@ namespace vexalo::render {
 
 namespace {
 
-// Smaller than zlib's default level in less time; the next levels cost half as
-// much again for a few percent.
-constexpr int kLevel = 6;
+// Level 6 is smaller than zlib's default in less time, the next levels cost
+// half as much again for a few percent; 12 is libdeflate's slowest and
+// smallest.
+int level(Packing packing) {
+    return packing == Packing::smallest ? 12 : 6;
+}
 
 }  // namespace
 
-Flate::Flate() : compressor_(libdeflate_alloc_compressor(kLevel)) {}
+Flate::Flate(Packing packing) : compressor_(libdeflate_alloc_compressor(level(packing))) {}
 
 Flate::~Flate() {
     libdeflate_free_compressor(compressor_);

@@ -12,9 +12,15 @@ struct libdeflate_compressor;
 
 namespace vexalo::render {
 
+// How hard the streams are packed: quick, for vexalo-render, is smaller than
+// zlib's default in less time; smallest takes libdeflate's last level, about
+// a sixth smaller page images at several times the time, for a writer that
+// has the time.
+enum class Packing { quick, smallest };
+
 class Flate {
   public:
-    Flate();
+    explicit Flate(Packing packing = Packing::quick);
     ~Flate();
     Flate(const Flate&) = delete;
     Flate& operator=(const Flate&) = delete;
@@ -28,6 +34,8 @@ class Flate {
 
 class GridCompressor {
   public:
+    explicit GridCompressor(Packing packing = Packing::quick) : flate_(packing) {}
+
     // The grid's rows first_row to last_row, bytes first_byte to last_byte
     // (a dot in the high bit first), as one zlib stream; false when the
     // grid is empty or no memory was to be had.

@@ -27,7 +27,8 @@ std::string pdf_date() {
 
 }  // namespace
 
-PdfWriter::PdfWriter(Output out) : out_(std::move(out)) {}
+PdfWriter::PdfWriter(Output out, Packing packing)
+    : out_(std::move(out)), packing_(packing), compressor_(packing) {}
 
 PdfWriter::~PdfWriter() {
     stop();
@@ -35,7 +36,7 @@ PdfWriter::~PdfWriter() {
 
 void PdfWriter::start() {
     if (writing_.joinable() || file_) return;
-    file_ = std::make_unique<PdfFile>(out_);
+    file_ = std::make_unique<PdfFile>(out_, packing_);
     pages_number_ = file_->reserve();
     writing_ = std::thread([this] { write_pages(); });
 }

@@ -29,7 +29,8 @@ class PdfWriter : public PageSink {
   public:
     using Output = PdfFile::Output;
 
-    explicit PdfWriter(Output out);
+    // Streams packed quick unless asked for the smallest document.
+    explicit PdfWriter(Output out, Packing packing = Packing::quick);
     ~PdfWriter() override;
     PdfWriter(const PdfWriter&) = delete;
     PdfWriter& operator=(const PdfWriter&) = delete;
@@ -83,6 +84,7 @@ class PdfWriter : public PageSink {
     std::thread writing_;
     // The writing thread's, and everyone's once it has ended.
     std::unique_ptr<PdfFile> file_;
+    Packing packing_;
     GridCompressor compressor_;
     std::array<Face, 4> faces_;  // by bold and italic
     int pages_number_ = 0;

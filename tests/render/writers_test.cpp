@@ -344,45 +344,52 @@ class CairoReference : public PageSink {
 };
 
 // The writer sets its pages itself; rasterised, they are those cairo makes
-// of the same text and dots, byte for byte.
+// of the same text and dots, byte for byte, packed quick or smallest, and
+// the smallest document is smaller.
 TEST_F(Writers, PdfPagesRasteriseAsCairoDrawsTheSamePixels) {
-    {
-        std::FILE* file = std::fopen(pdf_.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        PdfWriter writer(
-            [&](const unsigned char* b, size_t n) { return std::fwrite(b, 1, n, file) == n; });
-        print_document(writer);
-        print_styles(writer);
-        EXPECT_TRUE(writer.finish()) << writer.error();
-        std::fclose(file);
-    }
     const std::string reference = dir_.file("reference.pdf");
     {
         CairoReference sink(reference);
         print_document(sink);
         print_styles(sink);
     }
-    for (const auto& [pdf, prefix] :
-         {std::pair{pdf_, dir_.file("ours")}, std::pair{reference, dir_.file("cairo")}}) {
+    const auto rasterise = [&](const std::string& pdf, const std::string& prefix) {
         const auto raster = run("pdftoppm -r 150 -gray -png " + render_test::quoted(pdf) + " " +
                                 render_test::quoted(prefix));
         ASSERT_EQ(raster.status, 0) << raster.out;
+    };
+    rasterise(reference, dir_.file("cairo"));
+    long sizes[2] = {};
+    for (const Packing packing : {Packing::quick, Packing::smallest}) {
+        SCOPED_TRACE(packing == Packing::quick ? "quick" : "smallest");
+        std::FILE* file = std::fopen(pdf_.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        PdfWriter writer(
+            [&](const unsigned char* b, size_t n) { return std::fwrite(b, 1, n, file) == n; },
+            packing);
+        print_document(writer);
+        print_styles(writer);
+        EXPECT_TRUE(writer.finish()) << writer.error();
+        sizes[packing == Packing::smallest] = std::ftell(file);
+        std::fclose(file);
+        rasterise(pdf_, dir_.file("ours"));
+        for (int page = 1; page <= 3; ++page) {
+            const std::string n = "-" + std::to_string(page) + ".png";
+            const auto ours = render_test::read_png(dir_.file("ours") + n);
+            const auto theirs = render_test::read_png(dir_.file("cairo") + n);
+            ASSERT_EQ(ours.width, theirs.width);
+            ASSERT_EQ(ours.height, theirs.height);
+            long differing = 0, inked = 0;
+            for (int y = 0; y < ours.height; ++y)
+                for (int x = 0; x < ours.width; ++x) {
+                    differing += ours.at(x, y) != theirs.at(x, y);
+                    inked += ours.at(x, y) < 128;
+                }
+            EXPECT_GT(inked, 5000) << "page " << page;
+            EXPECT_EQ(differing, 0) << "page " << page;
+        }
     }
-    for (int page = 1; page <= 3; ++page) {
-        const std::string n = "-" + std::to_string(page) + ".png";
-        const auto ours = render_test::read_png(dir_.file("ours") + n);
-        const auto theirs = render_test::read_png(dir_.file("cairo") + n);
-        ASSERT_EQ(ours.width, theirs.width);
-        ASSERT_EQ(ours.height, theirs.height);
-        long differing = 0, inked = 0;
-        for (int y = 0; y < ours.height; ++y)
-            for (int x = 0; x < ours.width; ++x) {
-                differing += ours.at(x, y) != theirs.at(x, y);
-                inked += ours.at(x, y) < 128;
-            }
-        EXPECT_GT(inked, 5000) << "page " << page;
-        EXPECT_EQ(differing, 0) << "page " << page;
-    }
+    EXPECT_LT(sizes[1], sizes[0]);
 }
 
 TEST_F(Writers, NoPageWritesNothing) {

@@ -41,7 +41,9 @@ bool write_catalogue_pdf(const library_family& family, const std::string& librar
         *error = pdf_path + ": cannot be written: " + std::strerror(errno);
         return false;
     }
-    PdfWriter pdf([&file](const unsigned char* b, std::size_t n) { return file.write(b, n); });
+    // A gallery has the time for the smallest pages a host then serves.
+    PdfWriter pdf([&file](const unsigned char* b, std::size_t n) { return file.write(b, n); },
+                  vexalo::render::Packing::smallest);
     StreamRenderer renderer(pdf, RenderOptions{});
     RendererSink sink(renderer);
     config_rec defaults{};
