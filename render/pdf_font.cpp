@@ -162,12 +162,19 @@ std::string truetype_subset(const std::function<std::string(const char tag[4])>&
     }
     put32(new_loca, static_cast<std::uint32_t>(new_glyf.size()));
     const auto n = static_cast<std::uint32_t>(order.size());
+    // A one-byte code is the glyph of that number: a (1,0) table of 256
+    // bytes, glyphs past it (those composites are made of) not coded.
+    std::string cmap;
+    for (const std::uint32_t v : {0u, 1u, 1u, 0u, 0u, 12u, 0u, 262u, 0u}) put16(cmap, v);
+    for (std::uint32_t code = 0; code < 256; ++code)
+        cmap += static_cast<char>(code < std::min<std::uint32_t>(n, 256) ? code : 0);
     set16(head, 8, 0);
     set16(head, 10, 0);
     set16(head, 50, 1);
     set16(hhea, 34, n);
     set16(maxp, 4, n);
-    return font_file({{"glyf", new_glyf},
+    return font_file({{"cmap", cmap},
+                      {"glyf", new_glyf},
                       {"head", head},
                       {"hhea", hhea},
                       {"hmtx", new_hmtx},
@@ -316,12 +323,11 @@ std::uint16_t PdfFont::code_of(std::uint8_t byte) {
     cairo_glyph_free(glyphs);
     // A character the face lacks prints its missing glyph, as cairo draws it;
     // a font of one-byte codes holds 255 glyphs besides.
-    const std::size_t most = truetype_ ? 0xFFFF : 0xFF;
-    if (glyph == 0 || (truetype_ && glyph > 0xFFFF)) return 0;
+    if (glyph == 0 || glyph > 0xFFFF) return 0;
     const auto same = std::find(glyphs_.begin(), glyphs_.end(), glyph);
     if (same != glyphs_.end())
         return code_[byte] = static_cast<std::uint16_t>(same - glyphs_.begin());
-    if (glyphs_.size() > most) return 0;
+    if (glyphs_.size() > 0xFF) return 0;
     glyphs_.push_back(glyph);
     unicode_.push_back(u);
     return code_[byte] = static_cast<std::uint16_t>(glyphs_.size() - 1);
@@ -369,20 +375,18 @@ bool PdfFont::write(PdfFile& file, int number, std::string* error) {
         return false;
     }
     const std::string name = "/" + subset_name() + bare_name(o.postscript_name);
-    const int cid_font = file.reserve(), descriptor = file.reserve(),
-              program_number = file.reserve(), cmap = file.reserve();
+    const int descriptor = file.reserve(), program_number = file.reserve(), cmap = file.reserve();
     auto ref = [](int n) { return std::to_string(n) + " 0 R"; };
-    file.object(number, "<< /Type /Font /Subtype /Type0 /BaseFont " + name +
-                            " /Encoding /Identity-H /DescendantFonts [" + ref(cid_font) +
-                            "] /ToUnicode " + ref(cmap) + " >>");
-    // One width for every glyph, in whole thousandths of the em: the text
-    // positions (pdf_text.h) make up for what the rounding leaves out.
-    file.object(cid_font, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name +
-                              " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
-                              "/Supplement 0 >> /FontDescriptor " +
-                              ref(descriptor) + " /W [0 65535 " +
-                              std::to_string(std::lround(metrics_.advance * 1000)) +
-                              "] /CIDToGIDMap /Identity >>");
+    // A simple font of one-byte codes, each the glyph its table names, all
+    // one width in whole thousandths of the em: the text positions
+    // (pdf_text.h) make up for what the rounding leaves out.
+    std::string widths;
+    for (std::size_t code = 0; code < glyphs_.size(); ++code)
+        widths += (code ? " " : "") + std::to_string(width);
+    file.object(number, "<< /Type /Font /Subtype /TrueType /BaseFont " + name +
+                            " /FirstChar 0 /LastChar " + std::to_string(glyphs_.size() - 1) +
+                            " /Widths [" + widths + "] /FontDescriptor " + ref(descriptor) +
+                            " /ToUnicode " + ref(cmap) + " >>");
     const bool italic = o.italic_angle != 0;
     file.object(descriptor, "<< /Type /FontDescriptor /FontName " + name + " /Flags " +
                                 std::to_string(italic ? 1 + 4 + 64 : 1 + 4) + " /FontBBox [" +
@@ -393,7 +397,7 @@ bool PdfFont::write(PdfFile& file, int number, std::string* error) {
                                 " /CapHeight " + pdf_number(o.cap_height) +
                                 " /StemV 80 /FontFile2 " + ref(program_number) + " >>");
     file.flate_stream(program_number, "/Length1 " + std::to_string(program.size()), program);
-    file.flate_stream(cmap, "", to_unicode_cmap(unicode_, 2));
+    file.flate_stream(cmap, "", to_unicode_cmap(unicode_, 1));
     return true;
 }
 

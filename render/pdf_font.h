@@ -31,7 +31,7 @@ class PdfFont {
     const FaceMetrics& metrics() const { return metrics_; }
     // The characters' glyph codes, and how many bytes a code takes.
     std::vector<std::uint16_t> codes(const std::string& cp437);
-    int code_bytes() const { return truetype_ ? 2 : 1; }
+    int code_bytes() const { return 1; }
     // Writes the font and everything it needs; `number` is the font's own,
     // the one pages name. False with *error when its tables cannot be read.
     bool write(PdfFile& file, int number, std::string* error);

@@ -146,6 +146,12 @@ void print_styles(PageSink& sink) {
     for (int i = 0; i < 230; ++i) line += static_cast<char>('A' + i % 26);
     sink.text(text_at(0, kInch * 5 / 2, kInch / 120, line));
     sink.text(text_at(kMargin, kInch * 3, kPica, "\xC9\xCD\xCD\xBB \x01\x02 \xB0\xB1\xB2\xDB"));
+    // Every character of the code page, each a glyph of the face's own.
+    for (int row = 0; row < 4; ++row) {
+        std::string chars;
+        for (int c = 0; c < 64; ++c) chars += static_cast<char>(row * 64 + c);
+        sink.text(text_at(kMargin, kInch * 7 / 2 + row * kInch / 4, kCondensed, chars));
+    }
     sink.end_page();
 }
 
