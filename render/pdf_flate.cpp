@@ -9,10 +9,12 @@ namespace vexalo::render {
 namespace {
 
 // Level 6 is smaller than zlib's default in less time, the next levels cost
-// half as much again for a few percent; 12 is libdeflate's slowest and
-// smallest.
+// half as much again for a few percent. 10 is the first of libdeflate's
+// near-optimal levels: a catalogue's page images about a seventh smaller
+// than at 6, at some 15 times its time; 11 and 12 take twice as long again
+// for 3% more.
 int level(Packing packing) {
-    return packing == Packing::smallest ? 12 : 6;
+    return packing == Packing::small ? 10 : 6;
 }
 
 }  // namespace

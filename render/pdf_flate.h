@@ -13,10 +13,9 @@ struct libdeflate_compressor;
 namespace vexalo::render {
 
 // How hard the streams are packed: quick, for vexalo-render, is smaller than
-// zlib's default in less time; smallest takes libdeflate's last level, about
-// a sixth smaller page images at several times the time, for a writer that
-// has the time.
-enum class Packing { quick, smallest };
+// zlib's default in less time; small, for a writer that has the time, is
+// about a seventh smaller at many times the time.
+enum class Packing { quick, small };
 
 class Flate {
   public:

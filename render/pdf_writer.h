@@ -29,7 +29,7 @@ class PdfWriter : public PageSink {
   public:
     using Output = PdfFile::Output;
 
-    // Streams packed quick unless asked for the smallest document.
+    // Streams packed quick unless asked for a small document.
     explicit PdfWriter(Output out, Packing packing = Packing::quick);
     ~PdfWriter() override;
     PdfWriter(const PdfWriter&) = delete;

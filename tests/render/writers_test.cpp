@@ -350,8 +350,8 @@ class CairoReference : public PageSink {
 };
 
 // The writer sets its pages itself; rasterised, they are those cairo makes
-// of the same text and dots, byte for byte, packed quick or smallest, and
-// the smallest document is smaller.
+// of the same text and dots, byte for byte, packed quick or small, and the
+// small document is smaller.
 TEST_F(Writers, PdfPagesRasteriseAsCairoDrawsTheSamePixels) {
     const std::string reference = dir_.file("reference.pdf");
     {
@@ -366,8 +366,8 @@ TEST_F(Writers, PdfPagesRasteriseAsCairoDrawsTheSamePixels) {
     };
     rasterise(reference, dir_.file("cairo"));
     long sizes[2] = {};
-    for (const Packing packing : {Packing::quick, Packing::smallest}) {
-        SCOPED_TRACE(packing == Packing::quick ? "quick" : "smallest");
+    for (const Packing packing : {Packing::quick, Packing::small}) {
+        SCOPED_TRACE(packing == Packing::quick ? "quick" : "small");
         std::FILE* file = std::fopen(pdf_.c_str(), "wb");
         ASSERT_NE(file, nullptr);
         PdfWriter writer(
@@ -376,7 +376,7 @@ TEST_F(Writers, PdfPagesRasteriseAsCairoDrawsTheSamePixels) {
         print_document(writer);
         print_styles(writer);
         EXPECT_TRUE(writer.finish()) << writer.error();
-        sizes[packing == Packing::smallest] = std::ftell(file);
+        sizes[packing == Packing::small] = std::ftell(file);
         std::fclose(file);
         rasterise(pdf_, dir_.file("ours"));
         for (int page = 1; page <= 3; ++page) {

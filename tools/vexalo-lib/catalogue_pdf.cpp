@@ -41,9 +41,9 @@ bool write_catalogue_pdf(const library_family& family, const std::string& librar
         *error = pdf_path + ": cannot be written: " + std::strerror(errno);
         return false;
     }
-    // A gallery has the time for the smallest pages a host then serves.
+    // A gallery has the time for smaller pages, which a host then serves.
     PdfWriter pdf([&file](const unsigned char* b, std::size_t n) { return file.write(b, n); },
-                  vexalo::render::Packing::smallest);
+                  vexalo::render::Packing::small);
     StreamRenderer renderer(pdf, RenderOptions{});
     RendererSink sink(renderer);
     config_rec defaults{};
