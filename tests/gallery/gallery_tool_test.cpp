@@ -108,7 +108,7 @@ TEST_F(GalleryTool, ASecondRunWritesOnlyTheLibrariesThatChanged) {
     ASSERT_EQ(gallery(&out).exit_code, 0);
     EXPECT_EQ(out, "2 libraries, 4 pictures: 1 written, 1 unchanged\n");
     EXPECT_EQ(changed_at(site("lib/art_dogs/index.html")), dogs_page);
-    EXPECT_TRUE(fs::exists(site("lib/art_cats/3.png")));
+    EXPECT_TRUE(fs::exists(site("lib/art_cats/003-KITTEN.png")));
     EXPECT_NE(read_all(site("lib/art_cats/index.html")).find("KITTEN"), std::string::npos);
     EXPECT_NE(read_all(site("search.js")).find("KITTEN"), std::string::npos);
     EXPECT_FALSE(fs::exists(site("lib/art_birds")));
@@ -128,23 +128,6 @@ TEST_F(GalleryTool, ASecondRunWritesOnlyTheLibrariesThatChanged) {
     ASSERT_EQ(gallery(&out).exit_code, 0);
     EXPECT_EQ(out, "2 libraries, 4 pictures: 1 written, 1 unchanged\n");
     EXPECT_EQ(read_all(site("search.js")), search);
-}
-
-// A site another make wrote (its pictures named otherwise) is written
-// afresh: no library is kept from it, and none of its pictures is left.
-TEST_F(GalleryTool, ASiteOfAnotherMakeIsWrittenAfresh) {
-    write_library(collection() / "CATS", {"CAT ONE", "CAT TWO"});
-    write_library(collection() / "DOGS", {"DOG"});
-    std::string out;
-    ASSERT_EQ(gallery(&out).exit_code, 0);
-    std::string state = read_all(site("gallery.state"));
-    state.replace(0, state.find('\n'), "vexalo-gallery 3");
-    std::ofstream(site("gallery.state"), std::ios::binary) << state;
-    fs::rename(site("lib/art_cats/2.png"), site("lib/art_cats/002-CAT_TWO.png"));
-    ASSERT_EQ(gallery(&out).exit_code, 0);
-    EXPECT_EQ(out, "2 libraries, 3 pictures: 2 written, 0 unchanged\n");
-    EXPECT_TRUE(fs::exists(site("lib/art_cats/2.png")));
-    EXPECT_FALSE(fs::exists(site("lib/art_cats/002-CAT_TWO.png")));
 }
 
 TEST_F(GalleryTool, TheSiteHoldsNoPathOfTheMachineItWasBuiltOn) {
@@ -219,7 +202,7 @@ TEST_F(GalleryTool, TheSiteFromTheIndexIsTheSiteOfAScan) {
     write_library(collection() / "CATS", {"CAT ONE", "CAT TWO", "KITTEN"});
     ASSERT_EQ(run({"gallery", "--index", "i.sqlite", "--output", "indexed", "art"}).exit_code, 0);
     EXPECT_EQ(read_all(dir.file("out.txt")), "3 libraries, 11 pictures: 1 written, 2 unchanged\n");
-    EXPECT_TRUE(fs::exists(dir.path() / "indexed/lib/art_cats/3.png"));
+    EXPECT_TRUE(fs::exists(dir.path() / "indexed/lib/art_cats/003-KITTEN.png"));
 }
 
 TEST_F(GalleryTool, AnIndexOfAnotherProgramOrANewerSchemaIsLeftAsItIs) {

@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The first line of gallery.state: a site of another make is built afresh.
-const char* const STATE_MARK = "vexalo-gallery 4";
+const char* const STATE_MARK = "vexalo-gallery 3";
 
 struct found_library {
     gallery_library shown;

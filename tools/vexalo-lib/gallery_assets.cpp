@@ -59,16 +59,25 @@ const char* const GALLERY_JS = R"js((function () {
   // typed matches the start of any of them.
   function folded(text) { return " " + text.toLowerCase().replace(/[^\p{L}\p{N}]+/gu, " "); }
 
+  // A picture's file name as the gallery writes it when search.js gives
+  // none: the number as wide as the count's, then the name's runs of ASCII
+  // letters, digits, '-' and '_' joined by '_'.
+  function fileName(number, digits, name) {
+    var text = String(number), safe = name.split(/[^A-Za-z0-9_-]+/).filter(Boolean).join("_");
+    while (text.length < digits) text = "0" + text;
+    return text + (safe ? "-" + safe : "") + ".png";
+  }
+
   // Every picture once, with its name folded for matching. A library is
   // [folder, path, width, height, pictures]; a picture its name, or
-  // [name, width, height] when its size differs from the library's. Its
-  // PNG is named by its number.
+  // [name, width, height, file] when it differs from the library's.
   var pictures = [];
   (window.VEXALO_GALLERY || []).forEach(function (lib) {
+    var digits = Math.max(3, String(lib[4].length).length);
     lib[4].forEach(function (p, i) {
       var own = typeof p !== "string", name = own ? p[0] : p;
-      pictures.push({ key: folded(name), name: name, number: i + 1,
-                      w: own ? p[1] : lib[2], h: own ? p[2] : lib[3],
+      pictures.push({ key: folded(name), name: name, number: i + 1, digits: digits,
+                      file: own && p[3] ? p[3] : "", w: own ? p[1] : lib[2], h: own ? p[2] : lib[3],
                       slug: lib[0], library: lib[1] });
     });
   });
@@ -97,7 +106,7 @@ const char* const GALLERY_JS = R"js((function () {
   }
 
   function result(p) {
-    var file = p.number + ".png";
+    var file = p.file || fileName(p.number, p.digits, p.name);
     var folder = root + "lib/" + p.slug + "/";
     var li = element("li"), a = element("a");
     a.href = folder + file;

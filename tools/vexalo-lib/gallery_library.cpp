@@ -33,7 +33,7 @@ bool write_pictures(const library_family& family, OpenLibrary& lib, const galler
         gallery_picture shown;
         shown.number = static_cast<long>(n);
         shown.name = shown_name(name.record, true);
-        shown.file = gallery_file_name(n);
+        shown.file = picture_file_name(n, count, name.record);
         const Bitmap dots = image_dots(picture);
         shown.width = css_width(dots.width);
         shown.height = css_height(dots.height);

@@ -195,8 +195,24 @@ std::string collection_page(const std::vector<gallery_library>& libraries,
     return text + "</main>\n" + tail("");
 }
 
-std::string gallery_file_name(size_t number) {
-    return std::to_string(number) + ".png";
+std::string searched_file_name(size_t number, size_t count, const std::string& name) {
+    const size_t digits = std::max<size_t>(3, std::to_string(count).size());
+    std::string text = std::to_string(number);
+    text.insert(0, digits > text.size() ? digits - text.size() : 0, '0');
+    std::string safe;
+    bool gap = false;
+    for (const char c : name) {
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!keep) {
+            gap = true;
+            continue;
+        }
+        if (gap && !safe.empty()) safe += '_';
+        gap = false;
+        safe += c;
+    }
+    return text + (safe.empty() ? "" : "-" + safe) + ".png";
 }
 
 std::string search_part(const gallery_library& library,
@@ -207,13 +223,14 @@ std::string search_part(const gallery_library& library,
     for (size_t i = 0; i < pictures.size(); ++i) {
         const gallery_picture& p = pictures[i];
         const bool sized = p.width == common.width && p.height == common.height;
+        const bool named = p.file == searched_file_name(i + 1, pictures.size(), p.name);
         if (i) text += ",";
-        if (sized) {
+        if (sized && named) {
             text += json_string(p.name);
             continue;
         }
         text += "[" + json_string(p.name) + "," + std::to_string(p.width) + "," +
-                std::to_string(p.height) + "]";
+                std::to_string(p.height) + (named ? "" : "," + json_string(p.file)) + "]";
     }
     return text + "]]";
 }

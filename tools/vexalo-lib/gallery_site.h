@@ -60,7 +60,8 @@ std::string picture_strip(const std::string& slug, const std::vector<gallery_pic
 
 // A library's part of search.js, one line: [slug, shown path, width,
 // height, pictures], each picture its name alone when it has the common
-// size, else [name, width, height].
+// size and the file name searched_file_name gives, else [name, width,
+// height] or [name, width, height, file].
 std::string search_part(const gallery_library& library,
                         const std::vector<gallery_picture>& pictures);
 // search.js from the parts of the libraries with pages, in order, a line
@@ -72,9 +73,10 @@ std::string search_script(const std::vector<std::string>& parts);
 std::string strip_slug(const std::string& line);
 std::string search_part_slug(const std::string& line, std::string* part);
 
-// A picture's PNG in its library's folder: its number alone ("7.png"), as
-// the script makes it too; the number and name beside it say what it is.
-std::string gallery_file_name(size_t number);
+// The file name the script makes of a picture's number and name: the
+// number as wide as the count's (at least 3 digits), then the runs of
+// ASCII letters, digits, '-' and '_' of the name joined by '_'.
+std::string searched_file_name(size_t number, size_t count, const std::string& name);
 
 // The style sheet and the script every page shares.
 extern const char* const GALLERY_CSS;
