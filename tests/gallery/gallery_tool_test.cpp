@@ -130,6 +130,23 @@ TEST_F(GalleryTool, ASecondRunWritesOnlyTheLibrariesThatChanged) {
     EXPECT_EQ(read_all(site("search.js")), search);
 }
 
+// A site another make wrote (its pictures named otherwise) is written
+// afresh: no library is kept from it, and none of its pictures is left.
+TEST_F(GalleryTool, ASiteOfAnotherMakeIsWrittenAfresh) {
+    write_library(collection() / "CATS", {"CAT ONE", "CAT TWO"});
+    write_library(collection() / "DOGS", {"DOG"});
+    std::string out;
+    ASSERT_EQ(gallery(&out).exit_code, 0);
+    std::string state = read_all(site("gallery.state"));
+    state.replace(0, state.find('\n'), "vexalo-gallery 4");
+    std::ofstream(site("gallery.state"), std::ios::binary) << state;
+    fs::rename(site("lib/art_cats/002-CAT_TWO.png"), site("lib/art_cats/2.png"));
+    ASSERT_EQ(gallery(&out).exit_code, 0);
+    EXPECT_EQ(out, "2 libraries, 3 pictures: 2 written, 0 unchanged\n");
+    EXPECT_TRUE(fs::exists(site("lib/art_cats/002-CAT_TWO.png")));
+    EXPECT_FALSE(fs::exists(site("lib/art_cats/2.png")));
+}
+
 TEST_F(GalleryTool, TheSiteHoldsNoPathOfTheMachineItWasBuiltOn) {
     // Named by its full path, a library with problems among them (their
     // lines name its files).
@@ -152,6 +169,7 @@ TEST_F(GalleryTool, NamesAreTextInThePagesNeverMarkup) {
     write_library(collection() / "ODD", {"<b>&\"'"});
     std::string out;
     ASSERT_EQ(gallery(&out).exit_code, 0);
+    EXPECT_EQ(out, "1 library, 1 picture: 1 written, 0 unchanged\n");
     const std::string page = read_all(site("lib/art_odd/index.html"));
     EXPECT_EQ(page.find("<b>"), std::string::npos);
     EXPECT_NE(page.find("alt=\"&lt;b&gt;&amp;&quot;&#39;\""), std::string::npos);

@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The first line of gallery.state: a site of another make is built afresh.
-const char* const STATE_MARK = "vexalo-gallery 3";
+const char* const STATE_MARK = "vexalo-gallery 5";
 
 struct found_library {
     gallery_library shown;
@@ -318,8 +318,10 @@ int run_gallery(const LibOptions& options) {
     }
     long pictures = 0;
     for (const found_library& library : found.libraries) pictures += library.shown.pictures;
-    std::printf("%zu libraries, %ld pictures: %zu written, %zu unchanged\n", found.libraries.size(),
-                pictures, counts.written, counts.kept);
+    const std::string summary =
+        plural(static_cast<long>(found.libraries.size()), "library", "libraries") + ", " +
+        plural(pictures, "picture", "pictures");
+    std::printf("%s: %zu written, %zu unchanged\n", summary.c_str(), counts.written, counts.kept);
     for (const std::string& line : found.unread) say(line + "; passed over");
     return found.unread.empty() ? EXIT_DONE : EXIT_PROBLEMS;
 }

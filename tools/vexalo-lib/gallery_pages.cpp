@@ -71,10 +71,6 @@ std::string problem_list(const std::vector<std::string>& problems) {
     return text + "</ul>\n";
 }
 
-std::string plural(long n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 std::string library_card(const gallery_library& library) {
     std::string text = "<li class=library data-name=\"" + html_text(library.shown) +
                        "\" data-count=" + std::to_string(library.pictures) + ">\n<h3>";
@@ -88,6 +84,10 @@ std::string library_card(const gallery_library& library) {
 }
 
 }  // namespace
+
+std::string plural(long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 
 picture_size common_size(const std::vector<gallery_picture>& pictures) {
     std::map<std::pair<int, int>, size_t> counts;

@@ -47,6 +47,8 @@ int css_height(int dots_down);
 
 // Text and attribute values made safe for HTML.
 std::string html_text(const std::string& text);
+// "1 library", "2 libraries".
+std::string plural(long n, const char* one, const char* many);
 
 // The pages, each a whole HTML document.
 std::string library_page(const gallery_library& library,
