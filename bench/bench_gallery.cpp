@@ -161,7 +161,8 @@ bool compare_sizes() {
 // The browser's figures: lines "first_paint MEDIAN LOW HIGH" and
 // "search MEDIAN LOW HIGH", in milliseconds.
 bool in_the_browser(const std::string& script) {
-    const ProcessRun r = run_process({"/usr/bin/python3", script, "site/index.html"}, "speed.txt");
+    const ProcessRun r =
+        run_process({"/usr/bin/python3", script, "site/index.html"}, "speed.txt", "speed.err");
     if (r.status == 77) {
         std::printf("SKIPPED: the browser's figures need chromium and python3-selenium\n");
         return true;
@@ -179,7 +180,11 @@ bool in_the_browser(const std::string& script) {
                     limit);
         ok = ok && median <= limit;
     }
-    return any ? ok : fail("the browser gave no figures");
+    if (any) return ok;
+    // What the browser's script said, for a run that gave nothing.
+    std::ifstream err("speed.err");
+    for (std::string line; std::getline(err, line);) std::printf("  | %s\n", line.c_str());
+    return fail("the browser gave no figures (exit " + std::to_string(r.status) + ")");
 }
 
 }  // namespace

@@ -37,12 +37,13 @@ bool write_all(int fd, const char* bytes, size_t n) {
 
 // fork and exec, not posix_spawn: a child made by vfork would take the
 // benchmark's own peak memory with it into its figure.
-ProcessRun run_process(const std::vector<std::string>& args, const std::string& out_path) {
-    return run_process_on({}, args, out_path);
+ProcessRun run_process(const std::vector<std::string>& args, const std::string& out_path,
+                       const std::string& err_path) {
+    return run_process_on({}, args, out_path, err_path);
 }
 
 ProcessRun run_process_on(const std::vector<int>& cpus, const std::vector<std::string>& args,
-                          const std::string& out_path) {
+                          const std::string& out_path, const std::string& err_path) {
     std::vector<char*> argv = argv_of(args);
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -53,7 +54,7 @@ ProcessRun run_process_on(const std::vector<int>& cpus, const std::vector<std::s
     if (pid < 0) return r;
     if (pid == 0) {
         const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open("/dev/null", O_WRONLY);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
             _exit(126);
         if (!cpus.empty() && sched_setaffinity(0, sizeof set, &set) != 0) _exit(126);

@@ -12,11 +12,12 @@ struct ProcessRun {
 };
 
 // Runs args (args[0] a path) with standard output on out_path (created,
-// truncated) and standard error on /dev/null.
-ProcessRun run_process(const std::vector<std::string>& args, const std::string& out_path);
+// truncated) and standard error on err_path (/dev/null unless given).
+ProcessRun run_process(const std::vector<std::string>& args, const std::string& out_path,
+                       const std::string& err_path = "/dev/null");
 // The same, the child (and its threads) kept to the given CPUs.
 ProcessRun run_process_on(const std::vector<int>& cpus, const std::vector<std::string>& args,
-                          const std::string& out_path);
+                          const std::string& out_path, const std::string& err_path = "/dev/null");
 // Up to n of the CPUs this process may run on, the last ones first.
 std::vector<int> some_cpus(int n);
 
