@@ -1,9 +1,5 @@
-// The error box. It opens two rows below the screen cursor (four rows above
-// it from row 21 on), as wide as the message with a blank on each side and
-// centred across the screen; a message wider than the screen is cut. Any
-// key or mouse button closes it; the hot keys stay on while it waits, so
-// help (and the quit prompt) open over it and the box then waits on. A
-// program without a screen sets a sink, and the message goes there instead.
+// The error box of wperror (kit/werror.h). Any key or button closes it; a
+// program without a screen sets a sink, which takes the message instead.
 #include <algorithm>
 #include <string>
 

@@ -36,14 +36,11 @@ struct HelpDefinition {
 // operations below.
 extern HelpDefinition help_def;
 
-// With a file name: registers hotkey in the kit's current hot-key list to
-// run handler (the key is consumed; 2 and nothing changes when that cannot
-// be done: no memory, no key, or no handler), then stores an upper-cased copy of the
-// name and the other arguments (attributes through the monochrome mapping)
-// and marks help defined; the stack and the current category stay. With
-// null: 20 when not defined; otherwise empties the stack, sets the current
-// category to 0, removes the stored hot key from the current list and
-// clears the definition.
+// With a file name: registers hotkey to run handler (2, nothing changed,
+// when it cannot be), then stores the upper-cased name and the attributes
+// (through the monochrome mapping); the stack and current category stay.
+// With null: 20 when not defined, else empties the stack, sets the current
+// category to 0, removes the hot key and clears the definition.
 int whelpdef(const char* file, int hotkey, int winattr, int textattr, int selattr, int barattr,
              HotKeyFunc open, HotKeyFunc handler);
 

@@ -1,11 +1,6 @@
-// Text output into the active window.
-//
-// The cursor may stand one past the last column: the wrap onto the next row
-// (and the scroll it may bring) happens only when the next character is
-// written, so a text that ends exactly in the bottom-right cell does not
-// scroll the window. A line feed on the last row scrolls the interior up by
-// one row at once. The scrolled-in row is blank in the text attribute in
-// force.
+// Text output into the active window. The cursor may stand one past the
+// last column: the wrap, and its scroll, wait for the next character, so
+// text ending in the bottom-right cell scrolls nothing.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

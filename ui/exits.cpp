@@ -26,10 +26,8 @@ const char* const SYNTAX_TEXT =
 }  // namespace
 
 void normal_exit() {
-    // The program can end while a printing command's job is open (a quit
-    // from an error box it shows): what the job has queued still goes to a
-    // printer that takes it, and what failed is said once the user's screen
-    // is back.
+    // A quit from an error box can end the program inside a print job: what
+    // is queued still goes out, and failures are said once the screen is back.
     std::vector<std::string> failures;
     lpt_set_failure_handler([&](const LptFailure& failure) { failures.push_back(failure.text()); });
     lpt_end_hurried();

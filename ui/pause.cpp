@@ -88,10 +88,9 @@ class Keyboard : public InputSource {
 
 }  // namespace
 
-// Only the keys that give the job up are taken from those waiting: Esc, and
-// Alt-X while a catalogue prints (elsewhere its quit waits for the menu).
-// Any other key stays for whatever reads the keyboard next, as one typed
-// during a form feed does.
+// Takes only the keys that give the job up (Esc; Alt-X while a catalogue
+// prints, else its quit waits for the menu); the others stay for the next
+// reader, as keys typed during a form feed do.
 PollDecision keyboard_while_job_ends() {
     static const int give_up[] = {KEY_ESC, KEY_ALT_X};
     const TypeAheadHold others(give_up, catalogue_in_print ? 2 : 1);

@@ -35,11 +35,9 @@ std::string bounded_text(const char* field, size_t max) {
     return std::string(field, strnlen(field, max));
 }
 
-// While the catalogue waits for a target another job holds, the status
-// window says so on its last free row, drawn again when a row clears the
-// window; the row is blank again once the lock is had. Looked at at every
-// poll, drawn only while that window is the active one (not under the pause
-// dialog).
+// The status window's notice while another job holds the target: checked at
+// every poll, drawn on its last free row only while it is the active window
+// (not under the pause dialog), blanked once the lock is had.
 class BusyNotice {
   public:
     BusyNotice() {
