@@ -91,9 +91,13 @@ int first_control_byte(std::string_view record) {
 }
 
 std::string file_safe_name(std::string_view record) {
+    return file_safe_text(name_part(record));
+}
+
+std::string file_safe_text(std::string_view text) {
     std::string out;
     bool gap = false;
-    for (const char c : name_part(record)) {
+    for (const char c : text) {
         const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
                           (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (!keep) {

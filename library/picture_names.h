@@ -20,6 +20,8 @@ int first_control_byte(std::string_view record);
 // The name as file names may carry it: letters, digits, '-' and '_', every
 // other run of characters one '_', none at either end.
 std::string file_safe_name(std::string_view record);
+// The same of any text, the gallery's shown names among them.
+std::string file_safe_text(std::string_view text);
 
 // A name given as UTF-8 text, as the bytes of its record (at most 16 bytes
 // of code page 437), read back the way shown_name writes it: \\ is a

@@ -7,8 +7,10 @@
 #include <map>
 #include <string>
 
+#include "library/picture_names.h"
 #include "tools/vexalo-lib/gallery_site.h"
 #include "tools/vexalo-lib/path_text.h"
+#include "tools/vexalo-lib/picture_files.h"
 
 namespace {
 
@@ -196,23 +198,7 @@ std::string collection_page(const std::vector<gallery_library>& libraries,
 }
 
 std::string searched_file_name(size_t number, size_t count, const std::string& name) {
-    const size_t digits = std::max<size_t>(3, std::to_string(count).size());
-    std::string text = std::to_string(number);
-    text.insert(0, digits > text.size() ? digits - text.size() : 0, '0');
-    std::string safe;
-    bool gap = false;
-    for (const char c : name) {
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                          (c >= '0' && c <= '9') || c == '-' || c == '_';
-        if (!keep) {
-            gap = true;
-            continue;
-        }
-        if (gap && !safe.empty()) safe += '_';
-        gap = false;
-        safe += c;
-    }
-    return text + (safe.empty() ? "" : "-" + safe) + ".png";
+    return numbered_file_name(number, count, file_safe_text(name));
 }
 
 std::string search_part(const gallery_library& library,

@@ -31,10 +31,13 @@ PngLayout picture_layout(int scale_x, int scale_y) {
 }
 
 std::string picture_file_name(size_t number, size_t count, const std::string& record) {
-    const int digits = std::max<int>(3, static_cast<int>(std::to_string(count).size()));
+    return numbered_file_name(number, count, file_safe_name(record));
+}
+
+std::string numbered_file_name(size_t number, size_t count, const std::string& safe) {
+    const size_t digits = std::max<size_t>(3, std::to_string(count).size());
     std::string text = std::to_string(number);
-    text.insert(0, static_cast<size_t>(std::max<int>(0, digits - int(text.size()))), '0');
-    const std::string safe = file_safe_name(record);
+    text.insert(0, digits > text.size() ? digits - text.size() : 0, '0');
     return text + (safe.empty() ? "" : "-" + safe) + ".png";
 }
 

@@ -14,6 +14,8 @@ PngLayout picture_layout(int scale_x, int scale_y);
 
 // "007-CIRCLE_7.png": the number as wide as the largest one, at least 3 digits.
 std::string picture_file_name(size_t number, size_t count, const std::string& record);
+// The same from a name already made file-safe.
+std::string numbered_file_name(size_t number, size_t count, const std::string& safe);
 
 // The dots an image holds: an empty shape is a blank image of one pixel.
 Bitmap image_dots(const library_picture& picture);
